@@ -1,0 +1,33 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+/// Read-only access to the game's content folder. Paths are relative, use '/' and carry their
+/// extension ("CsvFile/EventList.csv"). The POSIX implementation lives in platform/.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  /// The whole file as bytes, or none when it does not exist or cannot be read.
+  virtual std::optional<std::string> readFile(std::string_view path) const = 0;
+};
+
+/// A file system held in memory: fixtures for tests and benchmarks.
+class MemoryFileSystem final : public FileSystem {
+ public:
+  /// Adds or replaces the file at `path`.
+  void add(std::string path, std::string contents) { files_[std::move(path)] = std::move(contents); }
+  void remove(const std::string& path) { files_.erase(path); }
+
+  std::optional<std::string> readFile(std::string_view path) const override;
+
+ private:
+  std::map<std::string, std::string, std::less<>> files_;
+};
+
+}  // namespace engine

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+/// The languages the game tells apart; every other system language counts as English.
+enum class SystemLanguage { English, Japanese };
+
+/// What the game asks of the device beyond files and saves: its language, frame pacing and
+/// opening an address in the system (browser, mail, store).
+class SystemServices {
+ public:
+  virtual ~SystemServices() = default;
+
+  virtual SystemLanguage systemLanguage() const = 0;
+
+  /// Frames per second the loop aims for; 0 or less means the platform's default.
+  virtual void setTargetFrameRate(int framesPerSecond) = 0;
+  virtual int targetFrameRate() const = 0;
+  /// Vertical sync count: 0 off, 1 every refresh, 2 every second refresh.
+  virtual void setVSyncCount(int count) = 0;
+  virtual int vSyncCount() const = 0;
+
+  /// Hands an address ("https://...", "mailto:...") to the system. An empty address does
+  /// nothing.
+  virtual void openURL(std::string_view address) = 0;
+};
+
+/// System services that record what was asked of them: the headless backend's and the tests'.
+class RecordingSystemServices final : public SystemServices {
+ public:
+  explicit RecordingSystemServices(SystemLanguage language = SystemLanguage::Japanese)
+      : language_(language) {}
+
+  SystemLanguage systemLanguage() const override { return language_; }
+  void setSystemLanguage(SystemLanguage language) { language_ = language; }
+
+  void setTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
+  int targetFrameRate() const override { return targetFrameRate_; }
+  void setVSyncCount(int count) override { vSyncCount_ = count; }
+  int vSyncCount() const override { return vSyncCount_; }
+
+  void openURL(std::string_view address) override;
+  /// Every address opened so far, oldest first.
+  const std::vector<std::string>& openedAddresses() const { return opened_; }
+
+ private:
+  SystemLanguage language_;
+  int targetFrameRate_ = -1;
+  int vSyncCount_ = 1;
+  std::vector<std::string> opened_;
+};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/diagnostics.h"
+#include "engine/resources.h"
+#include "game/content/escape_speak_data.h"
+
+namespace game {
+
+/// The dialogue table, loaded once per run.
+class EscapeSpeakDataManager {
+ public:
+  static constexpr const char* kResourcePath = "CsvFile/SpeakList";
+
+  EscapeSpeakDataManager(const engine::Resources& resources, engine::Diagnostics& diagnostics);
+
+  std::vector<EscapeSpeakDataPtr> speak_list;
+
+  void initList();
+  void createList();
+  /// A new list of every line of event `eventNo`'s dialogue `idNo`, in table order; empty
+  /// when there is none.
+  std::vector<EscapeSpeakDataPtr> getEventSpeakList(int eventNo, int idNo) const;
+
+ private:
+  const engine::Resources& resources_;
+  engine::Diagnostics& diagnostics_;
+};
+
+}  // namespace game

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Fails when code under engine/ or game/ includes a platform header or calls something that
+# reaches the machine directly (files, environment, clocks, randomness, processes, consoles).
+# Those belong to platform/; the engine and the game reach them through engine interfaces.
+# Prints one "file:line: forbidden ..." per offence. A line may opt out with
+# "// forbidden-check: allow" when it only names such a thing (in a comment or a string).
+set -u
+root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
+cd "$root" || exit 2
+
+headers='SDL[^>"]*|unistd\.h|fcntl\.h|sys/[^>"]*|windows\.h|dirent\.h|pthread\.h|signal\.h|dlfcn\.h|cstdio|stdio\.h|iostream|fstream|cstdlib|stdlib\.h|ctime|time\.h|chrono|thread|random|filesystem|csignal'
+calls='(fopen|freopen|fdopen|getenv|secure_getenv|setenv|putenv|system|popen|rand|srand|clock|gettimeofday|clock_gettime|localtime|gmtime|printf|fprintf|puts|fork|execvp?e?|execlp?e?|sleep|usleep|time)[[:space:]]*\('
+more='std::random_device|std::chrono::(system_clock|steady_clock|high_resolution_clock)|std::(cout|cerr|clog)\b|std::this_thread'
+
+status=0
+while IFS= read -r hit; do
+  echo "$hit"
+  status=1
+done < <(
+  {
+    grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*[<\"]($headers)[>\"]" engine game \
+      | sed 's/$/   <- forbidden header/'
+    grep -rnE --include='*.h' --include='*.cpp' "(^|[^.>:_[:alnum:]]|[^_[:alnum:]](std)?::)$calls" engine game \
+      | grep -vE '^[^:]+:[0-9]+:[[:space:]]*//' \
+      | sed 's/$/   <- forbidden call/'
+    grep -rnE --include='*.h' --include='*.cpp' "$more" engine game \
+      | sed 's/$/   <- forbidden call/'
+  } | grep -v 'forbidden-check: allow'
+)
+if [ $status -ne 0 ]; then
+  echo "error: engine/ and game/ must reach files, clocks, the environment and the console through engine interfaces (platform/ implements them)" >&2
+fi
+exit $status
