@@ -1,0 +1,79 @@
+#include "engine/game_object.h"
+
+#include <algorithm>
+
+#include "engine/world.h"
+
+namespace engine {
+
+bool GameObject::activeInHierarchy() const {
+  for (const GameObject* object = this; object != nullptr; object = object->parent_) {
+    if (!object->activeSelf_) {
+      return false;
+    }
+  }
+  return true;
+}
+
+void GameObject::setActive(bool active) {
+  if (activeSelf_ == active) {
+    return;
+  }
+  activeSelf_ = active;
+  if (active) {
+    if (activeInHierarchy()) {
+      world_->wake(*this);
+    }
+  } else {
+    world_->dropRoutinesOfInactive();
+  }
+}
+
+bool GameObject::setParent(GameObject* parent) {
+  for (GameObject* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent_) {
+    if (ancestor == this) {
+      return false;
+    }
+  }
+  if (parent_ == parent) {
+    return true;
+  }
+  bool wasActive = activeInHierarchy();
+  if (parent_ != nullptr) {
+    auto& siblings = parent_->children_;
+    siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
+  }
+  parent_ = parent;
+  if (parent_ != nullptr) {
+    parent_->children_.push_back(this);
+  }
+  bool isActive = activeInHierarchy();
+  if (isActive && !wasActive) {
+    world_->wake(*this);
+  } else if (!isActive && wasActive) {
+    world_->dropRoutinesOfInactive();
+  }
+  return true;
+}
+
+GameObject& GameObject::root() {
+  GameObject* object = this;
+  while (object->parent_ != nullptr) {
+    object = object->parent_;
+  }
+  return *object;
+}
+
+int GameObject::sceneHandle() const {
+  const GameObject* object = this;
+  while (object->parent_ != nullptr) {
+    object = object->parent_;
+  }
+  return object->sceneHandle_;
+}
+
+void GameObject::attach(std::unique_ptr<Component> component) {
+  world_->attach(*this, std::move(component));
+}
+
+}  // namespace engine

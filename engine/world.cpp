@@ -1,0 +1,391 @@
+#include "engine/world.h"
+
+#include <algorithm>
+#include <exception>
+#include <typeinfo>
+
+#include "engine/component_registry.h"
+#include "engine/scene_builder.h"
+
+namespace engine {
+
+namespace {
+// Routines are due when game time has reached their time; the tolerance keeps a sum of
+// 1/60 s frames from missing a due time by a rounding error.
+constexpr double kTimeTolerance = 1e-9;
+}  // namespace
+
+World::World(const FileSystem& files, KeyValueStore& store, SystemServices& services)
+    : resources_(files),
+      store_(store),
+      services_(services),
+      registry_(std::make_unique<ComponentRegistry>()) {
+  components_.reserve(256);
+  objects_.reserve(256);
+  routines_.reserve(64);
+}
+
+World::~World() {
+  // Every component hears onDestroy while the others still exist; then all go at once, and
+  // with them every handle to them.
+  for (auto& object : objects_) {
+    object->destroying_ = true;
+  }
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component->awoken_) {
+      component->destroying_ = true;
+      component->awoken_ = false;
+      guarded(*component, "onDestroy", [component] { component->onDestroy(); });
+    }
+  }
+  routines_.clear();
+  components_.clear();
+  objects_.clear();
+}
+
+GameObject& World::createObject(std::string name, GameObject* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject& object = *objects_.back();
+  object.sceneHandle_ = currentScene_;
+  if (parent != nullptr) {
+    object.setParent(parent);
+  }
+  return object;
+}
+
+void World::attach(GameObject& owner, std::unique_ptr<Component> component) {
+  Component& added = *component;
+  added.owner_ = &owner;
+  owner.components_.push_back(std::move(component));
+  components_.push_back(&added);
+  if (buildingDepth_ == 0 && owner.activeInHierarchy() && !owner.destroying_) {
+    wakeComponent(added);
+  }
+}
+
+template <class Step>
+void World::guarded(Component& component, const char* stepName, Step&& step) {
+  try {
+    step();
+  } catch (const std::exception& e) {
+    diagnostics_.report("object \"" + component.gameObject().name() + "\", " +
+                            typeNameOf(component) + "." + stepName,
+                        std::string("threw: ") + e.what());
+  } catch (...) {
+    diagnostics_.report("object \"" + component.gameObject().name() + "\", " +
+                            typeNameOf(component) + "." + stepName,
+                        "threw an exception");
+  }
+}
+
+void World::wakeComponent(Component& component) {
+  if (component.awoken_ || component.destroying_) {
+    return;
+  }
+  component.awoken_ = true;
+  guarded(component, "awake", [&component] { component.awake(); });
+}
+
+void World::wake(GameObject& object) {
+  if (object.destroying_ || !object.activeSelf_) {
+    return;
+  }
+  // Indexes, not iterators: an awake step may add components or children.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    wakeComponent(*object.components_[i]);
+  }
+  for (size_t i = 0; i < object.children_.size(); ++i) {
+    wake(*object.children_[i]);
+  }
+}
+
+void World::destroy(GameObject& object) {
+  if (object.destroying_) {
+    return;
+  }
+  markDestroying(object);
+  pendingDestroys_ = true;
+}
+
+void World::markDestroying(GameObject& object) {
+  object.destroying_ = true;
+  for (auto& component : object.components_) {
+    component->destroying_ = true;
+  }
+  for (GameObject* child : object.children_) {
+    markDestroying(*child);
+  }
+}
+
+void World::destroy(Component& component) {
+  if (component.destroying_) {
+    return;
+  }
+  component.destroying_ = true;
+  pendingDestroys_ = true;
+}
+
+void World::markSurviveSceneLoads(GameObject& object) {
+  object.root().sceneHandle_ = kSurvivorsScene;
+  bool listed = std::any_of(scenes_.begin(), scenes_.end(),
+                            [](const LoadedScene& s) { return s.handle == kSurvivorsScene; });
+  if (!listed) {
+    scenes_.insert(scenes_.begin(), LoadedScene{kSurvivorsScene, std::string(kSurvivorsSceneName)});
+  }
+}
+
+bool World::survivesSceneLoads(const GameObject& object) const {
+  return object.sceneHandle() == kSurvivorsScene;
+}
+
+void World::loadScene(std::string_view name, LoadMode mode) {
+  sceneRequests_.push_back(SceneRequest{std::string(name), mode});
+}
+
+bool World::loadSceneNow(std::string_view name, LoadMode mode) {
+  return carryOutLoad(SceneRequest{std::string(name), mode});
+}
+
+void World::step(double deltaSeconds) {
+  time_ += deltaSeconds;
+  ++frame_;
+  runPendingStarts();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component->started_ && component->isActiveAndEnabled()) {
+      guarded(*component, "update", [component] { component->update(); });
+    }
+  }
+  runRoutines();
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component->started_ && component->isActiveAndEnabled()) {
+      guarded(*component, "lateUpdate", [component] { component->lateUpdate(); });
+    }
+  }
+  flushDestroys();
+  processSceneLoads();
+}
+
+void World::runPendingStarts() {
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (!component->started_ && component->awoken_ && component->isActiveAndEnabled()) {
+      component->started_ = true;
+      guarded(*component, "start", [component] { component->start(); });
+    }
+  }
+}
+
+void World::addRoutine(Component& owner, double seconds, std::function<void()> step) {
+  if (owner.destroying_ || !owner.owner_->activeInHierarchy()) {
+    return;
+  }
+  routines_.push_back(Routine{Ref<Component>(&owner), time_ + seconds, std::move(step), false});
+}
+
+void World::runRoutines() {
+  // Routines started while these run wait at least until the next frame.
+  const size_t count = routines_.size();
+  bool anyDone = false;
+  for (size_t i = 0; i < count; ++i) {
+    Routine& routine = routines_[i];
+    if (routine.done) {
+      anyDone = true;
+      continue;
+    }
+    Component* owner = routine.owner.get();
+    if (owner == nullptr || owner->destroying_ || !owner->owner_->activeInHierarchy()) {
+      routine.done = true;
+      anyDone = true;
+      continue;
+    }
+    if (time_ + kTimeTolerance < routine.due) {
+      continue;
+    }
+    routine.done = true;
+    anyDone = true;
+    std::function<void()> step = std::move(routine.step);
+    guarded(*owner, "routine", step);
+  }
+  if (anyDone) {
+    std::erase_if(routines_, [](const Routine& r) { return r.done; });
+  }
+}
+
+void World::dropRoutinesOfInactive() {
+  for (Routine& routine : routines_) {
+    Component* owner = routine.owner.get();
+    if (owner == nullptr || !owner->owner_->activeInHierarchy()) {
+      routine.done = true;
+    }
+  }
+}
+
+void World::flushDestroys() {
+  // onDestroy may destroy more; go on until nothing is left to remove.
+  while (pendingDestroys_) {
+    pendingDestroys_ = false;
+    destroyScratch_.clear();
+    for (auto& object : objects_) {
+      if (object->destroying_) {
+        destroyScratch_.push_back(object.get());
+      }
+    }
+    destroyNow(destroyScratch_);
+    // Components destroyed on their own, on objects that stay.
+    bool loose = false;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* component = components_[i];
+      if (component->destroying_ && !component->owner_->destroying_) {
+        loose = true;
+        if (component->awoken_) {
+          component->awoken_ = false;
+          guarded(*component, "onDestroy", [component] { component->onDestroy(); });
+        }
+      }
+    }
+    if (loose) {
+      std::erase_if(components_, [](Component* c) { return c->destroying_; });
+      for (auto& object : objects_) {
+        std::erase_if(object->components_, [](const auto& c) { return c->destroying_; });
+      }
+    }
+  }
+  forgetEmptyScenes();
+}
+
+void World::destroyNow(std::span<GameObject* const> doomed) {
+  if (doomed.empty()) {
+    return;
+  }
+  for (GameObject* object : doomed) {
+    markDestroying(*object);
+  }
+  // Tell every doomed component first, while all of them still exist. Indexes, not
+  // iterators: onDestroy may create objects. Clearing `awoken_` marks it as told.
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* component = components_[i];
+    if (component->owner_->destroying_ && component->awoken_) {
+      component->awoken_ = false;
+      guarded(*component, "onDestroy", [component] { component->onDestroy(); });
+    }
+  }
+  std::erase_if(components_, [](Component* c) { return c->owner_->destroying_; });
+  for (auto& object : objects_) {
+    if (object->destroying_ && object->parent_ != nullptr && !object->parent_->destroying_) {
+      auto& siblings = object->parent_->children_;
+      siblings.erase(std::remove(siblings.begin(), siblings.end(), object.get()), siblings.end());
+    }
+  }
+  std::erase_if(objects_, [](const auto& object) { return object->destroying_; });
+  for (Routine& routine : routines_) {
+    if (!routine.owner) {
+      routine.done = true;
+    }
+  }
+}
+
+void World::forgetEmptyScenes() {
+  std::erase_if(scenes_, [this](const LoadedScene& scene) {
+    if (scene.handle == currentScene_) {
+      return false;
+    }
+    return std::none_of(objects_.begin(), objects_.end(), [&scene](const auto& object) {
+      return object->parent_ == nullptr && object->sceneHandle_ == scene.handle;
+    });
+  });
+}
+
+void World::processSceneLoads() {
+  if (sceneRequests_.empty()) {
+    return;
+  }
+  // Loads asked for while these are carried out wait for the next frame.
+  sceneRequestsInFlight_.swap(sceneRequests_);
+  for (const SceneRequest& request : sceneRequestsInFlight_) {
+    carryOutLoad(request);
+  }
+  sceneRequestsInFlight_.clear();
+}
+
+bool World::carryOutLoad(const SceneRequest& request) {
+  std::string file = "Scenes/" + request.name + ".json";
+  std::optional<std::string> text;
+  if (Resources::isSafePath("Scenes/" + request.name)) {
+    text = resources_.loadFile(file);
+  }
+  if (!text) {
+    diagnostics_.report(file, "scene \"" + request.name + "\" not found; nothing was loaded");
+    return false;
+  }
+  int handle = nextSceneHandle_++;
+  std::vector<GameObject*> created;
+  if (auto error = SceneBuilder::build(*this, file, *text, handle, nullptr, created)) {
+    diagnostics_.report(error->describe(), "the scene was not loaded");
+    return false;
+  }
+  if (request.mode == LoadMode::Single) {
+    destroyScratch_.clear();
+    for (auto& object : objects_) {
+      if (object->parent_ == nullptr && object->sceneHandle_ != kSurvivorsScene &&
+          object->sceneHandle_ != handle) {
+        destroyScratch_.push_back(object.get());
+      }
+    }
+    std::vector<GameObject*> doomed(destroyScratch_);
+    destroyNow(doomed);
+    std::erase_if(scenes_, [](const LoadedScene& s) { return s.handle != kSurvivorsScene; });
+    currentScene_ = handle;
+  }
+  scenes_.push_back(LoadedScene{handle, request.name});
+  // Wake in file order; an awake step may destroy objects of this very scene.
+  for (GameObject* object : created) {
+    if (!object->destroying_ && object->activeInHierarchy()) {
+      for (size_t i = 0; i < object->components_.size(); ++i) {
+        wakeComponent(*object->components_[i]);
+      }
+    }
+  }
+  runPendingStarts();
+  return true;
+}
+
+GameObject* World::findObject(std::string_view path) const {
+  size_t slash = path.find('/');
+  std::string_view first = path.substr(0, slash);
+  for (const auto& object : objects_) {
+    if (object->destroying_ || object->parent_ != nullptr || object->name_ != first) {
+      continue;
+    }
+    GameObject* at = object.get();
+    std::string_view rest = slash == std::string_view::npos ? "" : path.substr(slash + 1);
+    while (at != nullptr && !rest.empty()) {
+      size_t next = rest.find('/');
+      std::string_view name = rest.substr(0, next);
+      GameObject* found = nullptr;
+      for (GameObject* child : at->children_) {
+        if (!child->destroying_ && child->name_ == name) {
+          found = child;
+          break;
+        }
+      }
+      at = found;
+      rest = next == std::string_view::npos ? "" : rest.substr(next + 1);
+    }
+    if (at != nullptr) {
+      return at;
+    }
+  }
+  return nullptr;
+}
+
+std::string World::typeNameOf(const Component& component) const {
+  if (const ComponentType* type = registry_->find(std::type_index(typeid(component)))) {
+    return type->name;
+  }
+  return typeid(component).name();
+}
+
+}  // namespace engine
