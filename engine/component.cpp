@@ -5,7 +5,9 @@
 
 namespace engine {
 
-World& Component::world() const { return owner_->world(); }
+World& Component::world() const {
+  return owner_->world();
+}
 
 bool Component::isActiveAndEnabled() const {
   return enabled_ && !destroying_ && owner_->activeInHierarchy();

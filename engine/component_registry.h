@@ -172,9 +172,8 @@ class FieldBinder {
   template <class M>
   FieldBinder& field(std::string name, M T::*member) {
     fields_.push_back(FieldInfo{
-        std::move(name),
-        [member](Component& component, const nlohmann::json& value, const ObjectIds& ids,
-                 std::string& error) {
+        std::move(name), [member](Component& component, const nlohmann::json& value,
+                                  const ObjectIds& ids, std::string& error) {
           return FieldConverter<M>::read(value, ids, static_cast<T&>(component).*member, error);
         }});
     return *this;
@@ -201,6 +200,15 @@ struct ComponentType {
   }
 };
 
+namespace detail {
+template <class F>
+struct DescribedType;
+template <class B>
+struct DescribedType<void (*)(FieldBinder<B>&)> {
+  using type = B;
+};
+}  // namespace detail
+
 /// Maps the type names scene files use to component types and their fields.
 class ComponentRegistry {
  public:
@@ -209,11 +217,15 @@ class ComponentRegistry {
   template <class T>
   void add(std::string name) {
     static_assert(std::is_base_of_v<Component, T>);
-    ComponentType type{std::move(name), std::type_index(typeid(T)),
+    ComponentType type{std::move(name),
+                       std::type_index(typeid(T)),
                        [](GameObject& owner) -> Component& { return owner.addComponent<T>(); },
                        {}};
-    if constexpr (requires(FieldBinder<T>& binder) { T::describeFields(binder); }) {
-      FieldBinder<T> binder(type.fields);
+    // A type may inherit its fields from the base that describes them.
+    if constexpr (requires { &T::describeFields; }) {
+      using Described = typename detail::DescribedType<decltype(&T::describeFields)>::type;
+      static_assert(std::is_base_of_v<Described, T>);
+      FieldBinder<Described> binder(type.fields);
       T::describeFields(binder);
     }
     types_.push_back(std::move(type));

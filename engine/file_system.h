@@ -21,7 +21,9 @@ class FileSystem {
 class MemoryFileSystem final : public FileSystem {
  public:
   /// Adds or replaces the file at `path`.
-  void add(std::string path, std::string contents) { files_[std::move(path)] = std::move(contents); }
+  void add(std::string path, std::string contents) {
+    files_[std::move(path)] = std::move(contents);
+  }
   void remove(const std::string& path) { files_.erase(path); }
 
   std::optional<std::string> readFile(std::string_view path) const override;

@@ -40,8 +40,8 @@ class Ref {
   }
   /// Converts from a handle to a derived type.
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& other) : life_(other.life_), ptr_(other.ptr_) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& other)
+      : life_(other.life_), ptr_(other.ptr_) {}
 
   /// The target while it lives, otherwise null. The pointer is for the current call only:
   /// never keep it past the step it was taken in.

@@ -86,8 +86,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
       return error;
     }
     for (const auto& [key, value] : spec.items()) {
-      if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) ==
-          std::end(kObjectKeys)) {
+      if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
         error.field = "field " + key;
         error.message = "unknown field of an object";
         return error;
@@ -135,11 +134,11 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
     // objects.
     size_t at = i;
     for (size_t steps = 0; steps <= objects.size(); ++steps) {
-      const json& up = objects[at]["parent"];
-      if (up.is_null()) {
+      const json& above = objects[at];
+      if (!above.contains("parent") || !above["parent"].is_number_integer()) {
         break;
       }
-      at = indexById[up.get<std::int64_t>()];
+      at = indexById[above["parent"].get<std::int64_t>()];
       if (at == i) {
         error.message = "the parents form a cycle";
         return error;
@@ -174,8 +173,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
       const json& component = components[c];
       error.object = describeObject(spec, i);
       error.field = "component #" + std::to_string(c + 1);
-      if (!component.is_object() || !component.contains("type") ||
-          !component["type"].is_string()) {
+      if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
         error.message = "expected an object with a text \"type\"";
         failure = error;
         break;

@@ -39,8 +39,7 @@ class SceneBuilder {
   /// `created` and returns none; they have not woken yet.
   static std::optional<SceneLoadError> build(World& world, std::string_view file,
                                              std::string_view text, int sceneHandle,
-                                             GameObject* parent,
-                                             std::vector<GameObject*>& created);
+                                             GameObject* parent, std::vector<GameObject*>& created);
 };
 
 }  // namespace engine

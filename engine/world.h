@@ -20,7 +20,7 @@ namespace engine {
 
 /// How a scene joins the world.
 enum class LoadMode {
-  Single,    ///< replaces every loaded scene; objects marked to survive scene loads stay
+  Single,  ///< replaces every loaded scene; objects marked to survive scene loads stay
   Additive,  ///< added on top of the loaded scenes
 };
 

@@ -2,6 +2,8 @@
 
 namespace game::scene_names {
 
-std::string mapScene(int mapNo) { return "Map" + std::to_string(mapNo) + "Scene"; }
+std::string mapScene(int mapNo) {
+  return "Map" + std::to_string(mapNo) + "Scene";
+}
 
 }  // namespace game::scene_names

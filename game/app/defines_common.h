@@ -8,8 +8,8 @@ namespace game {
 /// The game's shared constants: game status values and main event kinds.
 struct DefinesCommon {
   // Game status: the value of the game screen's `gameStatus`.
-  static constexpr int STAT_GAME_PLAY = 0;       ///< taps on the map are accepted
-  static constexpr int STAT_GAME_EVENT = 1;      ///< an event, message or hint is running
+  static constexpr int STAT_GAME_PLAY = 0;  ///< taps on the map are accepted
+  static constexpr int STAT_GAME_EVENT = 1;  ///< an event, message or hint is running
   static constexpr int STAT_GAME_OTHERVIEW = 2;  ///< another view is open; never set
 
   // Main event kinds: the event table's `eventStatus`.

@@ -10,9 +10,9 @@ TEST(Resources, SafePathsOnly) {
     bool safe;
   };
   const Case cases[] = {
-      {"CsvFile/EventList", true}, {"Scenes/Home Scene", true}, {"", false},
-      {"/etc/passwd", false},      {"../secret", false},        {"CsvFile/../../x", false},
-      {"CsvFile//EventList", false}, {"./CsvFile", false},      {"CsvFile\\..\\x", false},
+      {"CsvFile/EventList", true},   {"Scenes/Home Scene", true}, {"", false},
+      {"/etc/passwd", false},        {"../secret", false},        {"CsvFile/../../x", false},
+      {"CsvFile//EventList", false}, {"./CsvFile", false},        {"CsvFile\\..\\x", false},
       {"CsvFile/", false},
   };
   for (const Case& c : cases) {

@@ -24,8 +24,8 @@ TEST(World, StepsRunInFrameOrder) {
   addProbe(object, "a", log);  // wakes inside addComponent, before it has a log
   addProbe(t.world.createObject("B"), "b", log);
   t.frames(2);
-  EXPECT_EQ(log, (Log{"a.start", "b.start", "a.update", "b.update", "a.lateUpdate",
-                      "b.lateUpdate", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"}));
+  EXPECT_EQ(log, (Log{"a.start", "b.start", "a.update", "b.update", "a.lateUpdate", "b.lateUpdate",
+                      "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"}));
 }
 
 TEST(World, InactiveAndDisabledComponentsDoNotRun) {
@@ -46,8 +46,8 @@ TEST(World, InactiveAndDisabledComponentsDoNotRun) {
   off.setEnabled(true);
   log.clear();
   t.frames(1);
-  EXPECT_EQ(log, (Log{"c.start", "d.start", "c.update", "d.update", "c.lateUpdate",
-                      "d.lateUpdate"}));
+  EXPECT_EQ(log,
+            (Log{"c.start", "d.start", "c.update", "d.update", "c.lateUpdate", "d.lateUpdate"}));
 }
 
 TEST(World, DestroyIsDeferredAndRefsEmptyAfterwards) {

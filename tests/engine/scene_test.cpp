@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include "engine/component_registry.h"
+#include "engine/world.h"
+#include "tests/engine/test_world.h"
+
+namespace {
+
+using enginetest::Probe;
+using Log = std::vector<std::string>;
+
+// A probe that logs into a log every test can reach, since scene files cannot pass pointers.
+Log* gLog = nullptr;
+class ScenedProbe : public Probe {
+ public:
+  void awake() override {
+    log = gLog;
+    Probe::awake();
+  }
+};
+
+// The log outlives the world, whose teardown still writes to it.
+struct LogHolder {
+  Log log;
+};
+
+struct SceneWorld : LogHolder, enginetest::TestWorld {
+  SceneWorld() {
+    gLog = &log;
+    world.registry().add<ScenedProbe>("Probe");
+  }
+  ~SceneWorld() { gLog = nullptr; }
+  void scene(const std::string& name, const std::string& text) {
+    files.add("Scenes/" + name + ".json", text);
+  }
+  std::vector<std::string> sceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& s : world.loadedScenes()) {
+      names.push_back(s.name);
+    }
+    return names;
+  }
+};
+
+const char* kHome = R"({"objects": [
+  {"id": 1, "name": "Root", "components": [{"type": "Probe", "name": "root", "peer": 2}]},
+  {"id": 2, "name": "Child", "parent": 1,
+   "components": [{"type": "Probe", "name": "child", "value": 5, "target": 1}]},
+  {"id": 3, "name": "Hidden", "active": false, "components": [{"type": "Probe", "name": "hidden"}]}
+]})";
+
+const char* kOther = R"({"objects": [
+  {"id": 1, "name": "Other", "components": [{"type": "Probe", "name": "other"}]}
+]})";
+
+TEST(Scene, LoadWakesInFileOrderThenStartsAndResolvesReferences) {
+  SceneWorld t;
+  t.scene("Home", kHome);
+  ASSERT_TRUE(t.world.loadSceneNow("Home"))
+      << (t.world.diagnostics().entries().empty() ? ""
+                                                  : t.world.diagnostics().entries()[0].where + " " +
+                                                        t.world.diagnostics().entries()[0].what);
+  EXPECT_EQ(t.log, (Log{"root.awake", "child.awake", "root.start", "child.start"}));
+  engine::GameObject* child = t.world.findObject("Root/Child");
+  ASSERT_NE(child, nullptr);
+  auto* childProbe = child->getComponent<Probe>();
+  EXPECT_EQ(childProbe->value, 5);
+  EXPECT_EQ(childProbe->target.get(), t.world.findObject("Root"));
+  EXPECT_EQ(t.world.findObject("Root")->getComponent<Probe>()->peer.get(), childProbe);
+  EXPECT_FALSE(t.world.findObject("Hidden")->activeSelf());
+  EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"Home"}));
+}
+
+TEST(Scene, LoadsAreDeferredToTheEndOfTheFrame) {
+  SceneWorld t;
+  t.scene("Home", kHome);
+  t.scene("Other", kOther);
+  t.world.loadSceneNow("Home");
+  t.log.clear();
+  t.world.loadScene("Other");
+  EXPECT_NE(t.world.findObject("Root"), nullptr) << "nothing changes before the frame ends";
+  t.frames(1);
+  EXPECT_EQ(t.log, (Log{"root.update", "child.update", "root.lateUpdate", "child.lateUpdate",
+                        "root.onDestroy", "child.onDestroy", "other.awake", "other.start"}));
+  EXPECT_EQ(t.world.findObject("Root"), nullptr);
+  EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"Other"}));
+}
+
+TEST(Scene, AdditiveLoadKeepsTheLoadedScenes) {
+  SceneWorld t;
+  t.scene("Home", kHome);
+  t.scene("Other", kOther);
+  t.world.loadSceneNow("Home");
+  t.world.loadSceneNow("Other", engine::LoadMode::Additive);
+  EXPECT_NE(t.world.findObject("Root"), nullptr);
+  EXPECT_NE(t.world.findObject("Other"), nullptr);
+  EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"Home", "Other"}));
+  // An added scene whose objects are all gone is no longer listed.
+  t.world.destroy(*t.world.findObject("Other"));
+  t.frames(1);
+  EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"Home"}));
+}
+
+TEST(Scene, MarkedObjectsSurviveSingleLoads) {
+  SceneWorld t;
+  t.scene("Home", kHome);
+  t.scene("Other", kOther);
+  t.world.loadSceneNow("Home");
+  engine::GameObject* child = t.world.findObject("Root/Child");
+  t.world.markSurviveSceneLoads(*child);  // marks the whole tree
+  engine::Ref<engine::GameObject> root(t.world.findObject("Root"));
+  t.world.loadSceneNow("Other");
+  EXPECT_TRUE(root);
+  EXPECT_TRUE(t.world.survivesSceneLoads(*root));
+  EXPECT_EQ(t.world.findObject("Hidden"), nullptr);
+  EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"SurviveSceneLoads", "Other"}));
+  t.world.loadSceneNow("Home");  // a second copy arrives beside the survivor
+  std::vector<Probe*> probes;
+  t.world.findComponents(probes);
+  EXPECT_EQ(probes.size(), 5u);
+}
+
+TEST(Scene, BadContentIsReportedAndChangesNothing) {
+  struct Case {
+    const char* what;
+    const char* text;
+    std::vector<std::string> mentions;
+  };
+  const Case cases[] = {
+      {"unknown type",
+       R"({"objects": [{"id": 4, "name": "Door", "components": [{"type": "Nope"}]}]})",
+       {"Scenes/Bad.json", "object 4 \"Door\"", "component Nope", "unknown component type"}},
+      {"unknown field",
+       R"({"objects": [{"id": 4, "name": "Door", "components": [{"type": "Probe", "colour": 1}]}]})",
+       {"object 4 \"Door\"", "component Probe, field colour", "unknown field"}},
+      {"wrong value type",
+       R"({"objects": [{"id": 4, "name": "Door", "components": [{"type": "Probe", "value": "x"}]}]})",
+       {"field value", "expected a 32-bit integer", "\"x\""}},
+      {"integer out of range",
+       R"({"objects": [{"id": 4, "components": [{"type": "Probe", "value": 3000000000}]}]})",
+       {"object 4", "field value", "32-bit"}},
+      {"reference to a missing object",
+       R"({"objects": [{"id": 4, "name": "Door", "components": [{"type": "Probe", "target": 9}]}]})",
+       {"field target", "no object with id 9"}},
+      {"reference to an object without the component",
+       R"({"objects": [{"id": 4, "name": "Door", "components": [{"type": "Probe", "peer": 5}]},
+                       {"id": 5, "name": "Plain"}]})",
+       {"field peer", "\"Plain\"", "has no such component"}},
+      {"not JSON", "{\"objects\": [\n  {\"id\": 1,,}\n]}", {"Scenes/Bad.json", "line 2 column"}},
+      {"duplicate id",
+       R"({"objects": [{"id": 1}, {"id": 1, "name": "Twin"}]})",
+       {"object 1 \"Twin\"", "field id", "used by another object"}},
+      {"missing id", R"({"objects": [{"name": "Nameless"}]})", {"\"Nameless\"", "field id"}},
+      {"parent cycle",
+       R"({"objects": [{"id": 1, "parent": 2}, {"id": 2, "parent": 1}]})",
+       {"field parent", "cycle"}},
+      {"unknown parent", R"({"objects": [{"id": 1, "parent": 8}]})", {"field parent"}},
+      {"unknown object key",
+       R"({"objects": [{"id": 1, "colour": 8}]})",
+       {"field colour", "unknown field of an object"}},
+      {"no object list", R"({"things": []})", {"Scenes/Bad.json", "\"objects\""}},
+  };
+  for (const Case& c : cases) {
+    SceneWorld t;
+    t.scene("Home", kHome);
+    t.scene("Bad", c.text);
+    t.world.loadSceneNow("Home");
+    size_t objectsBefore = t.world.objects().size();
+    t.log.clear();
+    t.world.loadScene("Bad");
+    t.frames(1);
+    ASSERT_EQ(t.world.diagnostics().entries().size(), 1u) << c.what;
+    const engine::Diagnostic& d = t.world.diagnostics().entries()[0];
+    for (const std::string& mention : c.mentions) {
+      EXPECT_NE((d.where + " " + d.what).find(mention), std::string::npos)
+          << c.what << ": " << d.where << " / " << d.what << " lacks " << mention;
+    }
+    EXPECT_EQ(t.world.objects().size(), objectsBefore) << c.what;
+    EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"Home"})) << c.what;
+    EXPECT_EQ(std::count(t.log.begin(), t.log.end(), "root.onDestroy"), 0) << c.what;
+  }
+}
+
+TEST(Scene, MissingOrUnsafeSceneNamesLoadNothing) {
+  for (const char* name : {"Nowhere", "../Scenes/Home", ""}) {
+    SceneWorld t;
+    t.scene("Home", kHome);
+    t.world.loadSceneNow("Home");
+    EXPECT_FALSE(t.world.loadSceneNow(name)) << name;
+    EXPECT_TRUE(t.world.diagnostics().contains("not found")) << name;
+    EXPECT_NE(t.world.findObject("Root"), nullptr);
+  }
+}
+
+}  // namespace
