@@ -1,0 +1,80 @@
+#include "apps/merivane/headless_run.h"
+
+#include <ostream>
+
+#include "engine/world.h"
+#include "engine/world_snapshot.h"
+#include "game/app/defines_common.h"
+#include "game/app/game_components.h"
+#include "game/app/game_snapshot.h"
+#include "platform/headless/play_script.h"
+
+namespace app {
+
+namespace {
+
+nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platform) {
+  nlohmann::json s = engine::worldSnapshot(world);
+  s["store"] = platform.storeName();
+  nlohmann::json opened = nlohmann::json::array();
+  for (const std::string& address : platform.services().openedAddresses()) {
+    opened.push_back(address);
+  }
+  s["addressesOpened"] = std::move(opened);
+  game::addGameSnapshot(world, s);
+  return s;
+}
+
+}  // namespace
+
+int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err) {
+  platform::PlayScript script = platform::parsePlayScript(options.script);
+  if (script.error) {
+    err << "merivane: " << script.error->describe() << "\n";
+    return 2;
+  }
+
+  platform::HeadlessPlatform platform(options.platform);
+  engine::World world(platform.files(), platform.store(), platform.services());
+  world.diagnostics().setSink([&err](const engine::Diagnostic& d) {
+    err << "merivane: " << d.where << ": " << d.what << "\n";
+  });
+  if (!platform.storeOpenError().empty()) {
+    world.diagnostics().report(platform.storeName(), platform.storeOpenError());
+  }
+  game::registerGameComponents(world.registry());
+  world.loadSceneNow(game::scene_names::kHome);
+
+  for (const platform::PlayCommand& command : script.commands) {
+    switch (command.kind) {
+      case platform::PlayCommand::Kind::Frames:
+        for (long i = 0; i < command.frames; ++i) {
+          world.step(platform::kHeadlessFrameSeconds);
+        }
+        break;
+      case platform::PlayCommand::Kind::Seconds: {
+        // Whole frames until the game clock has moved on by at least the asked time.
+        const double until = world.timeSeconds() + command.seconds - 1e-9;
+        while (world.timeSeconds() < until) {
+          world.step(platform::kHeadlessFrameSeconds);
+        }
+        break;
+      }
+      case platform::PlayCommand::Kind::Dump:
+        out << snapshot(world, platform).dump(options.pretty ? 2 : -1) << "\n";
+        out.flush();
+        break;
+      case platform::PlayCommand::Kind::Load:
+        world.loadScene(command.scene,
+                        command.additive ? engine::LoadMode::Additive : engine::LoadMode::Single);
+        world.step(platform::kHeadlessFrameSeconds);
+        break;
+    }
+  }
+  if (options.strict && !world.diagnostics().entries().empty()) {
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace app

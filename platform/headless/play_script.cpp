@@ -1,0 +1,108 @@
+#include "platform/headless/play_script.h"
+
+#include <charconv>
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+std::vector<std::string_view> words(std::string_view line) {
+  std::vector<std::string_view> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+      ++i;
+    }
+    size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+      ++i;
+    }
+    if (i > start) {
+      out.push_back(line.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+bool parseCount(std::string_view text, long& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+}
+
+bool parseSeconds(std::string_view text, double& value) {
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
+         value >= 0.0;
+}
+
+}  // namespace
+
+std::string PlayScriptError::describe() const {
+  return "script line " + std::to_string(line) + ": " + message;
+}
+
+PlayScript parsePlayScript(std::string_view text) {
+  PlayScript script;
+  int lineNumber = 0;
+  size_t pos = 0;
+  while (pos <= text.size()) {
+    size_t end = text.find('\n', pos);
+    if (end == std::string_view::npos) {
+      end = text.size();
+    }
+    std::string_view line = text.substr(pos, end - pos);
+    ++lineNumber;
+    pos = end + 1;
+    if (size_t hash = line.find('#'); hash != std::string_view::npos) {
+      line = line.substr(0, hash);
+    }
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    std::vector<std::string_view> w = words(line);
+    if (w.empty()) {
+      continue;
+    }
+    PlayCommand command;
+    command.line = lineNumber;
+    auto fail = [&](std::string message) {
+      script.error = PlayScriptError{lineNumber, std::move(message)};
+    };
+    std::string_view name = w[0];
+    if (name == "frames") {
+      command.kind = PlayCommand::Kind::Frames;
+      if (w.size() != 2 || !parseCount(w[1], command.frames)) {
+        fail("'frames' takes one whole number of frames, 0 or more");
+      }
+    } else if (name == "seconds") {
+      command.kind = PlayCommand::Kind::Seconds;
+      if (w.size() != 2 || !parseSeconds(w[1], command.seconds)) {
+        fail("'seconds' takes one number of seconds, 0 or more");
+      }
+    } else if (name == "dump") {
+      command.kind = PlayCommand::Kind::Dump;
+      if (w.size() != 1) {
+        fail("'dump' takes nothing");
+      }
+    } else if (name == "load") {
+      command.kind = PlayCommand::Kind::Load;
+      if (w.size() == 2 || (w.size() == 3 && w[2] == "additive")) {
+        command.scene = std::string(w[1]);
+        command.additive = w.size() == 3;
+      } else {
+        fail("'load' takes a scene name and optionally 'additive'");
+      }
+    } else {
+      fail("unknown command '" + std::string(name) + "'");
+    }
+    if (script.error) {
+      script.commands.clear();
+      return script;
+    }
+    script.commands.push_back(std::move(command));
+  }
+  return script;
+}
+
+}  // namespace platform

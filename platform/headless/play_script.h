@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+/// One command of a play script.
+struct PlayCommand {
+  enum class Kind {
+    Frames,   ///< run `frames` frames
+    Seconds,  ///< run frames until `seconds` of game time have passed
+    Dump,     ///< print a snapshot
+    Load,     ///< load `scene`, alone or (`additive`) on top, at the end of the next frame
+  };
+  Kind kind = Kind::Dump;
+  int line = 0;  ///< line of the script, from 1
+  long frames = 0;
+  double seconds = 0.0;
+  std::string scene;
+  bool additive = false;
+};
+
+/// A script line that is not a command, with its line number (from 1).
+struct PlayScriptError {
+  int line = 0;
+  std::string message;
+
+  /// "script line 3: unknown command 'jump'".
+  std::string describe() const;
+};
+
+/// A parsed play script: the commands, or the first bad line.
+struct PlayScript {
+  std::vector<PlayCommand> commands;
+  std::optional<PlayScriptError> error;
+};
+
+/// Parses a play script: one command a line, '#' starts a comment, blank lines are skipped.
+/// Commands: `frames N` (N ≥ 0), `seconds S` (S ≥ 0, decimal), `dump`,
+/// `load SCENE` and `load SCENE additive`.
+PlayScript parsePlayScript(std::string_view text);
+
+}  // namespace platform
