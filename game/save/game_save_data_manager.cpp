@@ -17,8 +17,11 @@ constexpr const char* kPrefKey = "gameSaveData";
 std::string checkRecord(const GameSaveData& record) {
   for (std::size_t i = 0; i < record.eventSaveList.size(); ++i) {
     if (record.eventSaveList[i].size() < 2) {
-      return "eventSaveList[" + std::to_string(i) + "]: expected two numbers, got " +
-             std::to_string(record.eventSaveList[i].size());
+      std::string problem = "eventSaveList[";
+      problem += std::to_string(i);
+      problem += "]: expected two numbers, got ";
+      problem += std::to_string(record.eventSaveList[i].size());
+      return problem;
     }
   }
   return {};

@@ -163,7 +163,11 @@ bool read(const ReadValue& in, T& out, std::string& path, std::string& what) {
     for (std::size_t i = 0; i < in.size(); ++i) {
       out.emplace_back();
       if (!read(in[i], out.back(), path, what)) {
-        path.insert(0, "[" + std::to_string(i) + "]");
+        // Appended piecewise: g++ 12 at -O3 warns falsely (-Wrestrict) on "[" + to_string(i).
+        std::string index(1, '[');
+        index += std::to_string(i);
+        index += ']';
+        path.insert(0, index);
         return false;
       }
     }

@@ -147,7 +147,8 @@ void DurableFileStore::keepUnreadableFile(const std::string& what) {
   for (int n = 0; n < kMaxUnreadableCopies; ++n) {
     std::string aside = path_ + ".unreadable";
     if (n > 0) {
-      aside += "." + std::to_string(n);
+      aside += '.';
+      aside += std::to_string(n);
     }
     struct stat info {};
     if (::lstat(aside.c_str(), &info) == 0) {

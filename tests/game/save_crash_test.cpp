@@ -45,6 +45,7 @@ struct Message {
 };
 constexpr std::int32_t kAboutToSave = 1;
 constexpr std::int32_t kSaved = 2;
+constexpr std::int32_t kNone = 0;
 
 // Record n has map n and carries item n, so a mixed-up text shows as a mismatch.
 game::GameSaveData recordNumber(std::int32_t n) {
@@ -163,7 +164,8 @@ TEST(SaveCrash, KilledMidSaveLeavesLastOrNextRecord) {
 
   std::mt19937 random(20240229);  // fixed: a failure can be run again
   std::uniform_int_distribution<int> killAfter(kMinKillMicros, kMaxKillMicros);
-  std::optional<std::int32_t> onDevice;  // the record the device holds, as far as we know
+  // Record numbers start at 1; kNone stands for no record.
+  std::int32_t onDevice = kNone;  // the record the device holds, as far as we know
   int roundsMidSave = 0;
   int roundsWithSaves = 0;
 
@@ -192,30 +194,29 @@ TEST(SaveCrash, KilledMidSaveLeavesLastOrNextRecord) {
     ::close(pipeFds[0]);
 
     // From the messages: the last record saved in full, and one that may have been under way.
-    std::optional<std::int32_t> finished = onDevice;
-    std::optional<std::int32_t> underWay;
+    std::int32_t finished = onDevice;
+    std::int32_t underWay = kNone;
     for (const Message& m : messages) {
       if (m.kind == kSaved) {
         finished = m.record;
-        underWay.reset();
+        underWay = kNone;
       } else {
         underWay = m.record;
       }
     }
-    roundsMidSave += underWay.has_value();
+    roundsMidSave += underWay != kNone;
     roundsWithSaves += finished != onDevice;
 
     std::string problem;
     std::optional<game::GameSaveData> stored = storedRecord(path, problem);
     ASSERT_EQ(problem, "") << "round " << round;
-    bool matchesFinished = finished ? stored == recordNumber(*finished) : !stored.has_value();
-    bool matchesUnderWay = underWay && stored == recordNumber(*underWay);
-    ASSERT_TRUE(matchesFinished || matchesUnderWay)
-        << "round " << round << ": stored map "
-        << (stored ? std::to_string(stored->startMapNo) : "none") << ", last finished "
-        << (finished ? std::to_string(*finished) : "none") << ", under way "
-        << (underWay ? std::to_string(*underWay) : "none");
-    onDevice = stored ? std::optional<std::int32_t>(stored->startMapNo) : std::nullopt;
+    const std::int32_t storedNo = stored ? stored->startMapNo : kNone;
+    ASSERT_TRUE(!stored || *stored == recordNumber(storedNo))
+        << "round " << round << ": stored a record no save wrote, map " << storedNo;
+    ASSERT_TRUE(storedNo == finished || (underWay != kNone && storedNo == underWay))
+        << "round " << round << ": stored record " << storedNo << ", last finished " << finished
+        << ", under way " << underWay << " (0: none)";
+    onDevice = storedNo;
   }
 
   // Reopening removed what the killed writers left; nothing was ever set aside as unreadable.
