@@ -206,4 +206,19 @@ TEST_F(DurableFileStore, EarlierUnreadableFileIsNotReplaced) {
   EXPECT_EQ(readBytes(path + ".unreadable.1"), "second");
 }
 
+TEST_F(DurableFileStore, UnreadableFileThatCannotBeKeptIsNotOverwritten) {
+  writeBytes(path + ".unreadable", "0");
+  for (int n = 1; n < 100; ++n) {
+    writeBytes(path + ".unreadable." + std::to_string(n), "taken");
+  }
+  writeBytes(path, "not json");
+  platform::DurableFileStore store(path);
+  EXPECT_NE(store.openError().find("taken"), std::string::npos) << store.openError();
+  store.setString("a", "b");
+  engine::StoreWriteResult written = store.writeOut();
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.error.rfind(path + ": ", 0), 0u) << written.error;
+  EXPECT_EQ(readBytes(path), "not json");
+}
+
 }  // namespace
