@@ -1,0 +1,55 @@
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/key_value_store.h"
+
+namespace platform {
+
+/// The persistent key-value store kept in one file: a JSON object of text keys to text values.
+///
+/// `writeOut()` never leaves a half-written file: it writes a new file beside the target
+/// (mode 0600), syncs it, renames it over the target and syncs the folder, so after a crash or
+/// power loss the file holds either the previous or the new contents. The folder must exist;
+/// it is not created.
+class DurableFileStore final : public engine::KeyValueStore {
+ public:
+  /// Opens the store kept at `path` (a file path; its folder holds the temporary files too).
+  /// A missing file gives an empty store. A file that cannot be read as such an object also
+  /// gives an empty store; it is renamed to "<path>.unreadable" (or "<path>.unreadable.N" when
+  /// that name is taken) and `openError()` says what happened. Temporary files that an earlier
+  /// run left behind when it was stopped in the middle of `writeOut()` are removed.
+  explicit DurableFileStore(std::string path);
+
+  bool hasKey(std::string_view key) const override;
+  std::optional<std::string> getString(std::string_view key) const override;
+  void setString(std::string_view key, std::string value) override;
+  /// Makes every value durable. On failure returns {false, "<path>: <what>: <reason>"}, removes
+  /// its temporary file and leaves the previous file as it was.
+  engine::StoreWriteResult writeOut() override;
+
+  /// Empty when the file was read or did not exist; otherwise what was wrong with it, where the
+  /// unreadable file was kept, and whether keeping it failed.
+  const std::string& openError() const { return openError_; }
+
+  const std::string& path() const { return path_; }
+
+  /// The prefix of this store's temporary files, in the store's folder: "<file name>.tmp.".
+  static std::string tempPrefix(std::string_view fileName);
+
+ private:
+  void open();
+  void keepUnreadableFile(const std::string& what);
+  void removeStaleTempFiles() const;
+
+  std::string path_;
+  std::map<std::string, std::string, std::less<>> values_;
+  std::string openError_;
+  /// Set when an unreadable file could not be moved aside: writing would destroy it.
+  bool mustNotOverwrite_ = false;
+};
+
+}  // namespace platform
