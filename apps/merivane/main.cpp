@@ -1,10 +1,10 @@
+#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
 
 #include "apps/merivane/headless_run.h"
 #include "platform/posix/posix_file_system.h"
@@ -46,7 +46,8 @@ int usageError(const std::string& message) {
 int main(int argc, char** argv) {
   app::HeadlessRunOptions options;
   options.platform.language = languageFromEnvironment();
-  options.platform.resourcesDir = isDirectory("resources") ? "resources" : MERIVANE_SOURCE_RESOURCES;
+  options.platform.resourcesDir =
+      isDirectory("resources") ? "resources" : MERIVANE_SOURCE_RESOURCES;
   bool headless = false;
   std::string scriptPath;
 

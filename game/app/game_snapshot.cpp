@@ -4,6 +4,7 @@
 
 #include "engine/world.h"
 #include "game/app/my_app_common.h"
+#include "game/save/game_save_data_json.h"
 #include "game/save/json_mapper.h"
 
 namespace game {
@@ -24,8 +25,8 @@ void addGameSnapshot(engine::World& world, nlohmann::json& snapshot) {
     }
     return (manager->*member).size();
   };
-  tables["event"] = rows(root ? root->escapeEventDataManager() : nullptr,
-                         &EscapeEventDataManager::event_list);
+  tables["event"] =
+      rows(root ? root->escapeEventDataManager() : nullptr, &EscapeEventDataManager::event_list);
   tables["item"] =
       rows(root ? root->escapeItemDataManager() : nullptr, &EscapeItemDataManager::item_list);
   tables["speak"] =

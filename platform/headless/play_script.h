@@ -10,10 +10,10 @@ namespace platform {
 /// One command of a play script.
 struct PlayCommand {
   enum class Kind {
-    Frames,   ///< run `frames` frames
+    Frames,  ///< run `frames` frames
     Seconds,  ///< run frames until `seconds` of game time have passed
-    Dump,     ///< print a snapshot
-    Load,     ///< load `scene`, alone or (`additive`) on top, at the end of the next frame
+    Dump,  ///< print a snapshot
+    Load,  ///< load `scene`, alone or (`additive`) on top, at the end of the next frame
   };
   Kind kind = Kind::Dump;
   int line = 0;  ///< line of the script, from 1

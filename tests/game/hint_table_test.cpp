@@ -67,16 +67,26 @@ TEST(HintTable, ChoiceTakesTheSmallestDispNo) {
     int chosen;
   };
   const Case cases[] = {
-      {{12, 7}, 0, 12},  {{7, 12}, 0, 12},      {{7}, 0, 7},   {{}, 0, 0},
+      {{12, 7}, 0, 12},
+      {{7, 12}, 0, 12},
+      {{7}, 0, 7},
+      {{}, 0, 0},
       {{99}, 0, 0},  // a hint id with no lines adds no candidate
-      {{99, 7}, 0, 7},   {{20, 12}, 0, 12},  // 20's smallest line (4) still loses to 12 (3)
+      {{99, 7}, 0, 7},
+      {{20, 12}, 0, 12},  // 20's smallest line (4) still loses to 12 (3)
       {{20, 7}, 0, 20},  // ... and beats 7 (5), though its first line (8) would not
       {{30, 31}, 0, 30},  // ties keep the order of the rows
-      {{31, 30}, 0, 31}, {{30, 30, 31}, 0, 30}, {{39}, 0, 46},  // held back until the game is
-                                                                // cleared
-      {{39}, 1, 39},     {{39, 12}, 0, 46},     {{46}, 0, 46}, {{46, 39}, 1, 39},
+      {{31, 30}, 0, 31},
+      {{30, 30, 31}, 0, 30},
+      {{39}, 0, 46},  // held back until the game is
+                      // cleared
+      {{39}, 1, 39},
+      {{39, 12}, 0, 46},
+      {{46}, 0, 46},
+      {{46, 39}, 1, 39},
       {{51, 50}, 0, 50},  // extreme priorities compare without overflow
-      {{51, 7}, 0, 7},   {{-1, 7, -1}, 0, 7},  // null rows are skipped
+      {{51, 7}, 0, 7},
+      {{-1, 7, -1}, 0, 7},  // null rows are skipped
   };
   for (const Case& c : cases) {
     EXPECT_EQ(t.manager.getHintNo(rowsNaming(c.hintNos), c.clearFlag), c.chosen)

@@ -1,0 +1,126 @@
+// Runs the merivane executable the way CI and content authors do, and reads its snapshots.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct DriverRun {
+  int exitCode = -1;
+  std::vector<nlohmann::json> dumps;
+  std::string err;
+};
+
+DriverRun runMerivane(const std::string& args, const std::string& stdinText = "") {
+  const std::string errFile = ::testing::TempDir() + "merivane_stderr.txt";
+  const std::string inFile = ::testing::TempDir() + "merivane_stdin.txt";
+  std::ofstream(inFile) << stdinText;
+  std::string command =
+      std::string(MERIVANE_BINARY) + " --headless " + args + " < " + inFile + " 2> " + errFile;
+  DriverRun run;
+  FILE* pipe = ::popen(command.c_str(), "r");
+  if (pipe == nullptr) {
+    return run;
+  }
+  std::string out;
+  char buffer[4096];
+  size_t n;
+  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+    out.append(buffer, n);
+  }
+  int status = ::pclose(pipe);
+  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    run.dumps.push_back(nlohmann::json::parse(line));
+  }
+  std::ifstream errStream(errFile);
+  run.err.assign(std::istreambuf_iterator<char>(errStream), {});
+  return run;
+}
+
+TEST(HeadlessDriver, RealContentLoadsTheHomeSceneTwiceWithOneRoot) {
+  DriverRun run =
+      runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
+                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/start.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 2u);
+  for (const nlohmann::json& dump : run.dumps) {
+    EXPECT_EQ(dump["root"]["count"], 1);
+    EXPECT_EQ(dump["scenes"], nlohmann::json({"SurviveSceneLoads", "HomeScene"}));
+    EXPECT_EQ(dump["tables"]["event"], 0);
+    EXPECT_GT(dump["tables"]["item"], 0);
+    EXPECT_GT(dump["tables"]["speak"], 0);
+    EXPECT_GT(dump["tables"]["hint"], 0);
+    EXPECT_EQ(dump["app"]["targetFrameRate"], 60);
+    EXPECT_EQ(dump["app"]["vSyncCount"], 0);
+    EXPECT_EQ(dump["app"]["language"], "en");
+    EXPECT_TRUE(dump["diagnostics"].empty());
+    EXPECT_EQ(dump["save"]["key"], "gameSaveData");
+    EXPECT_TRUE(dump["save"]["stored"].is_null());
+  }
+  EXPECT_EQ(run.dumps[0]["frame"], 1);
+  EXPECT_EQ(run.dumps[1]["frame"], 62) << "load runs one frame, seconds 1 sixty more";
+}
+
+TEST(HeadlessDriver, ScriptFromStandardInput) {
+  DriverRun run =
+      runMerivane("--script -", "# warm up\nframes 3\n\nseconds 0.5   # thirty frames\ndump\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0]["frame"], 33);
+}
+
+TEST(HeadlessDriver, BadScriptLinesAreNamedAndNothingRuns) {
+  struct Case {
+    const char* script;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"dump\njump 3\n", "script line 2: unknown command 'jump'"},
+      {"frames -1\n", "script line 1: 'frames'"},
+      {"frames 2.5\n", "script line 1: 'frames'"},
+      {"dump\n\nseconds soon\n", "script line 3: 'seconds'"},
+      {"load\n", "script line 1: 'load'"},
+      {"dump now\n", "script line 1: 'dump'"},
+  };
+  for (const Case& c : cases) {
+    DriverRun run = runMerivane("--script -", c.script);
+    EXPECT_EQ(run.exitCode, 2) << c.script;
+    EXPECT_TRUE(run.dumps.empty()) << c.script;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.script << " gave " << run.err;
+  }
+}
+
+TEST(HeadlessDriver, ContentFaultsAreInTheSnapshotAndFailAStrictRun) {
+  const std::string fixture = std::string(MERIVANE_TEST_FIXTURES) + "/broken_content";
+  DriverRun lenient = runMerivane("--resources " + fixture + " --script -", "dump\n");
+  ASSERT_EQ(lenient.exitCode, 0) << lenient.err;
+  const nlohmann::json& dump = lenient.dumps.at(0);
+  EXPECT_EQ(dump["tables"]["item"], 1) << "loading stopped at the bad line";
+  ASSERT_GE(dump["diagnostics"].size(), 1u);
+  EXPECT_EQ(dump["diagnostics"][0]["where"], "CsvFile/ItemList.csv line 3");
+  EXPECT_NE(dump["diagnostics"][0]["what"].get<std::string>().find("'two'"), std::string::npos);
+  EXPECT_NE(lenient.err.find("CsvFile/ItemList.csv line 3"), std::string::npos);
+
+  DriverRun strict = runMerivane("--strict --resources " + fixture + " --script -", "dump\n");
+  EXPECT_EQ(strict.exitCode, 1);
+}
+
+TEST(HeadlessDriver, BadCommandLines) {
+  for (const char* args : {"--lang fr", "--script", "--resources /nonexistent/folder", "--fly"}) {
+    DriverRun run = runMerivane(args);
+    EXPECT_EQ(run.exitCode, 2) << args;
+    EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
+  }
+}
+
+}  // namespace
