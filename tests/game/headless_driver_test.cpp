@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -19,8 +20,12 @@ struct DriverRun {
 };
 
 DriverRun runMerivane(const std::string& args, const std::string& stdinText = "") {
-  const std::string errFile = ::testing::TempDir() + "merivane_stderr.txt";
-  const std::string inFile = ::testing::TempDir() + "merivane_stdin.txt";
+  // ctest runs tests in parallel processes: every run gets files of its own.
+  static int runs = 0;
+  const std::string stem = ::testing::TempDir() + "merivane_" + std::to_string(::getpid()) + "_" +
+                           std::to_string(++runs);
+  const std::string errFile = stem + "_stderr.txt";
+  const std::string inFile = stem + "_stdin.txt";
   std::ofstream(inFile) << stdinText;
   std::string command =
       std::string(MERIVANE_BINARY) + " --headless " + args + " < " + inFile + " 2> " + errFile;
@@ -44,6 +49,8 @@ DriverRun runMerivane(const std::string& args, const std::string& stdinText = ""
   }
   std::ifstream errStream(errFile);
   run.err.assign(std::istreambuf_iterator<char>(errStream), {});
+  std::remove(errFile.c_str());
+  std::remove(inFile.c_str());
   return run;
 }
 
