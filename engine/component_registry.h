@@ -14,6 +14,7 @@
 
 #include "engine/component.h"
 #include "engine/game_object.h"
+#include "engine/math.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -86,6 +87,108 @@ struct FieldConverter<std::string> {
       return false;
     }
     out = value.get<std::string>();
+    return true;
+  }
+};
+
+namespace detail {
+/// Reads a list of exactly `count` numbers (or, with `optionalLast`, one fewer) into `out`.
+inline bool readNumbers(const nlohmann::json& value, size_t count, float* out, std::string& error,
+                        bool optionalLast = false) {
+  bool sized =
+      value.is_array() && (value.size() == count || (optionalLast && value.size() == count - 1));
+  if (sized) {
+    for (size_t i = 0; i < value.size(); ++i) {
+      if (!value[i].is_number()) {
+        sized = false;
+        break;
+      }
+      out[i] = value[i].get<float>();
+    }
+  }
+  if (!sized) {
+    error = "expected a list of " + std::to_string(optionalLast ? count - 1 : count) +
+            (optionalLast ? " or " + std::to_string(count) : std::string()) + " numbers";
+  }
+  return sized;
+}
+}  // namespace detail
+
+/// A 2D vector is [x, y].
+template <>
+struct FieldConverter<Vec2> {
+  static bool read(const nlohmann::json& value, const ObjectIds&, Vec2& out, std::string& error) {
+    float v[2];
+    if (!detail::readNumbers(value, 2, v, error)) {
+      return false;
+    }
+    out = {v[0], v[1]};
+    return true;
+  }
+};
+
+/// A 3D vector is [x, y, z].
+template <>
+struct FieldConverter<Vec3> {
+  static bool read(const nlohmann::json& value, const ObjectIds&, Vec3& out, std::string& error) {
+    float v[3];
+    if (!detail::readNumbers(value, 3, v, error)) {
+      return false;
+    }
+    out = {v[0], v[1], v[2]};
+    return true;
+  }
+};
+
+/// A rotation is written as Euler angles in degrees, [x, y, z].
+template <>
+struct FieldConverter<Quat> {
+  static bool read(const nlohmann::json& value, const ObjectIds&, Quat& out, std::string& error) {
+    float v[3];
+    if (!detail::readNumbers(value, 3, v, error)) {
+      return false;
+    }
+    out = Quat::fromEuler({v[0], v[1], v[2]});
+    return true;
+  }
+};
+
+/// A colour is [r, g, b] or [r, g, b, a] with channels 0..1, or "#RRGGBB" / "#RRGGBBAA".
+template <>
+struct FieldConverter<Color> {
+  static bool read(const nlohmann::json& value, const ObjectIds&, Color& out, std::string& error) {
+    if (value.is_string()) {
+      const std::string text = value.get<std::string>();
+      auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+          return c - '0';
+        if (c >= 'a' && c <= 'f')
+          return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F')
+          return c - 'A' + 10;
+        return -1;
+      };
+      bool ok = (text.size() == 7 || text.size() == 9) && text[0] == '#';
+      float channels[4] = {1, 1, 1, 1};
+      for (size_t i = 1; ok && i < text.size(); i += 2) {
+        int hi = hex(text[i]);
+        int lo = hex(text[i + 1]);
+        ok = hi >= 0 && lo >= 0;
+        channels[i / 2] = static_cast<float>(hi * 16 + lo) / 255.0f;
+      }
+      if (!ok) {
+        error = "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"";
+        return false;
+      }
+      out = {channels[0], channels[1], channels[2], channels[3]};
+      return true;
+    }
+    float v[4] = {1, 1, 1, 1};
+    if (!detail::readNumbers(value, 4, v, error, true)) {
+      error = "expected a colour [r, g, b] or [r, g, b, a] (0..1) or \"#RRGGBB\"";
+      return false;
+    }
+    out = {v[0], v[1], v[2], v[3]};
     return true;
   }
 };

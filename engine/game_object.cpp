@@ -29,7 +29,7 @@ void GameObject::setActive(bool active) {
   }
 }
 
-bool GameObject::setParent(GameObject* parent) {
+bool GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
   for (GameObject* ancestor = parent; ancestor != nullptr; ancestor = ancestor->parent_) {
     if (ancestor == this) {
       return false;
@@ -39,6 +39,14 @@ bool GameObject::setParent(GameObject* parent) {
     return true;
   }
   bool wasActive = activeInHierarchy();
+  Mat4 world;
+  Quat worldRotation;
+  Vec3 worldScale;
+  if (keepWorldPlacement) {
+    world = transform_.localToWorld();
+    worldRotation = transform_.rotation();
+    worldScale = transform_.lossyScale();
+  }
   if (parent_ != nullptr) {
     auto& siblings = parent_->children_;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
@@ -46,6 +54,15 @@ bool GameObject::setParent(GameObject* parent) {
   parent_ = parent;
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
+  }
+  if (keepWorldPlacement) {
+    transform_.setPosition(world.translation());
+    transform_.setRotation(worldRotation);
+    Vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vec3{1, 1, 1};
+    auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
+    transform_.localScale = {divide(worldScale.x, parentScale.x),
+                             divide(worldScale.y, parentScale.y),
+                             divide(worldScale.z, parentScale.z)};
   }
   bool isActive = activeInHierarchy();
   if (isActive && !wasActive) {

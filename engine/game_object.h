@@ -8,6 +8,7 @@
 
 #include "engine/component.h"
 #include "engine/ref.h"
+#include "engine/transform.h"
 
 namespace engine {
 
@@ -18,7 +19,12 @@ class World;
 /// other objects through `Ref`, never by pointer across frames.
 class GameObject final : public Object {
  public:
-  GameObject(World& world, std::string name) : world_(&world), name_(std::move(name)) {}
+  GameObject(World& world, std::string name)
+      : world_(&world), name_(std::move(name)), transform_(*this) {}
+
+  /// Where the object is, relative to its parent.
+  Transform& transform() { return transform_; }
+  const Transform& transform() const { return transform_; }
 
   World& world() const { return *world_; }
   const std::string& name() const { return name_; }
@@ -34,9 +40,11 @@ class GameObject final : public Object {
 
   GameObject* parent() const { return parent_; }
   std::span<GameObject* const> children() const { return children_; }
-  /// Moves this object under `parent` (null: to the top), keeping its scene's root's scene.
-  /// Refuses (returns false) a parent that is this object or one of its descendants.
-  bool setParent(GameObject* parent);
+  /// Moves this object under `parent` (null: to the top). With `keepWorldPlacement` the local
+  /// position, rotation and scale change so that the object stays where it is in the world;
+  /// without, they are kept and the object moves with its new parent. Refuses (returns false)
+  /// a parent that is this object or one of its descendants.
+  bool setParent(GameObject* parent, bool keepWorldPlacement = false);
   /// The top of this object's tree.
   GameObject& root();
 
@@ -80,6 +88,7 @@ class GameObject final : public Object {
 
   World* world_;
   std::string name_;
+  Transform transform_;
   bool activeSelf_ = true;
   bool destroying_ = false;
   int sceneHandle_ = 0;

@@ -42,7 +42,9 @@ std::string describeObject(const json& object, size_t index) {
   return text;
 }
 
-constexpr std::string_view kObjectKeys[] = {"id", "name", "parent", "active", "components"};
+constexpr std::string_view kObjectKeys[] = {"id",     "name",      "parent",
+                                            "active", "transform", "components"};
+constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
 
 }  // namespace
 
@@ -112,6 +114,29 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
       error.message = "expected true or false";
       return error;
     }
+    if (spec.contains("transform")) {
+      const json& transform = spec["transform"];
+      if (!transform.is_object()) {
+        error.field = "field transform";
+        error.message = "expected an object with position, rotation and scale";
+        return error;
+      }
+      for (const auto& [key, value] : transform.items()) {
+        error.field = "field transform." + key;
+        if (std::find(std::begin(kTransformKeys), std::end(kTransformKeys), key) ==
+            std::end(kTransformKeys)) {
+          error.message = "unknown field of a transform";
+          return error;
+        }
+        Vec3 unused;
+        std::string why;
+        if (!FieldConverter<Vec3>::read(value, ObjectIds{}, unused, why)) {
+          error.message = why + ", got " + value.dump();
+          return error;
+        }
+      }
+      error.field.clear();
+    }
     if (spec.contains("components") && !spec["components"].is_array()) {
       error.field = "field components";
       error.message = "expected a list";
@@ -165,6 +190,20 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
     object.activeSelf_ = spec.value("active", true);
     built.push_back(&object);
     ids.add(spec["id"].get<std::int64_t>(), object);
+    if (spec.contains("transform")) {
+      // Checked above: each member is a list of three numbers.
+      const json& transform = spec["transform"];
+      auto vec = [&transform](const char* key, Vec3 fallback) {
+        if (!transform.contains(key)) {
+          return fallback;
+        }
+        const json& v = transform[key];
+        return Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+      };
+      object.transform().localPosition = vec("position", {});
+      object.transform().localRotation = Quat::fromEuler(vec("rotation", {}));
+      object.transform().localScale = vec("scale", {1, 1, 1});
+    }
     if (!spec.contains("components")) {
       continue;
     }

@@ -43,7 +43,8 @@ struct SceneWorld : LogHolder, enginetest::TestWorld {
 };
 
 const char* kHome = R"({"objects": [
-  {"id": 1, "name": "Root", "components": [{"type": "Probe", "name": "root", "peer": 2}]},
+  {"id": 1, "name": "Root", "transform": {"position": [1, 2, 3], "rotation": [0, 90, 0]},
+   "components": [{"type": "Probe", "name": "root", "peer": 2}]},
   {"id": 2, "name": "Child", "parent": 1,
    "components": [{"type": "Probe", "name": "child", "value": 5, "target": 1}]},
   {"id": 3, "name": "Hidden", "active": false, "components": [{"type": "Probe", "name": "hidden"}]}
@@ -68,6 +69,11 @@ TEST(Scene, LoadWakesInFileOrderThenStartsAndResolvesReferences) {
   EXPECT_EQ(childProbe->target.get(), t.world.findObject("Root"));
   EXPECT_EQ(t.world.findObject("Root")->getComponent<Probe>()->peer.get(), childProbe);
   EXPECT_FALSE(t.world.findObject("Hidden")->activeSelf());
+  engine::Vec3 p = child->transform().position();
+  EXPECT_NEAR(p.x, 1, 1e-5);
+  EXPECT_NEAR(p.y, 2, 1e-5);
+  EXPECT_NEAR(p.z, 3, 1e-5);
+  EXPECT_NEAR(child->transform().forward().x, 1, 1e-5);
   EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"Home"}));
 }
 
@@ -158,6 +164,12 @@ TEST(Scene, BadContentIsReportedAndChangesNothing) {
       {"unknown object key",
        R"({"objects": [{"id": 1, "colour": 8}]})",
        {"field colour", "unknown field of an object"}},
+      {"bad transform value",
+       R"({"objects": [{"id": 1, "transform": {"position": [1, 2]}}]})",
+       {"object 1", "field transform.position", "3 numbers"}},
+      {"unknown transform key",
+       R"({"objects": [{"id": 1, "transform": {"size": [1, 2, 3]}}]})",
+       {"field transform.size", "unknown field of a transform"}},
       {"no object list", R"({"things": []})", {"Scenes/Bad.json", "\"objects\""}},
   };
   for (const Case& c : cases) {
