@@ -272,8 +272,10 @@ class FieldBinder {
  public:
   explicit FieldBinder(std::vector<FieldInfo>& fields) : fields_(fields) {}
 
-  template <class M>
-  FieldBinder& field(std::string name, M T::*member) {
+  /// Binds `member` of `T` or of one of its bases.
+  template <class M, class B>
+    requires std::is_base_of_v<B, T>
+  FieldBinder& field(std::string name, M B::*member) {
     fields_.push_back(FieldInfo{
         std::move(name), [member](Component& component, const nlohmann::json& value,
                                   const ObjectIds& ids, std::string& error) {

@@ -60,9 +60,9 @@ bool GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
     transform_.setRotation(worldRotation);
     Vec3 parentScale = parent_ ? parent_->transform_.lossyScale() : Vec3{1, 1, 1};
     auto divide = [](float a, float b) { return b != 0.0f ? a / b : a; };
-    transform_.localScale = {divide(worldScale.x, parentScale.x),
-                             divide(worldScale.y, parentScale.y),
-                             divide(worldScale.z, parentScale.z)};
+    transform_.setLocalScale({divide(worldScale.x, parentScale.x),
+                              divide(worldScale.y, parentScale.y),
+                              divide(worldScale.z, parentScale.z)});
   }
   bool isActive = activeInHierarchy();
   if (isActive && !wasActive) {

@@ -42,8 +42,10 @@ std::string describeObject(const json& object, size_t index) {
   return text;
 }
 
-constexpr std::string_view kObjectKeys[] = {"id",     "name",      "parent",
-                                            "active", "transform", "components"};
+constexpr std::string_view kObjectKeys[] = {"id",        "name", "parent",    "active",
+                                            "transform", "rect", "components"};
+constexpr std::string_view kRectKeys[] = {"anchorMin", "anchorMax", "pivot", "anchoredPosition",
+                                          "sizeDelta"};
 constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
 
 }  // namespace
@@ -137,6 +139,28 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
       }
       error.field.clear();
     }
+    if (spec.contains("rect")) {
+      const json& rect = spec["rect"];
+      if (!rect.is_object()) {
+        error.field = "field rect";
+        error.message = "expected an object with anchors, pivot, position and size";
+        return error;
+      }
+      for (const auto& [key, value] : rect.items()) {
+        error.field = "field rect." + key;
+        if (std::find(std::begin(kRectKeys), std::end(kRectKeys), key) == std::end(kRectKeys)) {
+          error.message = "unknown field of a rect";
+          return error;
+        }
+        Vec2 unused;
+        std::string why;
+        if (!FieldConverter<Vec2>::read(value, ObjectIds{}, unused, why)) {
+          error.message = why + ", got " + value.dump();
+          return error;
+        }
+      }
+      error.field.clear();
+    }
     if (spec.contains("components") && !spec["components"].is_array()) {
       error.field = "field components";
       error.message = "expected a list";
@@ -200,9 +224,25 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
         const json& v = transform[key];
         return Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
       };
-      object.transform().localPosition = vec("position", {});
-      object.transform().localRotation = Quat::fromEuler(vec("rotation", {}));
-      object.transform().localScale = vec("scale", {1, 1, 1});
+      object.transform().setLocalPosition(vec("position", {}));
+      object.transform().setLocalRotation(Quat::fromEuler(vec("rotation", {})));
+      object.transform().setLocalScale(vec("scale", {1, 1, 1}));
+    }
+    if (spec.contains("rect")) {
+      const json& rectSpec = spec["rect"];
+      RectTransform& rect = object.transform().makeRect();
+      auto vec2 = [&rectSpec](const char* key, Vec2 fallback) {
+        if (!rectSpec.contains(key)) {
+          return fallback;
+        }
+        const json& v = rectSpec[key];
+        return Vec2{v[0].get<float>(), v[1].get<float>()};
+      };
+      rect.anchorMin = vec2("anchorMin", rect.anchorMin);
+      rect.anchorMax = vec2("anchorMax", rect.anchorMax);
+      rect.pivot = vec2("pivot", rect.pivot);
+      rect.anchoredPosition = vec2("anchoredPosition", rect.anchoredPosition);
+      rect.sizeDelta = vec2("sizeDelta", rect.sizeDelta);
     }
     if (!spec.contains("components")) {
       continue;

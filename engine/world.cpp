@@ -4,7 +4,14 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/camera.h"
+#include "engine/collider.h"
 #include "engine/component_registry.h"
+#include "engine/engine_components.h"
+#include "engine/input.h"
+#include "engine/render.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
 #include "engine/scene_builder.h"
 
 namespace engine {
@@ -19,7 +26,12 @@ World::World(const FileSystem& files, KeyValueStore& store, SystemServices& serv
     : resources_(files),
       store_(store),
       services_(services),
-      registry_(std::make_unique<ComponentRegistry>()) {
+      registry_(std::make_unique<ComponentRegistry>()),
+      input_(std::make_unique<Input>()),
+      sprites_(std::make_unique<SpriteLibrary>(resources_, diagnostics_)),
+      materials_(std::make_unique<MaterialLibrary>(resources_, diagnostics_)),
+      renderSettings_(std::make_unique<RenderSettings>()) {
+  registerEngineComponents(*registry_);
   components_.reserve(256);
   objects_.reserve(256);
   routines_.reserve(64);
@@ -150,6 +162,7 @@ bool World::loadSceneNow(std::string_view name, LoadMode mode) {
 void World::step(double deltaSeconds) {
   time_ += deltaSeconds;
   ++frame_;
+  input_->process(*this);
   runPendingStarts();
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
@@ -379,6 +392,73 @@ GameObject* World::findObject(std::string_view path) const {
     }
   }
   return nullptr;
+}
+
+std::string World::describeObject(const GameObject& object) const {
+  int handle = object.sceneHandle();
+  for (const LoadedScene& scene : scenes_) {
+    if (scene.handle == handle && handle != kSurvivorsScene) {
+      return "Scenes/" + scene.name + ".json: object \"" + object.name() + "\"";
+    }
+  }
+  return "object \"" + object.name() + "\"";
+}
+
+GameObject* World::deliverTap(Vec2 screenPoint) {
+  Camera* camera = Camera::mainCamera(*this);
+  if (camera == nullptr) {
+    return nullptr;
+  }
+  RaycastHit hit;
+  if (!raycast(*this, camera->screenPointToRay(screenPoint), camera->farClipPlane, hit)) {
+    return nullptr;
+  }
+  GameObject& object = hit.collider->gameObject();
+  // Indexes: a tap handler may add components.
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* component = object.components_[i].get();
+    if (auto* tappable = dynamic_cast<Tappable*>(component);
+        tappable != nullptr && component->isActiveAndEnabled()) {
+      guarded(*component, "onTap", [tappable] { tappable->onTap(); });
+    }
+  }
+  return &object;
+}
+
+void World::guardedClick(Button& button) {
+  guarded(button, "click", [&button] { button.click(); });
+}
+
+GameObject* World::instantiate(std::string_view path, GameObject* parent) {
+  std::string file = std::string(path) + ".json";
+  auto cached = prefabTexts_.find(file);
+  if (cached == prefabTexts_.end()) {
+    std::optional<std::string> text = resources_.loadFile(file);
+    if (!text) {
+      diagnostics_.report(file, "prefab \"" + std::string(path) + "\" not found");
+      return nullptr;
+    }
+    cached = prefabTexts_.emplace(file, std::move(*text)).first;
+  }
+  std::vector<GameObject*> created;
+  int scene = parent ? parent->sceneHandle() : currentScene_;
+  if (auto error = SceneBuilder::build(*this, file, cached->second, scene, parent, created)) {
+    diagnostics_.report(error->describe(), "the prefab was not built");
+    return nullptr;
+  }
+  for (GameObject* object : created) {
+    if (!object->destroying_ && object->activeInHierarchy()) {
+      for (size_t i = 0; i < object->components_.size(); ++i) {
+        wakeComponent(*object->components_[i]);
+      }
+    }
+  }
+  for (GameObject* object : created) {
+    if (object->parent_ == parent) {
+      return object;
+    }
+  }
+  return created.empty() ? nullptr : created.front();
 }
 
 std::string World::typeNameOf(const Component& component) const {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <span>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/file_system.h"
 #include "engine/game_object.h"
 #include "engine/key_value_store.h"
+#include "engine/math.h"
 #include "engine/resources.h"
 #include "engine/system_services.h"
 
@@ -41,6 +43,29 @@ struct LoadedScene {
 /// Tearing the world down destroys every object, so every `Ref` to them turns empty.
 /// The world does not own the file system, store or system services; they must outlive it.
 class ComponentRegistry;
+class Camera;
+class Collider;
+class Canvas;
+class Graphic;
+class Input;
+class Button;
+class SpriteLibrary;
+class MaterialLibrary;
+struct RenderSettings;
+
+/// The live components the engine's own queries walk (ray casts, UI hit tests, the main
+/// camera). Components add themselves when they wake and remove themselves when destroyed.
+struct EngineIndex {
+  std::vector<Camera*> cameras;
+  std::vector<Collider*> colliders;
+  std::vector<Canvas*> canvases;
+  std::vector<Graphic*> graphics;
+
+  template <class T>
+  static void remove(std::vector<T*>& list, T* item) {
+    std::erase(list, item);
+  }
+};
 
 class World {
  public:
@@ -60,6 +85,27 @@ class World {
   Diagnostics& diagnostics() { return diagnostics_; }
   ComponentRegistry& registry() { return *registry_; }
   const ComponentRegistry& registry() const { return *registry_; }
+
+  /// The engine's lists of cameras, colliders, canvases and UI graphics.
+  EngineIndex& index() { return index_; }
+  /// The pointer: backends queue presses and releases, components read this frame's state.
+  Input& input() { return *input_; }
+  /// Sprites by resource path, loaded once.
+  SpriteLibrary& sprites() { return *sprites_; }
+  /// Materials by resource path, loaded once.
+  MaterialLibrary& materials() { return *materials_; }
+  /// The sky and ambient light the scene is drawn with.
+  RenderSettings& renderSettings() { return *renderSettings_; }
+
+  /// Builds a copy of the prefab file `path` ("Prefabs/TouchMark" is
+  /// `Prefabs/TouchMark.json`) under `parent` (null: at the top of the current scene), keeping
+  /// the template's local placement, and wakes it. Returns its first top object, or null
+  /// after reporting why it could not be built.
+  GameObject* instantiate(std::string_view path, GameObject* parent = nullptr);
+
+  /// The screen's size in pixels (set by the backend; 1080 × 1920 until it does).
+  Vec2 screenSize() const { return screenSize_; }
+  void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
 
   /// Creates an empty, active object under `parent` (null: at the top of the current scene).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -109,6 +155,15 @@ class World {
   /// The first live object whose path of names from a top object is `path` ("Root/Child").
   GameObject* findObject(std::string_view path) const;
 
+  /// "Scenes/<scene>.json: object "<name>"": where an object came from, for diagnostics.
+  std::string describeObject(const GameObject& object) const;
+
+  /// Ray-casts `screenPoint` (pixels) from the main camera and taps the components of the
+  /// nearest collider's object (those that are `Tappable`). Returns the object tapped, or null.
+  GameObject* deliverTap(Vec2 screenPoint);
+  /// Clicks `button`, reporting anything its handlers throw.
+  void guardedClick(Button& button);
+
   /// The registered type name of a component, or its C++ type name when it is not registered.
   std::string typeNameOf(const Component& component) const;
 
@@ -150,6 +205,12 @@ class World {
   SystemServices& services_;
   Diagnostics diagnostics_;
   std::unique_ptr<ComponentRegistry> registry_;
+  EngineIndex index_;
+  std::unique_ptr<Input> input_;
+  std::unique_ptr<SpriteLibrary> sprites_;
+  std::unique_ptr<MaterialLibrary> materials_;
+  std::unique_ptr<RenderSettings> renderSettings_;
+  std::map<std::string, std::string, std::less<>> prefabTexts_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
@@ -162,6 +223,7 @@ class World {
   int nextSceneHandle_ = kSurvivorsScene + 1;
   int buildingDepth_ = 0;
   bool pendingDestroys_ = false;
+  Vec2 screenSize_{1080.0f, 1920.0f};
   double time_ = 0.0;
   std::uint64_t frame_ = 0;
 };

@@ -39,27 +39,27 @@ TEST(Transform, MatricesInvertAndCompose) {
 TEST(Transform, ParentingWithAndWithoutKeepingWorldPlacement) {
   enginetest::TestWorld t;
   engine::GameObject& parent = t.world.createObject("P");
-  parent.transform().localPosition = {10, 0, 0};
+  parent.transform().setLocalPosition({10, 0, 0});
   parent.transform().setLocalEulerAngles({0, 90, 0});
-  parent.transform().localScale = {2, 2, 2};
+  parent.transform().setLocalScale({2, 2, 2});
 
   engine::GameObject& kept = t.world.createObject("Kept");
-  kept.transform().localPosition = {1, 2, 3};
+  kept.transform().setLocalPosition({1, 2, 3});
   kept.setParent(&parent, true);
   expectNear(kept.transform().position(), {1, 2, 3}, "stays where it was");
   expectNear(kept.transform().lossyScale(), {1, 1, 1});
   expectNear(kept.transform().forward(), {0, 0, 1});
 
   engine::GameObject& moved = t.world.createObject("Moved");
-  moved.transform().localPosition = {0, 0, 1};
+  moved.transform().setLocalPosition({0, 0, 1});
   moved.setParent(&parent);
-  expectNear(moved.transform().localPosition, {0, 0, 1}, "local values kept");
+  expectNear(moved.transform().localPosition(), {0, 0, 1}, "local values kept");
   expectNear(moved.transform().position(), {12, 0, 0}, "moves with the parent");
   expectNear(moved.transform().forward(), {1, 0, 0});
 
   moved.setParent(nullptr, true);
   expectNear(moved.transform().position(), {12, 0, 0});
-  expectNear(moved.transform().localScale, {2, 2, 2});
+  expectNear(moved.transform().localScale(), {2, 2, 2});
 
   moved.transform().setPosition({5, 5, 5});
   expectNear(moved.transform().position(), {5, 5, 5});

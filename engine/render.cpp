@@ -1,0 +1,93 @@
+#include "engine/render.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/component_registry.h"
+#include "engine/diagnostics.h"
+#include "engine/resources.h"
+#include "engine/world.h"
+
+namespace engine {
+
+template <>
+struct FieldConverter<MeshShape> {
+  static bool read(const nlohmann::json& value, const ObjectIds&, MeshShape& out,
+                   std::string& error) {
+    static constexpr std::pair<std::string_view, MeshShape> kNames[] = {
+        {"cube", MeshShape::Cube},       {"sphere", MeshShape::Sphere},
+        {"cylinder", MeshShape::Cylinder}, {"capsule", MeshShape::Capsule},
+        {"plane", MeshShape::Plane},     {"quad", MeshShape::Quad},
+    };
+    if (value.is_string()) {
+      for (const auto& [name, shape] : kNames) {
+        if (value.get<std::string>() == name) {
+          out = shape;
+          return true;
+        }
+      }
+    }
+    error = "expected cube, sphere, cylinder, capsule, plane or quad";
+    return false;
+  }
+};
+
+std::shared_ptr<const Material> MaterialLibrary::load(std::string_view path) {
+  if (auto it = cache_.find(path); it != cache_.end()) {
+    return it->second;
+  }
+  std::shared_ptr<const Material> result;
+  std::string file = std::string(path) + ".json";
+  auto fail = [&](const std::string& why) { diagnostics_.report(file, why); };
+  if (auto text = resources_.loadFile(file)) {
+    nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
+    auto material = std::make_shared<Material>();
+    material->path = std::string(path);
+    ObjectIds none;
+    std::string why;
+    bool ok = doc.is_object();
+    if (!ok) {
+      fail("not a JSON object");
+    } else if (doc.value("kind", std::string("surface")) == "sky") {
+      material->kind = Material::Kind::Sky;
+      ok = doc.contains("colors") && FieldConverter<std::vector<Color>>::read(
+                                         doc["colors"], none, material->colors, why);
+      if (!ok) {
+        fail("field colors: " + (why.empty() ? std::string("missing") : why));
+      }
+    } else {
+      if (doc.contains("color")) {
+        ok = FieldConverter<Color>::read(doc["color"], none, material->color, why);
+        if (!ok) {
+          fail("field color: " + why);
+        }
+      }
+      if (ok && doc.contains("texture")) {
+        ok = FieldConverter<std::string>::read(doc["texture"], none, material->texture, why);
+        if (!ok) {
+          fail("field texture: " + why);
+        }
+      }
+    }
+    if (ok) {
+      result = std::move(material);
+    }
+  } else {
+    fail("material \"" + std::string(path) + "\" not found");
+  }
+  cache_.emplace(std::string(path), result);
+  return result;
+}
+
+void MeshRenderer::describeFields(FieldBinder<MeshRenderer>& fields) {
+  fields.field("shape", &MeshRenderer::shape)
+      .field("material", &MeshRenderer::material)
+      .field("color", &MeshRenderer::tint);
+}
+
+void MeshRenderer::awake() {
+  if (!material.empty()) {
+    loaded_ = world().materials().load(material);
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "engine/colored.h"
+#include "engine/component.h"
+#include "engine/math.h"
+
+namespace engine {
+
+template <class T>
+class FieldBinder;
+class Diagnostics;
+class Resources;
+
+/// A material resource (`resources/Materials/<name>.json`): a sky, drawn as a vertical
+/// gradient of `colors` from the bottom up, or a surface with a `color` and an optional
+/// `texture` (an image path with its extension).
+struct Material {
+  enum class Kind { Sky, Surface };
+  std::string path;
+  Kind kind = Kind::Surface;
+  std::vector<Color> colors;
+  Color color;
+  std::string texture;
+};
+
+/// Loads materials by path without extension, once each. A material that is missing or does
+/// not load is reported once and is none.
+class MaterialLibrary {
+ public:
+  MaterialLibrary(const Resources& resources, Diagnostics& diagnostics)
+      : resources_(resources), diagnostics_(diagnostics) {}
+  std::shared_ptr<const Material> load(std::string_view path);
+
+ private:
+  const Resources& resources_;
+  Diagnostics& diagnostics_;
+  std::map<std::string, std::shared_ptr<const Material>, std::less<>> cache_;
+};
+
+/// What the world is drawn with: the sky and the ambient sky colour.
+struct RenderSettings {
+  std::shared_ptr<const Material> skybox;
+  Color ambientSkyColor{0.2f, 0.2f, 0.2f, 1.0f};
+};
+
+/// The primitive shapes a mesh renderer draws, each of size 1 around its object's origin
+/// (a plane is 10 × 10 and faces up; a quad faces -z).
+enum class MeshShape { Cube, Sphere, Cylinder, Capsule, Plane, Quad };
+
+/// Draws a primitive shape with a material, tinted by `color`.
+class MeshRenderer : public Component, public Colored {
+ public:
+  MeshShape shape = MeshShape::Cube;
+  /// Material resource path; empty draws with `color` alone.
+  std::string material;
+  Color tint;
+
+  static void describeFields(FieldBinder<MeshRenderer>& fields);
+
+  Color color() const override { return tint; }
+  void setColor(Color c) override { tint = c; }
+  /// The loaded material, or none.
+  const Material* loadedMaterial() const { return loaded_.get(); }
+
+ protected:
+  void awake() override;
+
+ private:
+  std::shared_ptr<const Material> loaded_;
+};
+
+}  // namespace engine

@@ -1,0 +1,347 @@
+#include "engine/ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/component_registry.h"
+#include "engine/world.h"
+
+namespace engine {
+
+template <>
+struct FieldConverter<CanvasRenderMode> {
+  static bool read(const nlohmann::json& value, const ObjectIds&, CanvasRenderMode& out,
+                   std::string& error) {
+    if (value == "overlay") {
+      out = CanvasRenderMode::ScreenSpaceOverlay;
+    } else if (value == "camera") {
+      out = CanvasRenderMode::ScreenSpaceCamera;
+    } else {
+      error = "expected \"overlay\" or \"camera\"";
+      return false;
+    }
+    return true;
+  }
+};
+
+template <>
+struct FieldConverter<TextAnchor> {
+  static bool read(const nlohmann::json& value, const ObjectIds&, TextAnchor& out,
+                   std::string& error) {
+    static constexpr std::pair<std::string_view, TextAnchor> kNames[] = {
+        {"upperLeft", TextAnchor::UpperLeft},       {"upperCenter", TextAnchor::UpperCenter},
+        {"upperRight", TextAnchor::UpperRight},     {"middleLeft", TextAnchor::MiddleLeft},
+        {"middleCenter", TextAnchor::MiddleCenter}, {"middleRight", TextAnchor::MiddleRight},
+        {"lowerLeft", TextAnchor::LowerLeft},       {"lowerCenter", TextAnchor::LowerCenter},
+        {"lowerRight", TextAnchor::LowerRight},
+    };
+    if (value.is_string()) {
+      for (const auto& [name, anchor] : kNames) {
+        if (value.get<std::string>() == name) {
+          out = anchor;
+          return true;
+        }
+      }
+    }
+    error = "expected an alignment such as \"middleCenter\" or \"upperLeft\"";
+    return false;
+  }
+};
+
+/// A click binding is {"target": id, "handler": "name", "arg": none | int | text |
+/// {"object": id}}.
+template <>
+struct FieldConverter<ClickBinding> {
+  static bool read(const nlohmann::json& value, const ObjectIds& ids, ClickBinding& out,
+                   std::string& error) {
+    if (!value.is_object() || !value.contains("target") || !value.contains("handler") ||
+        !value["handler"].is_string()) {
+      error = "expected {\"target\": id, \"handler\": name, \"arg\": ...}";
+      return false;
+    }
+    for (const auto& [key, unused] : value.items()) {
+      if (key != "target" && key != "handler" && key != "arg") {
+        error = "unknown field " + key + " of a click binding";
+        return false;
+      }
+    }
+    if (!FieldConverter<Ref<GameObject>>::read(value["target"], ids, out.target, error)) {
+      error = "target: " + error;
+      return false;
+    }
+    out.handler = value["handler"].get<std::string>();
+    out.arg = std::monostate{};
+    if (value.contains("arg") && !value["arg"].is_null()) {
+      const nlohmann::json& arg = value["arg"];
+      int number = 0;
+      if (arg.is_string()) {
+        out.arg = arg.get<std::string>();
+      } else if (arg.is_object() && arg.size() == 1 && arg.contains("object")) {
+        Ref<GameObject> object;
+        if (!FieldConverter<Ref<GameObject>>::read(arg["object"], ids, object, error)) {
+          error = "arg: " + error;
+          return false;
+        }
+        out.arg = object;
+      } else if (FieldConverter<int>::read(arg, ids, number, error)) {
+        out.arg = number;
+      } else {
+        error = "arg: expected an integer, a text or {\"object\": id}";
+        return false;
+      }
+    }
+    return true;
+  }
+};
+
+void Canvas::describeFields(FieldBinder<Canvas>& fields) {
+  fields.field("renderMode", &Canvas::renderMode)
+      .field("worldCamera", &Canvas::worldCamera)
+      .field("planeDistance", &Canvas::planeDistance)
+      .field("sortingOrder", &Canvas::sortingOrder);
+}
+
+void Canvas::awake() {
+  world().index().canvases.push_back(this);
+  for (GameObject* p = gameObject().parent(); p != nullptr; p = p->parent()) {
+    if (p->transform().rect() != nullptr) {
+      return;  // a nested canvas is laid out like any other element
+    }
+  }
+  gameObject().transform().makeRect().root = this;
+}
+
+void Canvas::onDestroy() {
+  EngineIndex::remove(world().index().canvases, this);
+  if (RectTransform* rect = gameObject().transform().rect(); rect && rect->root == this) {
+    rect->root = nullptr;
+  }
+}
+
+float Canvas::scaleFactor() const {
+  const CanvasScaler* scaler = gameObject().getComponent<CanvasScaler>();
+  return scaler && scaler->enabled() ? scaler->scaleFactor(world().screenSize()) : 1.0f;
+}
+
+Camera* Canvas::eventCamera() const {
+  return renderMode == CanvasRenderMode::ScreenSpaceCamera ? worldCamera.get() : nullptr;
+}
+
+Vec2 Canvas::rootSize() const {
+  Vec2 screen = world().screenSize();
+  float scale = scaleFactor();
+  return scale > 0.0f ? screen * (1.0f / scale) : screen;
+}
+
+Mat4 Canvas::rootToWorld() const {
+  Vec2 screen = world().screenSize();
+  float scale = scaleFactor();
+  if (const Camera* camera = eventCamera()) {
+    const Transform& t = camera->gameObject().transform();
+    float worldPerPixel =
+        screen.y > 0.0f
+            ? 2.0f * planeDistance * std::tan(camera->fieldOfView * kDegToRad * 0.5f) / screen.y
+            : 1.0f;
+    float k = scale * worldPerPixel;
+    return Mat4::trs(t.position() + t.forward() * planeDistance, t.rotation(), {k, k, k});
+  }
+  return Mat4::trs({screen.x * 0.5f, screen.y * 0.5f, 0.0f}, {}, {scale, scale, scale});
+}
+
+void CanvasScaler::describeFields(FieldBinder<CanvasScaler>& fields) {
+  fields.field("scaleWithScreenSize", &CanvasScaler::scaleWithScreenSize)
+      .field("referenceResolution", &CanvasScaler::referenceResolution)
+      .field("matchWidthOrHeight", &CanvasScaler::matchWidthOrHeight)
+      .field("scaleFactor", &CanvasScaler::constantScaleFactor);
+}
+
+float CanvasScaler::scaleFactor(Vec2 screen) const {
+  if (!scaleWithScreenSize || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f ||
+      screen.x <= 0.0f || screen.y <= 0.0f) {
+    return constantScaleFactor;
+  }
+  float logWidth = std::log2(screen.x / referenceResolution.x);
+  float logHeight = std::log2(screen.y / referenceResolution.y);
+  float match = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
+  return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+void Graphic::awake() {
+  gameObject().transform().makeRect();
+  world().index().graphics.push_back(this);
+}
+
+void Graphic::onDestroy() { EngineIndex::remove(world().index().graphics, this); }
+
+void Image::describeFields(FieldBinder<Image>& fields) {
+  fields.field("sprite", &Image::spritePath)
+      .field("color", &Image::tint)
+      .field("raycastTarget", &Image::raycastTarget);
+}
+
+void Image::awake() {
+  Graphic::awake();
+  if (!spritePath.empty()) {
+    sprite_ = world().sprites().load(spritePath);
+  }
+}
+
+void Text::describeFields(FieldBinder<Text>& fields) {
+  fields.field("text", &Text::text)
+      .field("fontSize", &Text::fontSize)
+      .field("alignment", &Text::alignment)
+      .field("font", &Text::font)
+      .field("color", &Text::tint)
+      .field("raycastTarget", &Text::raycastTarget);
+}
+
+void Button::describeFields(FieldBinder<Button>& fields) {
+  fields.field("interactable", &Button::interactable).field("onClick", &Button::onClick);
+}
+
+namespace {
+
+// The first component of `target` whose handler `name` takes `arg`, or null.
+Component* handlerOwner(GameObject& target, const std::string& name, const HandlerArg& arg,
+                        bool& nameFound) {
+  nameFound = false;
+  for (const auto& component : target.components()) {
+    const HandlerTable* table = component->handlerTable();
+    const HandlerEntry* entry = table ? table->find(name) : nullptr;
+    if (entry != nullptr) {
+      nameFound = true;
+      if (entry->accepts(arg)) {
+        return component.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+void Button::awake() {
+  for (size_t i = 0; i < onClick.size(); ++i) {
+    const ClickBinding& binding = onClick[i];
+    GameObject* target = binding.target.get();
+    std::string where = world().describeObject(gameObject()) + ", Button, field onClick[" +
+                        std::to_string(i) + "]";
+    bool nameFound = false;
+    if (target == nullptr) {
+      world().diagnostics().report(where, "the binding has no target object");
+    } else if (handlerOwner(*target, binding.handler, binding.arg, nameFound) == nullptr) {
+      world().diagnostics().report(
+          where, nameFound ? "handler \"" + binding.handler + "\" of \"" + target->name() +
+                                 "\" does not take this argument"
+                           : "no component of \"" + target->name() + "\" has a handler \"" +
+                                 binding.handler + "\"");
+    }
+  }
+}
+
+void Button::click() {
+  // Indexes: a handler may change this button's bindings.
+  for (size_t i = 0; i < onClick.size(); ++i) {
+    GameObject* target = onClick[i].target.get();
+    if (target == nullptr || target->isDestroyed()) {
+      continue;
+    }
+    bool nameFound = false;
+    if (Component* owner = handlerOwner(*target, onClick[i].handler, onClick[i].arg, nameFound)) {
+      owner->invoke(onClick[i].handler, onClick[i].arg);
+    }
+  }
+}
+
+bool screenPointToLocalPointInRectangle(const Transform& rect, Vec2 screenPoint,
+                                        const Camera* camera, Vec2& localPoint) {
+  Ray ray = camera ? camera->screenPointToRay(screenPoint)
+                   : Ray{{screenPoint.x, screenPoint.y, -1.0e6f}, {0.0f, 0.0f, 1.0f}};
+  Mat4 toWorld = rect.localToWorld();
+  Vec3 normal = normalized(toWorld.transformVector({0, 0, 1}));
+  Vec3 origin = toWorld.translation();
+  float denominator = dot(ray.direction, normal);
+  if (std::fabs(denominator) < 1e-8f) {
+    return false;
+  }
+  float t = dot(origin - ray.origin, normal) / denominator;
+  if (t < 0.0f) {
+    return false;
+  }
+  Vec3 local = toWorld.inverse().transformPoint(ray.at(t));
+  localPoint = {local.x, local.y};
+  return true;
+}
+
+Canvas* rootCanvasOf(GameObject& object) {
+  for (GameObject* at = &object; at != nullptr; at = at->parent()) {
+    const RectTransform* rect = at->transform().rect();
+    if (rect != nullptr && rect->root != nullptr) {
+      return at->getComponent<Canvas>();
+    }
+  }
+  return nullptr;
+}
+
+namespace {
+
+// The last raycast target under the point in drawing order (depth first, children after
+// their parent, later siblings over earlier ones).
+void topmostIn(GameObject& object, Vec2 point, const Camera* camera, Graphic*& top) {
+  if (!object.activeSelf() || object.isDestroyed()) {
+    return;
+  }
+  for (const auto& component : object.components()) {
+    auto* graphic = dynamic_cast<Graphic*>(component.get());
+    if (graphic == nullptr || !graphic->raycastTarget || !graphic->enabled() ||
+        graphic->isDestroyed()) {
+      continue;
+    }
+    Vec2 local;
+    if (screenPointToLocalPointInRectangle(object.transform(), point, camera, local) &&
+        object.transform().localRect().contains(local)) {
+      top = graphic;
+    }
+  }
+  for (GameObject* child : object.children()) {
+    topmostIn(*child, point, camera, top);
+  }
+}
+
+}  // namespace
+
+Graphic* raycastUI(World& world, Vec2 screenPoint) {
+  Canvas* bestCanvas = nullptr;
+  Graphic* best = nullptr;
+  auto key = [](const Canvas* c) {
+    return std::pair<int, int>(c->eventCamera() == nullptr ? 1 : 0, c->sortingOrder);
+  };
+  for (Canvas* canvas : world.index().canvases) {
+    const RectTransform* rect = canvas->gameObject().transform().rect();
+    if (rect == nullptr || rect->root != canvas || !canvas->isActiveAndEnabled()) {
+      continue;
+    }
+    if (bestCanvas != nullptr && key(canvas) < key(bestCanvas)) {
+      continue;
+    }
+    Graphic* top = nullptr;
+    topmostIn(canvas->gameObject(), screenPoint, canvas->eventCamera(), top);
+    if (top != nullptr) {
+      // Among equal keys the canvas woken later lies on top.
+      bestCanvas = canvas;
+      best = top;
+    }
+  }
+  return best;
+}
+
+Button* buttonFor(Graphic& graphic) {
+  for (GameObject* at = &graphic.gameObject(); at != nullptr; at = at->parent()) {
+    if (Button* button = at->getComponent<Button>(); button && button->isActiveAndEnabled()) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace engine
