@@ -16,9 +16,13 @@ void Camera::describeFields(FieldBinder<Camera>& fields) {
       .field("backgroundColor", &Camera::backgroundColor);
 }
 
-void Camera::awake() { world().index().cameras.push_back(this); }
+void Camera::awake() {
+  world().index().cameras.push_back(this);
+}
 
-void Camera::onDestroy() { EngineIndex::remove(world().index().cameras, this); }
+void Camera::onDestroy() {
+  EngineIndex::remove(world().index().cameras, this);
+}
 
 float Camera::aspect() const {
   Vec2 screen = world().screenSize();

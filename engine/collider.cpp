@@ -29,13 +29,19 @@ bool raySphere(const Ray& ray, Vec3 center, float radius, float& t) {
   return t >= 0.0f;
 }
 
-float maxAbs(float a, float b) { return std::max(std::fabs(a), std::fabs(b)); }
+float maxAbs(float a, float b) {
+  return std::max(std::fabs(a), std::fabs(b));
+}
 
 }  // namespace
 
-void Collider::awake() { world().index().colliders.push_back(this); }
+void Collider::awake() {
+  world().index().colliders.push_back(this);
+}
 
-void Collider::onDestroy() { EngineIndex::remove(world().index().colliders, this); }
+void Collider::onDestroy() {
+  EngineIndex::remove(world().index().colliders, this);
+}
 
 void BoxCollider::describeFields(FieldBinder<BoxCollider>& fields) {
   fields.field("center", &BoxCollider::center).field("size", &BoxCollider::size);
@@ -178,7 +184,9 @@ Vec3 CapsuleCollider::worldCenter() const {
   return gameObject().transform().localToWorld().transformPoint(center);
 }
 
-Vec3 MeshCollider::worldCenter() const { return gameObject().transform().position(); }
+Vec3 MeshCollider::worldCenter() const {
+  return gameObject().transform().position();
+}
 
 bool raycast(World& world, const Ray& ray, float maxDistance, RaycastHit& hit) {
   bool found = false;

@@ -274,8 +274,7 @@ class FieldBinder {
 
   /// Binds `member` of `T` or of one of its bases.
   template <class M, class B>
-    requires std::is_base_of_v<B, T>
-  FieldBinder& field(std::string name, M B::*member) {
+  requires std::is_base_of_v<B, T> FieldBinder& field(std::string name, M B::*member) {
     fields_.push_back(FieldInfo{
         std::move(name), [member](Component& component, const nlohmann::json& value,
                                   const ObjectIds& ids, std::string& error) {

@@ -14,9 +14,9 @@ struct FieldConverter<MeshShape> {
   static bool read(const nlohmann::json& value, const ObjectIds&, MeshShape& out,
                    std::string& error) {
     static constexpr std::pair<std::string_view, MeshShape> kNames[] = {
-        {"cube", MeshShape::Cube},       {"sphere", MeshShape::Sphere},
+        {"cube", MeshShape::Cube},         {"sphere", MeshShape::Sphere},
         {"cylinder", MeshShape::Cylinder}, {"capsule", MeshShape::Capsule},
-        {"plane", MeshShape::Plane},     {"quad", MeshShape::Quad},
+        {"plane", MeshShape::Plane},       {"quad", MeshShape::Quad},
     };
     if (value.is_string()) {
       for (const auto& [name, shape] : kNames) {
@@ -49,8 +49,8 @@ std::shared_ptr<const Material> MaterialLibrary::load(std::string_view path) {
       fail("not a JSON object");
     } else if (doc.value("kind", std::string("surface")) == "sky") {
       material->kind = Material::Kind::Sky;
-      ok = doc.contains("colors") && FieldConverter<std::vector<Color>>::read(
-                                         doc["colors"], none, material->colors, why);
+      ok = doc.contains("colors") &&
+           FieldConverter<std::vector<Color>>::read(doc["colors"], none, material->colors, why);
       if (!ok) {
         fail("field colors: " + (why.empty() ? std::string("missing") : why));
       }

@@ -44,8 +44,8 @@ const std::vector<SpritePtr>& SpriteLibrary::loadAll(std::string_view path) {
     }
     for (size_t i = 0; problem.empty() && i < doc["sprites"].size(); ++i) {
       const nlohmann::json& entry = doc["sprites"][i];
-      const nlohmann::json* rect = entry.is_object() && entry.contains("rect") ? &entry["rect"]
-                                                                               : nullptr;
+      const nlohmann::json* rect =
+          entry.is_object() && entry.contains("rect") ? &entry["rect"] : nullptr;
       bool ok = entry.is_object() && entry.contains("name") && entry["name"].is_string() &&
                 rect != nullptr && rect->is_array() && rect->size() == 4;
       for (size_t k = 0; ok && k < 4; ++k) {

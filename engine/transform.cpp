@@ -6,7 +6,9 @@ namespace engine {
 
 namespace {
 
-Vec2 lerp(Vec2 a, Vec2 b, Vec2 t) { return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y}; }
+Vec2 lerp(Vec2 a, Vec2 b, Vec2 t) {
+  return {a.x + (b.x - a.x) * t.x, a.y + (b.y - a.y) * t.y};
+}
 
 // The parent's rectangle in the parent's space, or an empty one at the origin.
 Rect parentRect(const GameObject& object) {
@@ -49,8 +51,8 @@ Vec3 Transform::localPosition() const {
     return localPosition_;
   }
   Rect parent = parentRect(*owner_);
-  Vec2 reference = parent.min + lerp({0, 0}, parent.size, lerp(rect_->anchorMin, rect_->anchorMax,
-                                                               rect_->pivot));
+  Vec2 reference = parent.min + lerp({0, 0}, parent.size,
+                                     lerp(rect_->anchorMin, rect_->anchorMax, rect_->pivot));
   Vec2 p = reference + rect_->anchoredPosition;
   return {p.x, p.y, localPosition_.z};
 }

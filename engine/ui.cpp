@@ -171,7 +171,9 @@ void Graphic::awake() {
   world().index().graphics.push_back(this);
 }
 
-void Graphic::onDestroy() { EngineIndex::remove(world().index().graphics, this); }
+void Graphic::onDestroy() {
+  EngineIndex::remove(world().index().graphics, this);
+}
 
 void Image::describeFields(FieldBinder<Image>& fields) {
   fields.field("sprite", &Image::spritePath)
@@ -224,8 +226,8 @@ void Button::awake() {
   for (size_t i = 0; i < onClick.size(); ++i) {
     const ClickBinding& binding = onClick[i];
     GameObject* target = binding.target.get();
-    std::string where = world().describeObject(gameObject()) + ", Button, field onClick[" +
-                        std::to_string(i) + "]";
+    std::string where =
+        world().describeObject(gameObject()) + ", Button, field onClick[" + std::to_string(i) + "]";
     bool nameFound = false;
     if (target == nullptr) {
       world().diagnostics().report(where, "the binding has no target object");

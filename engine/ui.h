@@ -94,9 +94,15 @@ class Image : public Graphic {
 
 /// Where a text sits in its rectangle.
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 /// A UI text in UTF-8, drawn with a font in `fontSize` pixels (canvas units).

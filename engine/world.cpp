@@ -10,9 +10,9 @@
 #include "engine/engine_components.h"
 #include "engine/input.h"
 #include "engine/render.h"
+#include "engine/scene_builder.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
-#include "engine/scene_builder.h"
 
 namespace engine {
 

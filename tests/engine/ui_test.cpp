@@ -1,0 +1,188 @@
+#include "engine/ui.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/input.h"
+#include "tests/engine/test_world.h"
+
+namespace {
+
+using engine::Vec2;
+using Log = std::vector<std::string>;
+
+struct LogHolder {
+  Log log;
+};
+
+// A 1080 × 1920 screen with a canvas scaled against 540 × 960 (scale factor 2).
+struct UiWorld : LogHolder, enginetest::TestWorld {
+  UiWorld() {
+    files.add("Scenes/Ui.json", R"({"objects": [
+      {"id": 1, "name": "Canvas", "components": [
+        {"type": "Canvas", "sortingOrder": 0},
+        {"type": "CanvasScaler", "referenceResolution": [540, 960], "matchWidthOrHeight": 1}]},
+      {"id": 2, "name": "Corner", "parent": 1,
+       "rect": {"anchorMin": [1, 1], "anchorMax": [1, 1], "pivot": [1, 1],
+                "anchoredPosition": [-10, -15], "sizeDelta": [100, 50]},
+       "components": [{"type": "Image", "color": "#FF000080"},
+                      {"type": "Button", "onClick": [{"target": 3, "handler": "say", "arg": "corner"}]}]},
+      {"id": 3, "name": "Receiver", "components": [{"type": "Probe", "name": "r"}]},
+      {"id": 4, "name": "Under", "parent": 1,
+       "rect": {"sizeDelta": [200, 200]},
+       "components": [{"type": "Image"},
+                      {"type": "Button", "onClick": [{"target": 3, "handler": "setValue", "arg": 1}]}]},
+      {"id": 5, "name": "Over", "parent": 1,
+       "rect": {"sizeDelta": [100, 100]},
+       "components": [{"type": "Image"},
+                      {"type": "Button", "onClick": [{"target": 3, "handler": "setValue", "arg": 2}]}]}
+    ]})");
+    world.registry().add<enginetest::Probe>("Probe");
+    EXPECT_TRUE(world.loadSceneNow("Ui"));
+    receiver().log = &log;
+  }
+  enginetest::Probe& receiver() {
+    return *world.findObject("Receiver")->getComponent<enginetest::Probe>();
+  }
+  // What the receiver heard, without its frame steps.
+  Log heard() const {
+    Log out;
+    for (const std::string& entry : log) {
+      if (entry.find("pdate") == std::string::npos) {
+        out.push_back(entry);
+      }
+    }
+    return out;
+  }
+  void press(Vec2 p) {
+    world.input().press(p);
+    frames(1);
+  }
+  void release(Vec2 p) {
+    world.input().release(p);
+    frames(1);
+  }
+};
+
+TEST(Ui, RectanglesFollowAnchorsPivotAndScale) {
+  UiWorld t;
+  engine::GameObject& corner = *t.world.findObject("Canvas/Corner");
+  // Canvas units are half-pixels: the corner's 100 × 50 box sits 10 and 15 units in from
+  // the top-right corner, so it covers x 860..1060 and y 1790..1890 on the screen.
+  Vec2 local;
+  ASSERT_TRUE(
+      engine::screenPointToLocalPointInRectangle(corner.transform(), {960, 1840}, nullptr, local));
+  EXPECT_NEAR(local.x, -50, 1e-3) << "from the pivot at the top-right";
+  EXPECT_NEAR(local.y, -25, 1e-3);
+  EXPECT_EQ(engine::raycastUI(t.world, {1000, 1800}), corner.getComponent<engine::Image>());
+  EXPECT_EQ(engine::raycastUI(t.world, {1070, 1800}), nullptr);
+  EXPECT_EQ(engine::raycastUI(t.world, {1000, 1780}), nullptr);
+  EXPECT_NEAR(corner.getComponent<engine::Image>()->color().a, 128.0f / 255.0f, 1e-6);
+}
+
+TEST(Ui, SettingALocalPositionMovesTheAnchoredPosition) {
+  UiWorld t;
+  engine::GameObject& corner = *t.world.findObject("Canvas/Corner");
+  corner.transform().setLocalPosition({0, 0, 0});
+  Vec2 local;
+  ASSERT_TRUE(
+      engine::screenPointToLocalPointInRectangle(corner.transform(), {540, 960}, nullptr, local));
+  EXPECT_NEAR(local.x, 0, 1e-3);
+  EXPECT_NEAR(local.y, 0, 1e-3);
+  EXPECT_NEAR(corner.transform().rect()->anchoredPosition.x, -270, 1e-3);
+  EXPECT_NEAR(corner.transform().rect()->anchoredPosition.y, -480, 1e-3);
+}
+
+TEST(Ui, ClicksFireOnReleaseOverTheSameButton) {
+  struct Case {
+    const char* what;
+    Vec2 press;
+    Vec2 release;
+    bool interactable;
+    Log expected;
+  };
+  const Case cases[] = {
+      {"press and release on it", {1000, 1840}, {1010, 1850}, true, {"r.say corner"}},
+      {"released elsewhere", {1000, 1840}, {540, 300}, true, {}},
+      {"pressed elsewhere", {540, 300}, {1000, 1840}, true, {}},
+      {"not interactable", {1000, 1840}, {1000, 1840}, false, {}},
+  };
+  for (const Case& c : cases) {
+    UiWorld t;
+    t.world.findObject("Canvas/Corner")->getComponent<engine::Button>()->interactable =
+        c.interactable;
+    t.press(c.press);
+    EXPECT_TRUE(t.heard().empty()) << c.what << ": nothing on the press";
+    t.release(c.release);
+    EXPECT_EQ(t.heard(), c.expected) << c.what;
+  }
+}
+
+TEST(Ui, TheTopmostTargetTakesThePress) {
+  UiWorld t;
+  t.press({540, 960});
+  t.release({540, 960});
+  EXPECT_EQ(t.receiver().value, 2) << "the later sibling lies on top";
+  t.world.findObject("Canvas/Over")->getComponent<engine::Image>()->raycastTarget = false;
+  t.press({540, 960});
+  t.release({540, 960});
+  EXPECT_EQ(t.receiver().value, 1);
+
+  // A canvas sorted higher lies over the first one.
+  engine::GameObject& top = t.world.createObject("Top");
+  top.addComponent<engine::Canvas>().sortingOrder = 5;
+  engine::GameObject& blocker = t.world.createObject("Blocker", &top);
+  blocker.addComponent<engine::Image>();
+  t.receiver().value = 0;
+  t.press({540, 960});
+  t.release({540, 960});
+  EXPECT_EQ(t.receiver().value, 0);
+}
+
+TEST(Ui, CameraCanvasesAreSeenThroughTheirCamera) {
+  enginetest::TestWorld t;
+  engine::GameObject& cameraObject = t.world.createObject("UICamera");
+  cameraObject.transform().setLocalPosition({0, 100, 0});
+  auto& camera = cameraObject.addComponent<engine::Camera>();
+  engine::GameObject& canvasObject = t.world.createObject("Canvas");
+  auto& canvas = canvasObject.addComponent<engine::Canvas>();
+  canvas.renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
+  canvas.worldCamera = engine::Ref<engine::Camera>(&camera);
+  Vec2 local;
+  ASSERT_TRUE(engine::screenPointToLocalPointInRectangle(canvasObject.transform(), {540, 960},
+                                                         &camera, local));
+  EXPECT_NEAR(local.x, 0, 1e-2);
+  EXPECT_NEAR(local.y, 0, 1e-2);
+  ASSERT_TRUE(engine::screenPointToLocalPointInRectangle(canvasObject.transform(), {1080, 1920},
+                                                         &camera, local));
+  EXPECT_NEAR(local.x, 540, 0.5);
+  EXPECT_NEAR(local.y, 960, 0.5);
+}
+
+TEST(Ui, BadBindingsAreReportedWhenTheButtonWakes) {
+  enginetest::TestWorld t;
+  t.world.registry().add<enginetest::Probe>("Probe");
+  t.files.add("Scenes/Bad.json", R"({"objects": [
+    {"id": 1, "name": "Target", "components": [{"type": "Probe"}]},
+    {"id": 2, "name": "Canvas", "components": [{"type": "Canvas"}]},
+    {"id": 3, "name": "Button", "parent": 2, "components": [{"type": "Image"},
+      {"type": "Button", "onClick": [{"target": 1, "handler": "fly"},
+                                     {"target": 1, "handler": "setValue", "arg": "x"},
+                                     {"target": 1, "handler": "ping"}]}]}]})");
+  ASSERT_TRUE(t.world.loadSceneNow("Bad"));
+  const auto& entries = t.world.diagnostics().entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].where, "Scenes/Bad.json: object \"Button\", Button, field onClick[0]");
+  EXPECT_NE(entries[0].what.find("handler \"fly\""), std::string::npos);
+  EXPECT_EQ(entries[1].where, "Scenes/Bad.json: object \"Button\", Button, field onClick[1]");
+  Log log;
+  t.world.findObject("Target")->getComponent<enginetest::Probe>()->log = &log;
+  t.world.findObject("Target")->getComponent<enginetest::Probe>()->name = "t";
+  t.world.input().press({540, 960});
+  t.world.input().release({540, 960});
+  t.frames(1);
+  std::erase_if(log, [](const std::string& e) { return e.find("pdate") != std::string::npos; });
+  EXPECT_EQ(log, (Log{"t.ping"})) << "the bad bindings are skipped, the good one fires";
+  t.world.findObject("Target")->getComponent<enginetest::Probe>()->log = nullptr;
+}
+
+}  // namespace
