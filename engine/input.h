@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <string>
 #include <vector>
 
 #include "engine/math.h"
@@ -15,6 +18,15 @@ struct PointerEvent {
   enum class Kind { Press, Release, Move };
   Kind kind = Kind::Press;
   Vec2 position;
+};
+
+/// What the pointer did, as recorded for the headless snapshot: a tap on an object, or a
+/// click of a button and the handlers it called ("Target.handler").
+struct InputRecord {
+  std::uint64_t frame = 0;
+  std::string kind;  ///< "tap" or "click"
+  std::string path;  ///< the tapped object or the clicked button, names from its top object
+  std::vector<std::string> handlers;
 };
 
 /// The primary pointer. Backends queue events between frames; the first step of each frame
@@ -42,9 +54,15 @@ class Input {
   /// Carries out the queued events (the frame's input step).
   void process(World& world);
 
+  /// Taps and clicks since the last `takeRecords`, oldest first.
+  std::vector<InputRecord> takeRecords() { return std::exchange(records_, {}); }
+  /// Adds a record (the world's tap delivery and button clicks do).
+  void record(InputRecord record) { records_.push_back(std::move(record)); }
+
  private:
   std::vector<PointerEvent> queue_;
   std::vector<PointerEvent> current_;
+  std::vector<InputRecord> records_;
   Ref<Button> pressedButton_;
   bool down_ = false;
   bool up_ = false;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/component_registry.h"
+#include "engine/input.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -242,6 +243,13 @@ void Button::awake() {
 }
 
 void Button::click() {
+  InputRecord record{world().frameCount(), "click", World::pathOf(gameObject()), {}};
+  for (const ClickBinding& binding : onClick) {
+    if (GameObject* target = binding.target.get()) {
+      record.handlers.push_back(target->name() + "." + binding.handler);
+    }
+  }
+  world().input().record(std::move(record));
   // Indexes: a handler may change this button's bindings.
   for (size_t i = 0; i < onClick.size(); ++i) {
     GameObject* target = onClick[i].target.get();

@@ -404,6 +404,14 @@ std::string World::describeObject(const GameObject& object) const {
   return "object \"" + object.name() + "\"";
 }
 
+std::string World::pathOf(const GameObject& object) {
+  std::string path = object.name();
+  for (const GameObject* p = object.parent(); p != nullptr; p = p->parent()) {
+    path = p->name() + "/" + path;
+  }
+  return path;
+}
+
 GameObject* World::deliverTap(Vec2 screenPoint) {
   Camera* camera = Camera::mainCamera(*this);
   if (camera == nullptr) {
@@ -414,6 +422,7 @@ GameObject* World::deliverTap(Vec2 screenPoint) {
     return nullptr;
   }
   GameObject& object = hit.collider->gameObject();
+  input_->record({frame_, "tap", pathOf(object), {}});
   // Indexes: a tap handler may add components.
   for (size_t i = 0; i < object.components_.size(); ++i) {
     Component* component = object.components_[i].get();

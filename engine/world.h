@@ -155,6 +155,9 @@ class World {
   /// The first live object whose path of names from a top object is `path` ("Root/Child").
   GameObject* findObject(std::string_view path) const;
 
+  /// "Root/Child/Object": the names from the object's top object down to it.
+  static std::string pathOf(const GameObject& object);
+
   /// "Scenes/<scene>.json: object "<name>"": where an object came from, for diagnostics.
   std::string describeObject(const GameObject& object) const;
 

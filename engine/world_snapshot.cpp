@@ -32,4 +32,42 @@ nlohmann::json worldSnapshot(World& world) {
   return snapshot;
 }
 
+namespace {
+
+nlohmann::json objectJson(World& world, const GameObject& object) {
+  nlohmann::json components = nlohmann::json::array();
+  for (const auto& component : object.components()) {
+    if (!component->isDestroyed()) {
+      components.push_back(world.typeNameOf(*component));
+    }
+  }
+  nlohmann::json children = nlohmann::json::array();
+  for (const GameObject* child : object.children()) {
+    if (!child->isDestroyed()) {
+      children.push_back(objectJson(world, *child));
+    }
+  }
+  return {{"name", object.name()},
+          {"active", object.activeSelf()},
+          {"components", std::move(components)},
+          {"children", std::move(children)}};
+}
+
+}  // namespace
+
+nlohmann::json objectTree(World& world) {
+  nlohmann::json scenes = nlohmann::json::array();
+  for (const LoadedScene& scene : world.loadedScenes()) {
+    nlohmann::json objects = nlohmann::json::array();
+    for (const auto& object : world.objects()) {
+      if (object->parent() == nullptr && !object->isDestroyed() &&
+          object->sceneHandle() == scene.handle) {
+        objects.push_back(objectJson(world, *object));
+      }
+    }
+    scenes.push_back({{"scene", scene.name}, {"objects", std::move(objects)}});
+  }
+  return scenes;
+}
+
 }  // namespace engine

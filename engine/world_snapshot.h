@@ -12,4 +12,8 @@ class World;
 /// "language" ("ja" or "en").
 nlohmann::json worldSnapshot(World& world);
 
+/// The live objects of every loaded scene as a tree: a list of {"scene", "objects"}, each
+/// object {"name", "active", "components": [type names], "children": [...]}, in creation order.
+nlohmann::json objectTree(World& world);
+
 }  // namespace engine

@@ -7,7 +7,9 @@
 #include "game/app/defines_common.h"
 #include "game/app/game_components.h"
 #include "game/app/game_snapshot.h"
+#include "engine/input.h"
 #include "platform/headless/play_script.h"
+#include "platform/headless/script_targets.h"
 
 namespace app {
 
@@ -21,6 +23,15 @@ nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platfo
     opened.push_back(address);
   }
   s["addressesOpened"] = std::move(opened);
+  nlohmann::json input = nlohmann::json::array();
+  for (engine::InputRecord& record : world.input().takeRecords()) {
+    nlohmann::json entry = {{"frame", record.frame}, {record.kind, record.path}};
+    if (record.kind == "click") {
+      entry["handlers"] = record.handlers;
+    }
+    input.push_back(std::move(entry));
+  }
+  s["input"] = std::move(input);
   game::addGameSnapshot(world, s);
   return s;
 }
@@ -60,9 +71,41 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         }
         break;
       }
-      case platform::PlayCommand::Kind::Dump:
-        out << snapshot(world, platform).dump(options.pretty ? 2 : -1) << "\n";
+      case platform::PlayCommand::Kind::Dump: {
+        nlohmann::json s = snapshot(world, platform);
+        if (command.tree) {
+          s["tree"] = engine::objectTree(world);
+        }
+        out << s.dump(options.pretty ? 2 : -1) << "\n";
         out.flush();
+        break;
+      }
+      case platform::PlayCommand::Kind::Tap:
+      case platform::PlayCommand::Kind::Click: {
+        const bool tap = command.kind == platform::PlayCommand::Kind::Tap;
+        engine::GameObject* object = platform::findByPath(world, command.path);
+        engine::Vec2 point;
+        std::string why = "no object at this path";
+        if (object == nullptr || !(tap ? platform::tapPoint(world, *object, point, why)
+                                       : platform::clickPoint(world, *object, point, why))) {
+          err << "merivane: script line " << command.line << ": " << (tap ? "tap " : "click ")
+              << command.path << ": " << why << "\n";
+          return 3;
+        }
+        // The press is handled in one frame and the release in the next, as a finger does.
+        world.input().press(point);
+        world.step(platform::kHeadlessFrameSeconds);
+        world.input().release(point);
+        world.step(platform::kHeadlessFrameSeconds);
+        break;
+      }
+      case platform::PlayCommand::Kind::Press:
+      case platform::PlayCommand::Kind::Release:
+        world.input().queue({command.kind == platform::PlayCommand::Kind::Press
+                                 ? engine::PointerEvent::Kind::Press
+                                 : engine::PointerEvent::Kind::Release,
+                             {command.x, command.y}});
+        world.step(platform::kHeadlessFrameSeconds);
         break;
       case platform::PlayCommand::Kind::Load:
         world.loadScene(command.scene,

@@ -20,8 +20,8 @@ struct HeadlessRunOptions {
 
 /// Runs the game with the headless backend: loads "HomeScene", carries out the script and
 /// writes one JSON snapshot per `dump` to `out`, diagnostics to `err` as they happen.
-/// Returns the process exit code: 0, 1 under `strict` when diagnostics were recorded, or 2
-/// for a bad script.
+/// Returns the process exit code: 0, 1 under `strict` when diagnostics were recorded, 2 for
+/// a bad script, 3 when a tap or click cannot be carried out (the run stops there).
 int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -30,7 +30,7 @@ bool parseCount(std::string_view text, long& value) {
   return ec == std::errc() && end == text.data() + text.size() && value >= 0;
 }
 
-bool parseSeconds(std::string_view text, double& value) {
+bool parseNonNegative(std::string_view text, double& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
          value >= 0.0;
@@ -77,13 +77,31 @@ PlayScript parsePlayScript(std::string_view text) {
       }
     } else if (name == "seconds") {
       command.kind = PlayCommand::Kind::Seconds;
-      if (w.size() != 2 || !parseSeconds(w[1], command.seconds)) {
+      if (w.size() != 2 || !parseNonNegative(w[1], command.seconds)) {
         fail("'seconds' takes one number of seconds, 0 or more");
       }
     } else if (name == "dump") {
       command.kind = PlayCommand::Kind::Dump;
-      if (w.size() != 1) {
-        fail("'dump' takes nothing");
+      command.tree = w.size() == 2 && w[1] == "tree";
+      if (w.size() != 1 && !command.tree) {
+        fail("'dump' takes nothing or 'tree'");
+      }
+    } else if (name == "tap" || name == "click") {
+      command.kind = name == "tap" ? PlayCommand::Kind::Tap : PlayCommand::Kind::Click;
+      if (w.size() != 2) {
+        fail("'" + std::string(name) + "' takes one object path");
+      } else {
+        command.path = std::string(w[1]);
+      }
+    } else if (name == "press" || name == "release") {
+      command.kind = name == "press" ? PlayCommand::Kind::Press : PlayCommand::Kind::Release;
+      double x = 0.0;
+      double y = 0.0;
+      if (w.size() != 3 || !parseNonNegative(w[1], x) || !parseNonNegative(w[2], y)) {
+        fail("'" + std::string(name) + "' takes a screen point X Y in pixels, 0 or more");
+      } else {
+        command.x = static_cast<float>(x);
+        command.y = static_cast<float>(y);
       }
     } else if (name == "load") {
       command.kind = PlayCommand::Kind::Load;

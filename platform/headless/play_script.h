@@ -14,6 +14,10 @@ struct PlayCommand {
     Seconds,  ///< run frames until `seconds` of game time have passed
     Dump,  ///< print a snapshot
     Load,  ///< load `scene`, alone or (`additive`) on top, at the end of the next frame
+    Tap,      ///< press and release on the collider of the object at `path`
+    Click,    ///< press and release on the centre of the UI element at `path`
+    Press,    ///< put the pointer down at `point`
+    Release,  ///< lift the pointer at `point`
   };
   Kind kind = Kind::Dump;
   int line = 0;  ///< line of the script, from 1
@@ -21,6 +25,13 @@ struct PlayCommand {
   double seconds = 0.0;
   std::string scene;
   bool additive = false;
+  /// For `dump tree`: add the object tree to the snapshot.
+  bool tree = false;
+  /// Object path for tap and click: names from a top object, optionally after a scene name.
+  std::string path;
+  /// Screen point in pixels (origin lower-left) for press and release.
+  float x = 0.0f;
+  float y = 0.0f;
 };
 
 /// A script line that is not a command, with its line number (from 1).
@@ -39,8 +50,8 @@ struct PlayScript {
 };
 
 /// Parses a play script: one command a line, '#' starts a comment, blank lines are skipped.
-/// Commands: `frames N` (N ≥ 0), `seconds S` (S ≥ 0, decimal), `dump`,
-/// `load SCENE` and `load SCENE additive`.
+/// Commands: `frames N` (N ≥ 0), `seconds S` (S ≥ 0, decimal), `dump`, `dump tree`,
+/// `load SCENE`, `load SCENE additive`, `tap PATH`, `click PATH`, `press X Y`, `release X Y`.
 PlayScript parsePlayScript(std::string_view text);
 
 }  // namespace platform
