@@ -41,6 +41,7 @@ struct LoadedScene {
 /// Tearing the world down destroys every object, so every `Ref` to them turns empty.
 /// The world does not own the file system, store or system services; they must outlive it.
 class ComponentRegistry;
+class AudioBackend;
 
 class World {
  public:
@@ -60,6 +61,11 @@ class World {
   Diagnostics& diagnostics() { return diagnostics_; }
   ComponentRegistry& registry() { return *registry_; }
   const ComponentRegistry& registry() const { return *registry_; }
+
+  /// The platform's sound output, or null for a silent world (clips then load as none). The
+  /// world does not own it; it must outlive the world and every audio source in it.
+  void setAudio(AudioBackend* audio) { audio_ = audio; }
+  AudioBackend* audio() const { return audio_; }
 
   /// Creates an empty, active object under `parent` (null: at the top of the current scene).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -150,6 +156,7 @@ class World {
   SystemServices& services_;
   Diagnostics diagnostics_;
   std::unique_ptr<ComponentRegistry> registry_;
+  AudioBackend* audio_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
