@@ -220,10 +220,11 @@ SoundFileInfo readOggVorbisInfo(std::string_view bytes) {
     }
     return info;
   }
-  if (lastGranule && *lastGranule <= (std::uint64_t{1} << 62)) {
+  // Header pages carry granule 0; a stream whose last granule is still 0 holds no sound.
+  if (lastGranule && *lastGranule > 0 && *lastGranule <= (std::uint64_t{1} << 62)) {
     info.lengthSeconds = static_cast<double>(*lastGranule) / static_cast<double>(rate);
   } else if (info.problem.empty()) {
-    info.problem = "no page of sound after the identification header";
+    info.problem = "no page of sound after the headers";
   }
   return info;
 }
