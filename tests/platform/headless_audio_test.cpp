@@ -299,7 +299,9 @@ TEST(HeadlessAudio, LogsEverySoundAndSnapshotsTheSources) {
   EXPECT_EQ(play.kind, platform::AudioEventKind::Play);
   EXPECT_EQ(play.clip, "Sounds/tune");
   EXPECT_EQ(play.volume, 0.25f);
+  EXPECT_EQ(play.index, 0);
   EXPECT_EQ(t.audio.log()[1].kind, platform::AudioEventKind::OneShot);
+  EXPECT_EQ(t.audio.log()[1].index, 1);
   EXPECT_EQ(t.audio.log()[1].volume, 0.9f);
   EXPECT_EQ(t.audio.log()[2].clip, "") << "a play without a clip";
   EXPECT_EQ(t.audio.volumeOf(voice), 0.5f);
@@ -309,7 +311,7 @@ TEST(HeadlessAudio, LogsEverySoundAndSnapshotsTheSources) {
   nlohmann::json first = t.audio.snapshot(t.world);
   EXPECT_EQ(first["events"].size(), 3u);
   EXPECT_EQ(first["events"][0], nlohmann::json::parse(R"({"frame": 2, "time": 0.03333333333333333,
-                "source": "Room/Radio", "event": "play", "clip": "Sounds/tune",
+                "source": "Room/Radio", "index": 0, "event": "play", "clip": "Sounds/tune",
                 "volume": 0.25})"));
   EXPECT_EQ(first["events"][1]["volume"], 0.9) << "shown as the volume that was set";
   EXPECT_TRUE(first["events"][2]["clip"].is_null());
@@ -331,6 +333,38 @@ TEST(HeadlessAudio, LogsEverySoundAndSnapshotsTheSources) {
   EXPECT_EQ(second["sources"].size(), 1u);
   EXPECT_EQ(t.audio.snapshot(t.world)["events"].size(), 0u);
   EXPECT_EQ(t.audio.log().size(), 4u) << "the log itself keeps everything";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(HeadlessAudio, TheGamesSoundsAllLoad) {
+  platform::PosixFileSystem files(MERIVANE_SOURCE_RESOURCES);
+  platform::HeadlessAudio audio(files);
+  engine::Diagnostics diagnostics;
+  struct Group {
+    const char* prefix;
+    int count;
+    double shortest;
+    double longest;
+  };
+  const Group groups[] = {
+      {"MusicFile/Bgm/ha_bgm", 2, 2.0, 10.0},
+      {"MusicFile/EventSe/e_se", 20, 0.05, 0.5},
+      {"MusicFile/MenuSe/menu", 4, 0.05, 0.5},
+  };
+  for (const Group& group : groups) {
+    for (int n = 1; n <= group.count; ++n) {
+      const std::string path = group.prefix + std::to_string(n);
+      auto clip = audio.loadClip(path, diagnostics);
+      ASSERT_NE(clip, nullptr) << path;
+      EXPECT_GE(clip->lengthSeconds(), group.shortest) << path;
+      EXPECT_LT(clip->lengthSeconds(), group.longest) << path;
+    }
+  }
+  EXPECT_TRUE(diagnostics.entries().empty());
+  EXPECT_EQ(audio.loadClip("MusicFile/Bgm/", diagnostics), nullptr);
 }
 
 }  // namespace
