@@ -49,6 +49,19 @@ std::string objectPath(const engine::GameObject& object) {
   return path;
 }
 
+int sourceIndex(const engine::AudioSource& source) {
+  int index = 0;
+  for (const auto& component : source.gameObject().components()) {
+    if (component.get() == &source) {
+      break;
+    }
+    if (dynamic_cast<const engine::AudioSource*>(component.get()) != nullptr) {
+      ++index;
+    }
+  }
+  return index;
+}
+
 const char* kindName(AudioEventKind kind) {
   switch (kind) {
     case AudioEventKind::Play:
@@ -263,7 +276,7 @@ void HeadlessAudio::record(const engine::AudioSource& source, AudioEventKind kin
                            const engine::AudioClip* clip, float volume) {
   const engine::World& world = source.world();
   log_.push_back(AudioLogEntry{world.frameCount(), world.timeSeconds(),
-                               objectPath(source.gameObject()), kind,
+                               objectPath(source.gameObject()), sourceIndex(source), kind,
                                clip != nullptr ? clip->path() : std::string(), volume});
 }
 
@@ -304,6 +317,7 @@ nlohmann::json HeadlessAudio::snapshot(const engine::World& world) {
     events.push_back({{"frame", entry.frame},
                       {"time", entry.timeSeconds},
                       {"source", entry.source},
+                      {"index", entry.index},
                       {"event", kindName(entry.kind)},
                       {"clip", clipOrNull(entry.clip)},
                       {"volume", shownVolume(entry.volume)}});
@@ -314,18 +328,9 @@ nlohmann::json HeadlessAudio::snapshot(const engine::World& world) {
   world.findComponents(sources);
   nlohmann::json states = nlohmann::json::array();
   for (const engine::AudioSource* source : sources) {
-    int index = 0;
-    for (const auto& component : source->gameObject().components()) {
-      if (component.get() == source) {
-        break;
-      }
-      if (dynamic_cast<const engine::AudioSource*>(component.get()) != nullptr) {
-        ++index;
-      }
-    }
     const auto& clip = source->clip();
     states.push_back({{"object", objectPath(source->gameObject())},
-                      {"index", index},
+                      {"index", sourceIndex(*source)},
                       {"clip", clip != nullptr ? nlohmann::json(clip->path()) : nlohmann::json()},
                       {"volume", shownVolume(source->volume())},
                       {"loop", source->loop()},

@@ -52,6 +52,8 @@ struct AudioLogEntry {
   double timeSeconds = 0.0;
   /// The source's object, as its path of names from the top ("MyAppCommon").
   std::string source;
+  /// The source's place among the audio sources of its object, from 0.
+  int index = 0;
   AudioEventKind kind = AudioEventKind::Play;
   /// The clip's resource path; empty for a play without a clip and for a stop.
   std::string clip;
@@ -89,7 +91,7 @@ class HeadlessAudio final : public engine::AudioBackend {
 
   /// The audio part of a headless snapshot:
   /// - "events": the log entries since the previous call, each {"frame", "time", "source",
-  ///   "event" ("play", "oneShot" or "stop"), "clip" (path or null), "volume"};
+  ///   "index", "event" ("play", "oneShot" or "stop"), "clip" (path or null), "volume"};
   /// - "sources": every live audio source of `world` in creation order, each {"object" (its
   ///   path of names), "index" (its place among that object's audio sources, from 0), "clip"
   ///   (path or null), "volume", "loop", "playing"}.
