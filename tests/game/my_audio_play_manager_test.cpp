@@ -23,7 +23,7 @@ using platform::AudioLogEntry;
 // The sound channels in the order the manager adds them to its object.
 constexpr int kSe = 7;
 constexpr int kMenu = 8;
-// Volumes are single-precision sums of 0.02; the figures below are the design's decimals.
+// Volumes are single-precision sums of 0.02; the figures below are the decimal ones.
 constexpr float kNear = 1e-5f;
 
 void putLe(std::string& out, std::uint32_t value, int bytes) {
