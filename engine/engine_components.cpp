@@ -1,5 +1,6 @@
 #include "engine/engine_components.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/component_registry.h"
@@ -20,6 +21,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<Image>("Image");
   registry.add<Text>("Text");
   registry.add<Button>("Button");
+  registerAudioComponents(registry);
 }
 
 }  // namespace engine

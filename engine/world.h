@@ -66,6 +66,7 @@ struct EngineIndex {
     std::erase(list, item);
   }
 };
+class AudioBackend;
 
 class World {
  public:
@@ -106,6 +107,10 @@ class World {
   /// The screen's size in pixels (set by the backend; 1080 × 1920 until it does).
   Vec2 screenSize() const { return screenSize_; }
   void setScreenSize(Vec2 pixels) { screenSize_ = pixels; }
+  /// The platform's sound output, or null for a silent world (clips then load as none). The
+  /// world does not own it; it must outlive the world and every audio source in it.
+  void setAudio(AudioBackend* audio) { audio_ = audio; }
+  AudioBackend* audio() const { return audio_; }
 
   /// Creates an empty, active object under `parent` (null: at the top of the current scene).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -214,6 +219,7 @@ class World {
   std::unique_ptr<MaterialLibrary> materials_;
   std::unique_ptr<RenderSettings> renderSettings_;
   std::map<std::string, std::string, std::less<>> prefabTexts_;
+  AudioBackend* audio_ = nullptr;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;

@@ -2,12 +2,12 @@
 
 #include <ostream>
 
+#include "engine/input.h"
 #include "engine/world.h"
 #include "engine/world_snapshot.h"
 #include "game/app/defines_common.h"
 #include "game/app/game_components.h"
 #include "game/app/game_snapshot.h"
-#include "engine/input.h"
 #include "platform/headless/play_script.h"
 #include "platform/headless/script_targets.h"
 
@@ -32,6 +32,7 @@ nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platfo
     input.push_back(std::move(entry));
   }
   s["input"] = std::move(input);
+  s["audio"] = platform.audio().snapshot(world);
   game::addGameSnapshot(world, s);
   return s;
 }
@@ -47,6 +48,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
 
   platform::HeadlessPlatform platform(options.platform);
   engine::World world(platform.files(), platform.store(), platform.services());
+  world.setAudio(&platform.audio());
   world.diagnostics().setSink([&err](const engine::Diagnostic& d) {
     err << "merivane: " << d.where << ": " << d.what << "\n";
   });

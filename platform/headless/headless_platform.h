@@ -6,6 +6,7 @@
 
 #include "engine/key_value_store.h"
 #include "engine/system_services.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace platform {
@@ -22,7 +23,7 @@ struct HeadlessOptions {
 };
 
 /// The services of a headless run: the content folder on disk, a durable or memory store,
-/// and system services that record what the game asks of them.
+/// system services that record what the game asks of them, and audio that logs.
 class HeadlessPlatform {
  public:
   explicit HeadlessPlatform(const HeadlessOptions& options);
@@ -30,6 +31,8 @@ class HeadlessPlatform {
   const engine::FileSystem& files() const { return files_; }
   engine::KeyValueStore& store() { return *store_; }
   engine::RecordingSystemServices& services() { return services_; }
+  /// Silent audio that logs every play, one-shot and stop.
+  HeadlessAudio& audio() { return audio_; }
 
   /// "memory", or the path of the store's file.
   const std::string& storeName() const { return storeName_; }
@@ -40,6 +43,7 @@ class HeadlessPlatform {
   PosixFileSystem files_;
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::RecordingSystemServices services_;
+  HeadlessAudio audio_;
   std::string storeName_;
   std::string storeOpenError_;
 };
