@@ -131,3 +131,57 @@ TEST(HeadlessDriver, BadCommandLines) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessDriver, TapsAndClicksReachTheirHandlers) {
+  const std::string fixture = std::string(MERIVANE_TEST_FIXTURES) + "/tap_click";
+  DriverRun run = runMerivane("--resources " + fixture + " --script -",
+                              "frames 2\ndump\ntap Room/Drawer\nclick Canvas/SoundButton\n"
+                              "press 540 1700\nrelease 540 1700\ndump tree\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 2u);
+  const nlohmann::json& after = run.dumps[1];
+  const nlohmann::json& input = after["input"];
+  ASSERT_EQ(input.size(), 2u) << input.dump();
+  EXPECT_EQ(input[0]["tap"], "Room/Drawer");
+  EXPECT_EQ(input[0]["frame"], 3);
+  EXPECT_EQ(input[1]["click"], "Canvas/SoundButton");
+  EXPECT_EQ(input[1]["handlers"], nlohmann::json({"Audio.playMenuSe"}));
+  EXPECT_EQ(input[1]["frame"], 6) << "a click fires on the release";
+  bool menuPlayed = false;
+  for (const nlohmann::json& event : after["audio"]["events"]) {
+    menuPlayed |= event["event"] == "play" && event["frame"] == 6 && event["index"] == 7;
+  }
+  EXPECT_TRUE(menuPlayed) << after["audio"].dump();
+  ASSERT_EQ(after["tree"].size(), 1u);
+  EXPECT_EQ(after["tree"][0]["scene"], "HomeScene");
+  EXPECT_EQ(after["tree"][0]["objects"][1]["components"], nlohmann::json({"Camera"}));
+}
+
+TEST(HeadlessDriver, TapsThatCannotLandStopTheRun) {
+  const std::string fixture = std::string(MERIVANE_TEST_FIXTURES) + "/tap_click";
+  struct Case {
+    const char* script;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"tap Room/Vase\n", "script line 1: tap Room/Vase: the object is not active"},
+      {"frames 1\ntap Room/Shelf\n", "script line 2: tap Room/Shelf"},
+      {"tap Room/Nothing\n", "no object at this path"},
+      {"tap Canvas\n", "no enabled collider"},
+      {"click Room/Drawer\n", "not a UI element"},
+      {"click Canvas/SoundButton/Label\n", ""},
+  };
+  for (const Case& c : cases) {
+    DriverRun run = runMerivane("--resources " + fixture + " --script -", c.script);
+    if (std::string(c.mentions).empty()) {
+      EXPECT_EQ(run.exitCode, 0) << c.script << run.err;
+      continue;
+    }
+    EXPECT_EQ(run.exitCode, 3) << c.script;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.script << " gave " << run.err;
+  }
+}
+
+}  // namespace
