@@ -34,13 +34,14 @@ struct LoadedScene {
 ///  1. input (the backends' pointer handling, added by the input layer),
 ///  2. `start()` of components that have not started, then `update()` in creation order,
 ///  3. waiting routines that are due, in start order,
-///  4. animation (added by the animation layer),
+///  4. animation: players and animators advance, their events fire in time order,
 ///  5. `lateUpdate()`,
 ///  6. deferred destroys,
 ///  7. scene loads requested during the frame (objects wake in file order, then start).
 /// Tearing the world down destroys every object, so every `Ref` to them turns empty.
 /// The world does not own the file system, store or system services; they must outlive it.
 class ComponentRegistry;
+class AnimationSystem;
 
 class World {
  public:
@@ -60,6 +61,8 @@ class World {
   Diagnostics& diagnostics() { return diagnostics_; }
   ComponentRegistry& registry() { return *registry_; }
   const ComponentRegistry& registry() const { return *registry_; }
+  /// The animation players and animators of this world and the clips they have loaded.
+  AnimationSystem& animation();
 
   /// Creates an empty, active object under `parent` (null: at the top of the current scene).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -150,6 +153,7 @@ class World {
   SystemServices& services_;
   Diagnostics diagnostics_;
   std::unique_ptr<ComponentRegistry> registry_;
+  std::unique_ptr<AnimationSystem> animation_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
