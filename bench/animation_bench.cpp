@@ -26,6 +26,10 @@ std::atomic<long> gAllocations{0};
 
 }  // namespace
 
+// The replacements below pair malloc with free; GCC, seeing a built-in new inlined into a
+// delete that calls free, warns about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 void* operator new(std::size_t size) {
   gAllocations.fetch_add(1, std::memory_order_relaxed);
   if (void* p = std::malloc(size == 0 ? 1 : size)) {
@@ -120,7 +124,10 @@ struct Scene {
 };
 
 void BM_AnimationFrame(benchmark::State& state) {
+  long setupBefore = gAllocations.load(std::memory_order_relaxed);
   Scene scene(static_cast<int>(state.range(0)));
+  // Shows that the counter sees allocations at all.
+  long setup = gAllocations.load(std::memory_order_relaxed) - setupBefore;
   long allocations = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
@@ -131,6 +138,7 @@ void BM_AnimationFrame(benchmark::State& state) {
   }
   state.counters["allocs/frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+  state.counters["allocs/setup"] = benchmark::Counter(static_cast<double>(setup));
   state.counters["diagnostics"] =
       benchmark::Counter(static_cast<double>(scene.world.diagnostics().entries().size()));
   state.SetLabel(std::to_string(state.range(0)) + " of " + std::to_string(kObjects) +

@@ -68,40 +68,40 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
   const json& states = doc["states"];
   controller.states.resize(states.size());
   for (size_t i = 0; i < states.size(); ++i) {
-    const json& spec = states[i];
+    const json& entry = states[i];
     std::string where = "state #" + std::to_string(i + 1);
-    if (!spec.is_object()) {
+    if (!entry.is_object()) {
       return fail(where, "expected an object");
     }
-    if (!onlyKnownKeys(spec, kStateKeys, field)) {
+    if (!onlyKnownKeys(entry, kStateKeys, field)) {
       return fail(where + ", field " + field, "unknown field of a state");
     }
-    if (!isText(spec, "name")) {
+    if (!isText(entry, "name")) {
       return fail(where + ", field name", "expected the state's name");
     }
     ControllerState& state = controller.states[i];
-    state.name = spec["name"].get<std::string>();
+    state.name = entry["name"].get<std::string>();
     if (controller.find(state.name) != static_cast<int>(i)) {
       return fail(where + ", field name", "another state is called \"" + state.name + "\"");
     }
-    if (spec.contains("clip")) {
-      if (!isText(spec, "clip")) {
+    if (entry.contains("clip")) {
+      if (!isText(entry, "clip")) {
         return fail(where + ", field clip", "expected the path of a clip");
       }
-      state.clipPath = spec["clip"].get<std::string>();
+      state.clipPath = entry["clip"].get<std::string>();
     }
   }
   // Names that refer to states can be checked once every state is known.
   for (size_t i = 0; i < states.size(); ++i) {
-    const json& spec = states[i];
-    if (!spec.contains("next")) {
+    const json& entry = states[i];
+    if (!entry.contains("next")) {
       continue;
     }
     std::string where =
         "state #" + std::to_string(i + 1) + " \"" + controller.states[i].name + "\", field next";
-    int next = isText(spec, "next") ? controller.find(spec["next"].get<std::string>()) : -1;
+    int next = isText(entry, "next") ? controller.find(entry["next"].get<std::string>()) : -1;
     if (next < 0) {
-      return fail(where, "expected the name of a state, got " + spec["next"].dump());
+      return fail(where, "expected the name of a state, got " + entry["next"].dump());
     }
     controller.states[i].next = next;
   }
@@ -121,33 +121,33 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
     }
     controller.transitions.resize(transitions.size());
     for (size_t i = 0; i < transitions.size(); ++i) {
-      const json& spec = transitions[i];
+      const json& entry = transitions[i];
       std::string where = "transition #" + std::to_string(i + 1);
-      if (!spec.is_object()) {
+      if (!entry.is_object()) {
         return fail(where, "expected an object");
       }
-      if (!onlyKnownKeys(spec, kTransitionKeys, field)) {
+      if (!onlyKnownKeys(entry, kTransitionKeys, field)) {
         return fail(where + ", field " + field, "unknown field of a transition");
       }
       ControllerTransition& transition = controller.transitions[i];
-      if (spec.contains("from")) {
+      if (entry.contains("from")) {
         transition.from =
-            isText(spec, "from") ? controller.find(spec["from"].get<std::string>()) : -1;
+            isText(entry, "from") ? controller.find(entry["from"].get<std::string>()) : -1;
         if (transition.from < 0) {
           return fail(where + ", field from",
                       "expected the name of a state (leave it out for any state), got " +
-                          spec["from"].dump());
+                          entry["from"].dump());
         }
       }
-      if (!isText(spec, "trigger")) {
+      if (!isText(entry, "trigger")) {
         return fail(where + ", field trigger", "expected the name of a trigger");
       }
-      transition.trigger = spec["trigger"].get<std::string>();
-      transition.to = isText(spec, "to") ? controller.find(spec["to"].get<std::string>()) : -1;
+      transition.trigger = entry["trigger"].get<std::string>();
+      transition.to = isText(entry, "to") ? controller.find(entry["to"].get<std::string>()) : -1;
       if (transition.to < 0) {
         return fail(where + ", field to",
                     "expected the name of a state, got " +
-                        (spec.contains("to") ? spec["to"].dump() : std::string("nothing")));
+                        (entry.contains("to") ? entry["to"].dump() : std::string("nothing")));
       }
     }
   }

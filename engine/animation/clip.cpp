@@ -111,32 +111,32 @@ bool readTime(const json& value, double duration, double& out, std::string& erro
   return true;
 }
 
-std::optional<AnimationLoadError> parseCurve(const json& spec, double duration, ClipCurve& curve,
+std::optional<AnimationLoadError> parseCurve(const json& entry, double duration, ClipCurve& curve,
                                              std::string& where) {
   auto fail = [&where](std::string field, std::string message) {
     where += ", field " + field;
     return AnimationLoadError{{}, where, std::move(message)};
   };
-  if (!spec.is_object()) {
+  if (!entry.is_object()) {
     return AnimationLoadError{{}, where, "expected an object"};
   }
   std::string field;
-  if (!onlyKnownKeys(spec, kCurveKeys, field)) {
+  if (!onlyKnownKeys(entry, kCurveKeys, field)) {
     return fail(field, "unknown field of a curve");
   }
-  if (spec.contains("path")) {
-    if (!spec["path"].is_string()) {
+  if (entry.contains("path")) {
+    if (!entry["path"].is_string()) {
       return fail("path", "expected a text");
     }
-    curve.path = spec["path"].get<std::string>();
+    curve.path = entry["path"].get<std::string>();
     if (!splitObjectPath(curve.path, curve.segments)) {
       return fail("path", "expected names separated by '/', got \"" + curve.path + "\"");
     }
   }
-  if (!spec.contains("property") || !spec["property"].is_string()) {
+  if (!entry.contains("property") || !entry["property"].is_string()) {
     return fail("property", "expected one of position, rotation, scale, active, color");
   }
-  std::string property = spec["property"].get<std::string>();
+  std::string property = entry["property"].get<std::string>();
   auto found = std::find_if(std::begin(kProperties), std::end(kProperties),
                             [&property](const PropertyName& p) { return p.name == property; });
   if (found == std::end(kProperties)) {
@@ -146,8 +146,8 @@ std::optional<AnimationLoadError> parseCurve(const json& spec, double duration, 
   curve.property = found->property;
   curve.interpolation =
       curve.property == CurveProperty::Active ? Interpolation::Step : Interpolation::Linear;
-  if (spec.contains("interpolation")) {
-    const json& value = spec["interpolation"];
+  if (entry.contains("interpolation")) {
+    const json& value = entry["interpolation"];
     if (value == "step") {
       curve.interpolation = Interpolation::Step;
     } else if (value == "linear" && curve.property != CurveProperty::Active) {
@@ -158,10 +158,10 @@ std::optional<AnimationLoadError> parseCurve(const json& spec, double duration, 
                                        : "expected \"linear\" or \"step\"");
     }
   }
-  if (!spec.contains("keys") || !spec["keys"].is_array() || spec["keys"].empty()) {
+  if (!entry.contains("keys") || !entry["keys"].is_array() || entry["keys"].empty()) {
     return fail("keys", "expected a list of at least one key {\"t\": seconds, \"v\": value}");
   }
-  const json& keys = spec["keys"];
+  const json& keys = entry["keys"];
   curve.keys.resize(keys.size());
   for (size_t k = 0; k < keys.size(); ++k) {
     const json& key = keys[k];
@@ -189,32 +189,32 @@ std::optional<AnimationLoadError> parseCurve(const json& spec, double duration, 
   return std::nullopt;
 }
 
-std::optional<AnimationLoadError> parseEvent(const json& spec, double duration, ClipEvent& event,
+std::optional<AnimationLoadError> parseEvent(const json& entry, double duration, ClipEvent& event,
                                              std::string& where) {
   auto fail = [&where](std::string field, std::string message) {
     where += ", field " + field;
     return AnimationLoadError{{}, where, std::move(message)};
   };
-  if (!spec.is_object()) {
+  if (!entry.is_object()) {
     return AnimationLoadError{{}, where, "expected an object"};
   }
   std::string field;
-  if (!onlyKnownKeys(spec, kEventKeys, field)) {
+  if (!onlyKnownKeys(entry, kEventKeys, field)) {
     return fail(field, "unknown field of an event");
   }
   std::string error;
-  if (!spec.contains("t") || !readTime(spec["t"], duration, event.t, error)) {
-    return fail("t", spec.contains("t") ? error : "expected a time in seconds");
+  if (!entry.contains("t") || !readTime(entry["t"], duration, event.t, error)) {
+    return fail("t", entry.contains("t") ? error : "expected a time in seconds");
   }
-  if (!spec.contains("handler") || !spec["handler"].is_string() ||
-      spec["handler"].get<std::string>().empty()) {
+  if (!entry.contains("handler") || !entry["handler"].is_string() ||
+      entry["handler"].get<std::string>().empty()) {
     return fail("handler", "expected the name of a handler");
   }
-  event.handler = spec["handler"].get<std::string>();
-  if (!spec.contains("arg") || spec["arg"].is_null()) {
+  event.handler = entry["handler"].get<std::string>();
+  if (!entry.contains("arg") || entry["arg"].is_null()) {
     return std::nullopt;
   }
-  const json& arg = spec["arg"];
+  const json& arg = entry["arg"];
   if (arg.is_string()) {
     event.arg = arg.get<std::string>();
     return std::nullopt;
