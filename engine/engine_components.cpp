@@ -1,5 +1,6 @@
 #include "engine/engine_components.h"
 
+#include "engine/animation/animation_components.h"
 #include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -22,6 +23,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<Text>("Text");
   registry.add<Button>("Button");
   registerAudioComponents(registry);
+  registerAnimationComponents(registry);
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/animation/animation_system.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/component_registry.h"
@@ -35,6 +36,13 @@ World::World(const FileSystem& files, KeyValueStore& store, SystemServices& serv
   components_.reserve(256);
   objects_.reserve(256);
   routines_.reserve(64);
+}
+
+AnimationSystem& World::animation() {
+  if (!animation_) {
+    animation_ = std::make_unique<AnimationSystem>(*this);
+  }
+  return *animation_;
 }
 
 World::~World() {
@@ -171,6 +179,7 @@ void World::step(double deltaSeconds) {
     }
   }
   runRoutines();
+  animation().advance(deltaSeconds);
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];
     if (component->started_ && component->isActiveAndEnabled()) {

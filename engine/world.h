@@ -36,7 +36,7 @@ struct LoadedScene {
 ///  1. input (the backends' pointer handling, added by the input layer),
 ///  2. `start()` of components that have not started, then `update()` in creation order,
 ///  3. waiting routines that are due, in start order,
-///  4. animation (added by the animation layer),
+///  4. animation: players and animators advance, their events fire in time order,
 ///  5. `lateUpdate()`,
 ///  6. deferred destroys,
 ///  7. scene loads requested during the frame (objects wake in file order, then start).
@@ -67,6 +67,7 @@ struct EngineIndex {
   }
 };
 class AudioBackend;
+class AnimationSystem;
 
 class World {
  public:
@@ -86,6 +87,8 @@ class World {
   Diagnostics& diagnostics() { return diagnostics_; }
   ComponentRegistry& registry() { return *registry_; }
   const ComponentRegistry& registry() const { return *registry_; }
+  /// The animation players and animators of this world and the clips they have loaded.
+  AnimationSystem& animation();
 
   /// The engine's lists of cameras, colliders, canvases and UI graphics.
   EngineIndex& index() { return index_; }
@@ -220,6 +223,7 @@ class World {
   std::unique_ptr<RenderSettings> renderSettings_;
   std::map<std::string, std::string, std::less<>> prefabTexts_;
   AudioBackend* audio_ = nullptr;
+  std::unique_ptr<AnimationSystem> animation_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "engine/animation/animation_snapshot.h"
 #include "engine/input.h"
 #include "engine/world.h"
 #include "engine/world_snapshot.h"
@@ -33,6 +34,7 @@ nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platfo
   }
   s["input"] = std::move(input);
   s["audio"] = platform.audio().snapshot(world);
+  s["animation"] = engine::animationSnapshot(world);
   game::addGameSnapshot(world, s);
   return s;
 }

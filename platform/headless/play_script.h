@@ -14,9 +14,9 @@ struct PlayCommand {
     Seconds,  ///< run frames until `seconds` of game time have passed
     Dump,  ///< print a snapshot
     Load,  ///< load `scene`, alone or (`additive`) on top, at the end of the next frame
-    Tap,      ///< press and release on the collider of the object at `path`
-    Click,    ///< press and release on the centre of the UI element at `path`
-    Press,    ///< put the pointer down at `point`
+    Tap,  ///< press and release on the collider of the object at `path`
+    Click,  ///< press and release on the centre of the UI element at `path`
+    Press,  ///< put the pointer down at `point`
     Release,  ///< lift the pointer at `point`
   };
   Kind kind = Kind::Dump;

@@ -46,7 +46,8 @@ engine::GameObject* findBelow(engine::GameObject& top, std::string_view rest) {
 engine::GameObject* findByPath(engine::World& world, std::string_view path) {
   size_t slash = path.find('/');
   std::string_view first = path.substr(0, slash);
-  std::string_view rest = slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
+  std::string_view rest =
+      slash == std::string_view::npos ? std::string_view() : path.substr(slash + 1);
   for (const engine::LoadedScene& scene : world.loadedScenes()) {
     if (scene.name != first || rest.empty()) {
       continue;
@@ -110,9 +111,9 @@ bool tapPoint(engine::World& world, engine::GameObject& object, engine::Vec2& po
   engine::RaycastHit hit;
   if (!engine::raycast(world, camera->screenPointToRay(point), camera->farClipPlane, hit) ||
       &hit.collider->gameObject() != &object) {
-    why = hit.collider ? "the collider of \"" + hit.collider->gameObject().name() +
-                             "\" lies in front of it"
-                       : "its collider cannot be hit at its centre";
+    why = hit.collider
+              ? "the collider of \"" + hit.collider->gameObject().name() + "\" lies in front of it"
+              : "its collider cannot be hit at its centre";
     return false;
   }
   return true;
