@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "engine/animation/animation_player.h"
+#include "engine/audio/audio_source.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/world.h"
+#include "platform/headless/headless_audio.h"
 
 namespace {
 
@@ -45,13 +48,37 @@ struct Spinner : engine::Component {
   }
 };
 
+// A WAV header for `seconds` of 8-bit mono sound at 8000 Hz, without the samples: enough for
+// the headless backend, which reads lengths only.
+std::string wavHeader(int seconds) {
+  auto le32 = [](std::uint32_t v) {
+    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+                       static_cast<char>(v >> 24)};
+  };
+  std::uint32_t bytes = 8000u * static_cast<std::uint32_t>(seconds);
+  std::string fmt("\x01\x00\x01\x00", 4);
+  fmt += le32(8000) + le32(8000) + std::string("\x01\x00\x08\x00", 4);
+  std::string wav = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16) + fmt + "data" + le32(bytes);
+  wav.append(bytes, '\x80');
+  return wav;
+}
+
+// 200 objects: 50 with colliders, 50 turning every frame, 20 playing a looping animation with an
+// event, and one carrying 8 audio sources, one of them playing a looping clip.
 struct BusyScene {
   engine::MemoryFileSystem files;
   engine::MemoryKeyValueStore store;
   engine::RecordingSystemServices services;
+  platform::HeadlessAudio audio{files};
   engine::World world{files, store, services};
 
   BusyScene() {
+    world.setAudio(&audio);
+    files.add("Anim/Bob.json", R"({"duration": 1.0, "wrap": "loop", "curves": [
+        {"property": "position", "keys": [{"t": 0, "v": [0, 0, 20]}, {"t": 0.5, "v": [0, 1, 20]},
+                                          {"t": 1, "v": [0, 0, 20]}]},
+        {"property": "scale", "keys": [{"t": 0, "v": [1, 1, 1]}, {"t": 1, "v": [2, 2, 2]}]}]})");
+    files.add("Sounds/hum.wav", wavHeader(2));
     auto& camera = world.createObject("Camera").addComponent<engine::Camera>();
     camera.main = true;
     for (int i = 0; i < 200; ++i) {
@@ -63,6 +90,20 @@ struct BusyScene {
       }
       if (i % 4 == 0) {
         object.addComponent<Spinner>();
+      }
+      if (i >= 100 && i < 120) {
+        auto& player = object.addComponent<engine::AnimationPlayer>();
+        player.addState("Bob", "Anim/Bob");
+        player.play("Bob");
+      }
+    }
+    engine::GameObject& speaker = world.createObject("Speaker");
+    for (int i = 0; i < 8; ++i) {
+      auto& source = speaker.addComponent<engine::AudioSource>();
+      source.setClip(engine::loadAudioClip(world, "Sounds/hum"));
+      source.setLoop(true);
+      if (i == 0) {
+        source.play();
       }
     }
     for (int i = 0; i < 5; ++i) {
@@ -81,6 +122,17 @@ void BM_SteadyFrame(benchmark::State& state) {
     allocations += gAllocations.load() - before;
     ++frames;
   }
+  std::vector<engine::AnimationPlayer*> players;
+  scene.world.findComponents(players);
+  int playing = 0;
+  for (auto* player : players) {
+    playing += player->isPlaying() ? 1 : 0;
+  }
+  std::vector<engine::AudioSource*> sources;
+  scene.world.findComponents(sources);
+  state.counters["animations_playing"] = playing;
+  state.counters["audio_sources"] = static_cast<double>(sources.size());
+  state.counters["diagnostics"] = static_cast<double>(scene.world.diagnostics().entries().size());
   state.counters["allocs_per_frame"] =
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
