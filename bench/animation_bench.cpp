@@ -9,9 +9,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/allocation_counter.h"
+
 #include <string>
 #include <vector>
 
@@ -19,39 +18,6 @@
 #include "engine/colored.h"
 #include "engine/component_registry.h"
 #include "engine/world.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// The replacements below pair malloc with free; GCC, seeing a built-in new inlined into a
-// delete that calls free, warns about a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -124,16 +90,16 @@ struct Scene {
 };
 
 void BM_AnimationFrame(benchmark::State& state) {
-  long setupBefore = gAllocations.load(std::memory_order_relaxed);
+  long setupBefore = bench::allocations();
   Scene scene(static_cast<int>(state.range(0)));
   // Shows that the counter sees allocations at all.
-  long setup = gAllocations.load(std::memory_order_relaxed) - setupBefore;
+  long setup = bench::allocations() - setupBefore;
   long allocations = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
-    long before = gAllocations.load(std::memory_order_relaxed);
+    long before = bench::allocations();
     scene.world.step(1.0 / 60.0);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::allocations() - before;
     ++frames;
   }
   state.counters["allocs/frame"] =

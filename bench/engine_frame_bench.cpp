@@ -3,9 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include "bench/allocation_counter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
 
 #include "engine/animation/animation_player.h"
 #include "engine/audio/audio_source.h"
@@ -13,30 +15,6 @@
 #include "engine/collider.h"
 #include "engine/world.h"
 #include "platform/headless/headless_audio.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting allocations: g++ sees malloc and free through the inlined operators and takes them
-// for a mismatched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -117,9 +95,9 @@ void BM_SteadyFrame(benchmark::State& state) {
   long allocations = 0;
   long frames = 0;
   for (auto _ : state) {
-    long before = gAllocations.load();
+    long before = bench::allocations();
     scene.world.step(1.0 / 60.0);
-    allocations += gAllocations.load() - before;
+    allocations += bench::allocations() - before;
     ++frames;
   }
   std::vector<engine::AnimationPlayer*> players;
@@ -148,10 +126,10 @@ void BM_TapRaycast200Colliders(benchmark::State& state) {
   long allocations = 0;
   long casts = 0;
   for (auto _ : state) {
-    long before = gAllocations.load();
+    long before = bench::allocations();
     engine::RaycastHit hit;
     benchmark::DoNotOptimize(engine::raycast(scene.world, ray, 1000.0f, hit));
-    allocations += gAllocations.load() - before;
+    allocations += bench::allocations() - before;
     ++casts;
   }
   state.counters["colliders"] = static_cast<double>(scene.world.index().colliders.size());

@@ -6,6 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
+#include "engine/text_position.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -13,21 +14,6 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-// Line and column (from 1) of a byte offset of a text.
-std::string position(std::string_view text, size_t offset) {
-  size_t line = 1;
-  size_t column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + " column " + std::to_string(column);
-}
 
 std::string describeObject(const json& object, size_t index) {
   std::string text = "object";
@@ -71,7 +57,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
-    error.message = "not valid JSON at " + position(text, e.byte == 0 ? 0 : e.byte - 1);
+    error.message = "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1);
     return error;
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {

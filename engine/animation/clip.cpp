@@ -242,20 +242,6 @@ std::optional<AnimationLoadError> parseEvent(const json& entry, double duration,
 
 }  // namespace
 
-std::string textPosition(std::string_view text, size_t offset) {
-  size_t line = 1;
-  size_t column = 1;
-  for (size_t i = 0; i < offset && i < text.size(); ++i) {
-    if (text[i] == '\n') {
-      ++line;
-      column = 1;
-    } else {
-      ++column;
-    }
-  }
-  return "line " + std::to_string(line) + " column " + std::to_string(column);
-}
-
 bool splitObjectPath(std::string_view path, std::vector<std::string>& segments) {
   segments.clear();
   if (path.empty()) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/handlers.h"
+#include "engine/text_position.h"
 
 namespace engine {
 
@@ -104,8 +105,5 @@ GameObject* findDescendant(GameObject& from, const std::vector<std::string>& seg
 
 /// Splits "Lid/Knob" into its names. Returns false for empty names ("A//B", "/A", "A/").
 bool splitObjectPath(std::string_view path, std::vector<std::string>& segments);
-
-/// "Line L column C" of byte `offset` of `text`, counted from 1.
-std::string textPosition(std::string_view text, size_t offset);
 
 }  // namespace engine
