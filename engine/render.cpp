@@ -81,7 +81,8 @@ std::shared_ptr<const Material> MaterialLibrary::load(std::string_view path) {
 void MeshRenderer::describeFields(FieldBinder<MeshRenderer>& fields) {
   fields.field("shape", &MeshRenderer::shape)
       .field("material", &MeshRenderer::material)
-      .field("color", &MeshRenderer::tint);
+      .field("color", &MeshRenderer::tint)
+      .field("unlit", &MeshRenderer::unlit);
 }
 
 void MeshRenderer::awake() {

@@ -59,6 +59,8 @@ class MeshRenderer : public Component, public Colored {
   /// Material resource path; empty draws with `color` alone.
   std::string material;
   Color tint;
+  /// Drawn in its colour alone, without light and blended by its alpha (debug solids).
+  bool unlit = false;
 
   static void describeFields(FieldBinder<MeshRenderer>& fields);
 

@@ -74,6 +74,28 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
   return object;
 }
 
+GameObject& World::createPrimitive(MeshShape shape, std::string name, GameObject* parent) {
+  GameObject& object = createObject(std::move(name), parent);
+  object.addComponent<MeshRenderer>().shape = shape;
+  switch (shape) {
+    case MeshShape::Cube:
+      object.addComponent<BoxCollider>();
+      break;
+    case MeshShape::Sphere:
+      object.addComponent<SphereCollider>();
+      break;
+    case MeshShape::Capsule:
+    case MeshShape::Cylinder:
+      object.addComponent<CapsuleCollider>();
+      break;
+    case MeshShape::Plane:
+    case MeshShape::Quad:
+      object.addComponent<MeshCollider>();
+      break;
+  }
+  return object;
+}
+
 void World::attach(GameObject& owner, std::unique_ptr<Component> component) {
   Component& added = *component;
   added.owner_ = &owner;

@@ -52,6 +52,7 @@ class Button;
 class SpriteLibrary;
 class MaterialLibrary;
 struct RenderSettings;
+enum class MeshShape;
 
 /// The live components the engine's own queries walk (ray casts, UI hit tests, the main
 /// camera). Components add themselves when they wake and remove themselves when destroyed.
@@ -117,6 +118,11 @@ class World {
 
   /// Creates an empty, active object under `parent` (null: at the top of the current scene).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
+
+  /// Creates an object drawing the primitive `shape` (a `MeshRenderer`) with the collider that
+  /// fits it: a box for a cube, a sphere for a sphere, a capsule for a capsule or cylinder, a
+  /// mesh collider for a plane or quad.
+  GameObject& createPrimitive(MeshShape shape, std::string name, GameObject* parent = nullptr);
 
   /// Destroys `object` and its subtree at the end of the current frame step; from now on they
   /// get no steps, taps or routines. Destroying twice is harmless.
