@@ -80,7 +80,9 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         if (command.tree) {
           s["tree"] = engine::objectTree(world);
         }
-        out << s.dump(options.pretty ? 2 : -1) << "\n";
+        // A diagnostic may quote bytes that are not UTF-8; they must not end the run.
+        out << s.dump(options.pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace)
+            << "\n";
         out.flush();
         break;
       }

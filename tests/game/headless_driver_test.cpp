@@ -63,7 +63,7 @@ TEST(HeadlessDriver, RealContentLoadsTheHomeSceneTwiceWithOneRoot) {
   for (const nlohmann::json& dump : run.dumps) {
     EXPECT_EQ(dump["root"]["count"], 1);
     EXPECT_EQ(dump["scenes"], nlohmann::json({"SurviveSceneLoads", "HomeScene"}));
-    EXPECT_EQ(dump["tables"]["event"], 0);
+    EXPECT_GT(dump["tables"]["event"], 0) << "the home screen loads it at its start";
     EXPECT_GT(dump["tables"]["item"], 0);
     EXPECT_GT(dump["tables"]["speak"], 0);
     EXPECT_GT(dump["tables"]["hint"], 0);
