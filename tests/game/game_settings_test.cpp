@@ -67,6 +67,21 @@ TEST(Settings, FaultsAreReportedByFileAndFieldAndLeaveTheSettingEmpty) {
   }
 }
 
+TEST(Settings, EachFaultIsReportedOnceHoweverOftenTheSettingsAreRead) {
+  engine::MemoryFileSystem files;
+  engine::MemoryKeyValueStore store;
+  engine::RecordingSystemServices services;
+  engine::World world(files, store, services);
+  for (int i = 0; i < 3; ++i) {
+    GameSettings::load(world);
+  }
+  ASSERT_EQ(world.diagnostics().entries().size(), 1u);
+  files.add("Settings/GameSettings.json", R"({"storePage": 1})");
+  GameSettings::load(world);
+  GameSettings::load(world);
+  EXPECT_EQ(world.diagnostics().entries().size(), 1u + 14u) << "one per field, once";
+}
+
 TEST(Settings, AnEmptyTextIsAValueNotAFault) {
   engine::MemoryFileSystem files;
   engine::MemoryKeyValueStore store;
