@@ -4,6 +4,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "engine/ads/ad_sdk.h"
 #include "engine/animation/animation_system.h"
 #include "engine/camera.h"
 #include "engine/collider.h"
@@ -201,6 +202,9 @@ void World::step(double deltaSeconds) {
     }
   }
   runRoutines();
+  if (ads_ != nullptr) {
+    ads_->deliverEvents(time_, diagnostics_);
+  }
   animation().advance(deltaSeconds);
   for (size_t i = 0; i < components_.size(); ++i) {
     Component* component = components_[i];

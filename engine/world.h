@@ -35,7 +35,7 @@ struct LoadedScene {
 /// Owns every game object and runs the frame. One frame (`step`):
 ///  1. input (the backends' pointer handling, added by the input layer),
 ///  2. `start()` of components that have not started, then `update()` in creation order,
-///  3. waiting routines that are due, in start order,
+///  3. waiting routines that are due, in start order, then the advertising SDK's events,
 ///  4. animation: players and animators advance, their events fire in time order,
 ///  5. `lateUpdate()`,
 ///  6. deferred destroys,
@@ -69,6 +69,7 @@ struct EngineIndex {
 };
 class AudioBackend;
 class AnimationSystem;
+class AdSdk;
 
 class World {
  public:
@@ -115,6 +116,10 @@ class World {
   /// world does not own it; it must outlive the world and every audio source in it.
   void setAudio(AudioBackend* audio) { audio_ = audio; }
   AudioBackend* audio() const { return audio_; }
+  /// The advertising SDK, or null for a world without advertisements. The world does not own
+  /// it; it must outlive the world. Its events are delivered once a frame, after the routines.
+  void setAds(AdSdk* ads) { ads_ = ads; }
+  AdSdk* ads() const { return ads_; }
 
   /// Creates an empty, active object under `parent` (null: at the top of the current scene).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
@@ -229,6 +234,7 @@ class World {
   std::unique_ptr<RenderSettings> renderSettings_;
   std::map<std::string, std::string, std::less<>> prefabTexts_;
   AudioBackend* audio_ = nullptr;
+  AdSdk* ads_ = nullptr;
   std::unique_ptr<AnimationSystem> animation_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;

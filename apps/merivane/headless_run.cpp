@@ -9,12 +9,32 @@
 #include "game/app/defines_common.h"
 #include "game/app/game_components.h"
 #include "game/app/game_snapshot.h"
+#include "game/app/menu_snapshot.h"
 #include "platform/headless/play_script.h"
 #include "platform/headless/script_targets.h"
 
 namespace app {
 
 namespace {
+
+nlohmann::json adsSnapshot(const platform::SimulatedAdNetwork& network) {
+  nlohmann::json ads = {{"online", network.options().online},
+                        {"fill", network.options().fill},
+                        {"latency", network.options().loadLatencySeconds},
+                        {"initialized", network.initialized()}};
+  ads["showing"] =
+      network.showingId() != 0 ? nlohmann::json(network.showingId()) : nlohmann::json();
+  nlohmann::json list = nlohmann::json::array();
+  for (const platform::SimulatedAdNetwork::AdInfo& ad : network.advertisements()) {
+    list.push_back({{"id", ad.id},
+                    {"format", platform::formatName(ad.format)},
+                    {"adUnitId", ad.adUnitId},
+                    {"state", platform::stateName(ad.state)},
+                    {"rewardEarned", ad.rewardEarned}});
+  }
+  ads["advertisements"] = std::move(list);
+  return ads;
+}
 
 nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platform) {
   nlohmann::json s = engine::worldSnapshot(world);
@@ -35,7 +55,9 @@ nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platfo
   s["input"] = std::move(input);
   s["audio"] = platform.audio().snapshot(world);
   s["animation"] = engine::animationSnapshot(world);
+  s["ads"] = adsSnapshot(platform.ads());
   game::addGameSnapshot(world, s);
+  game::addMenuSnapshot(world, s);
   return s;
 }
 
@@ -51,6 +73,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
   platform::HeadlessPlatform platform(options.platform);
   engine::World world(platform.files(), platform.store(), platform.services());
   world.setAudio(&platform.audio());
+  world.setAds(&platform.ads());
   world.diagnostics().setSink([&err](const engine::Diagnostic& d) {
     err << "merivane: " << d.where << ": " << d.what << "\n";
   });
@@ -80,7 +103,9 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         if (command.tree) {
           s["tree"] = engine::objectTree(world);
         }
-        out << s.dump(options.pretty ? 2 : -1) << "\n";
+        // A diagnostic may quote bytes that are not UTF-8; they must not end the run.
+        out << s.dump(options.pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace)
+            << "\n";
         out.flush();
         break;
       }
@@ -110,6 +135,24 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
                                  : engine::PointerEvent::Kind::Release,
                              {command.x, command.y}});
         world.step(platform::kHeadlessFrameSeconds);
+        break;
+      case platform::PlayCommand::Kind::AdWatch:
+      case platform::PlayCommand::Kind::AdClose: {
+        const bool watch = command.kind == platform::PlayCommand::Kind::AdWatch;
+        if (!(watch ? platform.ads().watchToReward() : platform.ads().closeShown())) {
+          err << "merivane: script line " << command.line << ": ad " << (watch ? "watch" : "close")
+              << ": no advertisement is on screen\n";
+          return 3;
+        }
+        // The viewer's answer reaches the game during the next frame.
+        world.step(platform::kHeadlessFrameSeconds);
+        break;
+      }
+      case platform::PlayCommand::Kind::AdNetwork:
+        platform.ads().setOnline(command.flag);
+        break;
+      case platform::PlayCommand::Kind::AdFill:
+        platform.ads().setFill(command.flag);
         break;
       case platform::PlayCommand::Kind::Load:
         world.loadScene(command.scene,

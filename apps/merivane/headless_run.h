@@ -21,7 +21,8 @@ struct HeadlessRunOptions {
 /// Runs the game with the headless backend: loads "HomeScene", carries out the script and
 /// writes one JSON snapshot per `dump` to `out`, diagnostics to `err` as they happen.
 /// Returns the process exit code: 0, 1 under `strict` when diagnostics were recorded, 2 for
-/// a bad script, 3 when a tap or click cannot be carried out (the run stops there).
+/// a bad script, 3 when a tap, click or viewer's action cannot be carried out (the run stops
+/// there).
 int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -14,6 +14,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: merivane --headless [--script FILE|-] [--resources DIR] [--store FILE]\n"
     "                [--lang ja|en] [--pretty] [--strict]\n"
+    "                [--ads online|offline] [--ad-fill on|off] [--ad-latency SECONDS]\n"
     "\n"
     "  --headless        run without a display at a fixed 1/60 s per frame\n"
     "  --script FILE     play script to carry out ('-' reads standard input);\n"
@@ -23,6 +24,9 @@ constexpr const char* kUsage =
     "  --lang ja|en      the system language the game sees (default: from LANG)\n"
     "  --pretty          indent the snapshots\n"
     "  --strict          exit with 1 when any diagnostic was recorded\n"
+    "  --ads online|offline  whether the simulated ad network is reachable (default online)\n"
+    "  --ad-fill on|off  whether its requests get an advertisement (default on)\n"
+    "  --ad-latency S    game seconds from a request to its answer (default 1)\n"
     "See docs/headless.md for the script commands and the snapshot keys.\n";
 
 bool isDirectory(const std::string& path) {
@@ -62,6 +66,27 @@ int main(int argc, char** argv) {
     };
     if (arg == "--headless") {
       headless = true;
+    } else if (arg == "--ads" || arg == "--ad-fill" || arg == "--ad-latency") {
+      const char* v = value(arg.c_str());
+      if (v == nullptr) {
+        return usageError(arg + " needs a value");
+      }
+      const std::string text = v;
+      if (arg == "--ads" && (text == "online" || text == "offline")) {
+        options.platform.ads.online = text == "online";
+      } else if (arg == "--ad-fill" && (text == "on" || text == "off")) {
+        options.platform.ads.fill = text == "on";
+      } else if (arg == "--ad-latency") {
+        char* end = nullptr;
+        const double seconds = std::strtod(v, &end);
+        if (end == v || *end != '\0' || !(seconds >= 0.0) || seconds > 1e9) {
+          return usageError("--ad-latency takes a number of seconds, 0 or more");
+        }
+        options.platform.ads.loadLatencySeconds = seconds;
+      } else {
+        return usageError(arg == "--ads" ? "--ads takes online or offline"
+                                         : "--ad-fill takes on or off");
+      }
     } else if (arg == "--script" || arg == "--resources" || arg == "--store" || arg == "--lang") {
       const char* v = value(arg.c_str());
       if (v == nullptr) {

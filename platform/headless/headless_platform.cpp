@@ -5,7 +5,7 @@
 namespace platform {
 
 HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options)
-    : files_(options.resourcesDir), services_(options.language), audio_(files_) {
+    : files_(options.resourcesDir), services_(options.language), audio_(files_), ads_(options.ads) {
   if (options.storePath) {
     auto store = std::make_unique<DurableFileStore>(*options.storePath);
     storeOpenError_ = store->openError();

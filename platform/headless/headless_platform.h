@@ -6,6 +6,7 @@
 
 #include "engine/key_value_store.h"
 #include "engine/system_services.h"
+#include "platform/ads/simulated_ad_network.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/posix/posix_file_system.h"
 
@@ -20,10 +21,13 @@ struct HeadlessOptions {
   /// The file of the durable store; none keeps the store in memory for this run only.
   std::optional<std::string> storePath;
   engine::SystemLanguage language = engine::SystemLanguage::Japanese;
+  /// How the simulated ad network starts out.
+  SimulatedAdNetworkOptions ads;
 };
 
 /// The services of a headless run: the content folder on disk, a durable or memory store,
-/// system services that record what the game asks of them, and audio that logs.
+/// system services that record what the game asks of them, audio that logs, and a simulated
+/// ad network.
 class HeadlessPlatform {
  public:
   explicit HeadlessPlatform(const HeadlessOptions& options);
@@ -33,6 +37,8 @@ class HeadlessPlatform {
   engine::RecordingSystemServices& services() { return services_; }
   /// Silent audio that logs every play, one-shot and stop.
   HeadlessAudio& audio() { return audio_; }
+  /// The simulated ad network the run's world shows advertisements through.
+  SimulatedAdNetwork& ads() { return ads_; }
 
   /// "memory", or the path of the store's file.
   const std::string& storeName() const { return storeName_; }
@@ -44,6 +50,7 @@ class HeadlessPlatform {
   std::unique_ptr<engine::KeyValueStore> store_;
   engine::RecordingSystemServices services_;
   HeadlessAudio audio_;
+  SimulatedAdNetwork ads_;
   std::string storeName_;
   std::string storeOpenError_;
 };

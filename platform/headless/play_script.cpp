@@ -111,6 +111,19 @@ PlayScript parsePlayScript(std::string_view text) {
       } else {
         fail("'load' takes a scene name and optionally 'additive'");
       }
+    } else if (name == "ad") {
+      const std::string_view what = w.size() >= 2 ? w[1] : std::string_view();
+      if (w.size() == 2 && (what == "watch" || what == "close")) {
+        command.kind = what == "watch" ? PlayCommand::Kind::AdWatch : PlayCommand::Kind::AdClose;
+      } else if (w.size() == 3 && what == "network" && (w[2] == "online" || w[2] == "offline")) {
+        command.kind = PlayCommand::Kind::AdNetwork;
+        command.flag = w[2] == "online";
+      } else if (w.size() == 3 && what == "fill" && (w[2] == "on" || w[2] == "off")) {
+        command.kind = PlayCommand::Kind::AdFill;
+        command.flag = w[2] == "on";
+      } else {
+        fail("'ad' takes 'watch', 'close', 'network online|offline' or 'fill on|off'");
+      }
     } else {
       fail("unknown command '" + std::string(name) + "'");
     }

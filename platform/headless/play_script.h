@@ -18,6 +18,10 @@ struct PlayCommand {
     Click,  ///< press and release on the centre of the UI element at `path`
     Press,  ///< put the pointer down at `point`
     Release,  ///< lift the pointer at `point`
+    AdWatch,  ///< the viewer watches the advertisement on screen to its end, then a frame
+    AdClose,  ///< the viewer closes the advertisement on screen early, then a frame
+    AdNetwork,  ///< the simulated ad network goes online (`flag`) or offline
+    AdFill,  ///< the simulated ad network fills its requests (`flag`) or not
   };
   Kind kind = Kind::Dump;
   int line = 0;  ///< line of the script, from 1
@@ -32,6 +36,8 @@ struct PlayCommand {
   /// Screen point in pixels (origin lower-left) for press and release.
   float x = 0.0f;
   float y = 0.0f;
+  /// For `ad network` (online) and `ad fill` (on).
+  bool flag = false;
 };
 
 /// A script line that is not a command, with its line number (from 1).
@@ -51,7 +57,8 @@ struct PlayScript {
 
 /// Parses a play script: one command a line, '#' starts a comment, blank lines are skipped.
 /// Commands: `frames N` (N ≥ 0), `seconds S` (S ≥ 0, decimal), `dump`, `dump tree`,
-/// `load SCENE`, `load SCENE additive`, `tap PATH`, `click PATH`, `press X Y`, `release X Y`.
+/// `load SCENE`, `load SCENE additive`, `tap PATH`, `click PATH`, `press X Y`, `release X Y`,
+/// `ad watch`, `ad close`, `ad network online|offline`, `ad fill on|off`.
 PlayScript parsePlayScript(std::string_view text);
 
 }  // namespace platform

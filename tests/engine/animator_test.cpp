@@ -187,6 +187,16 @@ TEST(Animator, AControllerClearedBeforeTheFirstFrameMovesNothing) {
   EXPECT_EQ(door->currentStateName(), "");
 }
 
+TEST(Animator, ASceneControllerWithALongPathLoads) {
+  FadeWorld t;
+  t.anim("Fade/LongerFolderName/View", kFadeView);
+  t.files.add("Scenes/Map.json", R"({"objects": [{"id": 1, "name": "Door", "components": [
+    {"type": "EventSink"}, {"type": "Animator", "controller": "Anim/Fade/LongerFolderName/View"}]}]})");
+  ASSERT_TRUE(t.world.loadSceneNow("Map")) << t.diagnosticsText();
+  EXPECT_TRUE(t.world.findObject("Door")->getComponent<engine::Animator>()->hasController());
+  EXPECT_TRUE(t.world.diagnostics().entries().empty()) << t.diagnosticsText();
+}
+
 TEST(Animator, BadControllersAreReportedWithTheFileAndTheField) {
   struct Case {
     const char* what;

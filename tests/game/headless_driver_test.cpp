@@ -63,7 +63,7 @@ TEST(HeadlessDriver, RealContentLoadsTheHomeSceneTwiceWithOneRoot) {
   for (const nlohmann::json& dump : run.dumps) {
     EXPECT_EQ(dump["root"]["count"], 1);
     EXPECT_EQ(dump["scenes"], nlohmann::json({"SurviveSceneLoads", "HomeScene"}));
-    EXPECT_EQ(dump["tables"]["event"], 0);
+    EXPECT_GT(dump["tables"]["event"], 0) << "the home screen loads it at its start";
     EXPECT_GT(dump["tables"]["item"], 0);
     EXPECT_GT(dump["tables"]["speak"], 0);
     EXPECT_GT(dump["tables"]["hint"], 0);
@@ -181,6 +181,96 @@ TEST(HeadlessDriver, TapsThatCannotLandStopTheRun) {
     }
     EXPECT_EQ(run.exitCode, 3) << c.script;
     EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.script << " gave " << run.err;
+  }
+}
+
+TEST(HeadlessDriver, TheMenusPlayGoesThroughInfoTheEndingAndTheInterstitial) {
+  DriverRun run = runMerivane(std::string("--lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
+                              " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/menus.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 7u);
+  const auto& d = run.dumps;
+  EXPECT_EQ(d[0]["home"]["newGameText"], "NEW GAME");
+  EXPECT_EQ(d[0]["home"]["continueShown"], false);
+  EXPECT_EQ(d[0]["placements"]["banner"], true);
+  EXPECT_EQ(d[0]["ads"]["initialized"], true);
+  EXPECT_EQ(d[1]["info"]["soundText"], "SOUND OFF");
+  EXPECT_EQ(d[1]["info"]["soundColor"], nlohmann::json({1.0, 0.0, 0.0, 1.0}));
+  EXPECT_EQ(d[2]["info"]["soundText"], "SOUND ON");
+  EXPECT_EQ(d[2]["info"]["helpShown"], true);
+  EXPECT_EQ(d[2]["addressesOpened"],
+            nlohmann::json({"mailto:contact@example.com?subject=MerivaneAndroid&body="}));
+  EXPECT_TRUE(d[3]["ads"]["showing"].is_null()) << "back from info: no interstitial";
+  EXPECT_TRUE(d[3]["info"].is_null());
+  EXPECT_EQ(d[4]["ending"]["arrangement"], "normal");
+  EXPECT_EQ(d[4]["ending"]["shown"], nlohmann::json({"myusagi1", "lastText1", "mykame1"}));
+  EXPECT_EQ(d[4]["placements"]["interstitial"]["loaded"], true);
+  EXPECT_EQ(d[5]["addressesOpened"].back(), "https://store.example.com/apps/merivane");
+  EXPECT_EQ(d[5]["scenes"].back(), "HomeScene");
+  EXPECT_FALSE(d[5]["ads"]["showing"].is_null()) << "the ending's home button shows it";
+  EXPECT_EQ(d[5]["root"]["interstitialFlag"], false);
+  EXPECT_TRUE(d[6]["ads"]["showing"].is_null()) << "closed by the viewer";
+}
+
+TEST(HeadlessDriver, AStoredRecordWithTrueFlagLeadsToTheTrueEnding) {
+  const std::string store =
+      ::testing::TempDir() + "merivane_true_" + std::to_string(::getpid()) + ".json";
+  const nlohmann::json record = {
+      {"gameSaveData",
+       R"({"startMapNo":16,"nowBgmNo":2,"clearFlag":1,"trueFlag":1,"eventSaveList":[],)"
+       R"("itemSaveList":[]})"}};
+  std::ofstream(store) << record.dump();
+  DriverRun run = runMerivane(std::string("--lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
+                                  " --store " + store + " --script -",
+                              "frames 1\nclick HomeCanvas/ContinueBtn\nseconds 1.5\n"
+                              "load EndScene\nframes 1\ndump\n");
+  std::remove(store.c_str());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  const nlohmann::json& ending = run.dumps[0]["ending"];
+  EXPECT_EQ(ending["arrangement"], "true");
+  EXPECT_EQ(ending["shown"],
+            nlohmann::json({"myusagi2", "myusagi3", "lastText2", "myneko", "mykame2"}));
+  EXPECT_EQ(ending["reviewText"], "レビューを書く");
+  EXPECT_EQ(run.dumps[0]["root"]["loadGameFlag"], true);
+}
+
+TEST(HeadlessDriver, AdFlagsAndViewerCommands) {
+  const std::string resources = std::string("--resources ") + MERIVANE_SOURCE_RESOURCES;
+  DriverRun offline =
+      runMerivane(resources + " --ads offline --ad-fill off --ad-latency 0 --script -",
+                  "frames 2\ndump\nad network online\nad fill on\ndump\n");
+  ASSERT_EQ(offline.exitCode, 0) << offline.err;
+  ASSERT_EQ(offline.dumps.size(), 2u);
+  const nlohmann::json& ads = offline.dumps[0]["ads"];
+  EXPECT_EQ(ads["online"], false);
+  EXPECT_EQ(ads["fill"], false);
+  EXPECT_EQ(ads["latency"], 0.0);
+  EXPECT_EQ(ads["advertisements"][0]["format"], "banner");
+  EXPECT_EQ(ads["advertisements"][0]["state"], "failedToLoad");
+  EXPECT_EQ(offline.dumps[1]["ads"]["online"], true);
+  EXPECT_EQ(offline.dumps[1]["ads"]["fill"], true);
+
+  struct Case {
+    const char* args;
+    const char* script;
+    int exitCode;
+    const char* mentions;
+  };
+  const Case cases[] = {
+      {"", "ad watch\n", 3, "script line 1: ad watch: no advertisement is on screen"},
+      {"", "frames 1\nad close\n", 3, "script line 2: ad close"},
+      {"", "ad dance\n", 2, "script line 1: 'ad' takes"},
+      {"", "ad network maybe\n", 2, "script line 1"},
+      {"--ads sometimes", "", 2, "--ads takes online or offline"},
+      {"--ad-fill yes", "", 2, "--ad-fill takes on or off"},
+      {"--ad-latency -1", "", 2, "--ad-latency takes"},
+      {"--ad-latency x", "", 2, "--ad-latency takes"},
+  };
+  for (const Case& c : cases) {
+    DriverRun run = runMerivane(resources + " " + c.args + " --script -", c.script);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.args << c.script;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.args << c.script << run.err;
   }
 }
 

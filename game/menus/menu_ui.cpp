@@ -1,0 +1,55 @@
+#include "game/menus/menu_ui.h"
+
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace game {
+
+std::string_view localized(engine::World& world, const LocalizedText& text) {
+  return world.services().systemLanguage() == engine::SystemLanguage::Japanese ? text.japanese
+                                                                               : text.other;
+}
+
+void setObjectText(const engine::Ref<engine::GameObject>& object, std::string_view text) {
+  if (engine::GameObject* target = object.get()) {
+    if (auto* label = target->getComponent<engine::Text>()) {
+      label->text = std::string(text);
+    }
+  }
+}
+
+void setObjectTextColor(const engine::Ref<engine::GameObject>& object, engine::Color color) {
+  if (engine::GameObject* target = object.get()) {
+    if (auto* label = target->getComponent<engine::Text>()) {
+      label->setColor(color);
+    }
+  }
+}
+
+void setObjectActive(const engine::Ref<engine::GameObject>& object, bool active) {
+  if (engine::GameObject* target = object.get()) {
+    target->setActive(active);
+  }
+}
+
+std::string percentEncodeUriComponent(std::string_view text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(text.size() * 3);
+  for (char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool unreserved = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
+                            (byte >= '0' && byte <= '9') || byte == '-' || byte == '.' ||
+                            byte == '_' || byte == '~';
+    if (unreserved) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0x0F];
+    }
+  }
+  return out;
+}
+
+}  // namespace game
