@@ -12,8 +12,10 @@ void Animator::describeFields(FieldBinder<Animator>& fields) {
 }
 
 bool Animator::loadController(std::string_view path) {
-  controllerPath_ = std::string(path);
-  controller_ = animationSystem().controller(path);
+  // `path` may view `controllerPath_` itself, whose buffer the assignment frees.
+  std::string owned(path);
+  controllerPath_ = owned;
+  controller_ = animationSystem().controller(owned);
   if (!controller_) {
     controllerPath_.clear();
     return false;
