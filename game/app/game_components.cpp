@@ -3,12 +3,26 @@
 #include "engine/component_registry.h"
 #include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
+#include "game/events/event_sprite_common.h"
+#include "game/events/map_common_base.h"
+#include "game/game_ui/game_scene_camera_common.h"
+#include "game/game_ui/game_touch_mark.h"
+#include "game/game_ui/game_ui_common.h"
+#include "game/game_ui/item_name_common.h"
 
 namespace game {
 
 void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<MyAppCommon>("MyAppCommon");
   registry.add<MyAudioPlayManager>("MyAudioPlayManager");
+  registry.add<GameUICommon>("GameUICommon");
+  registry.add<GameSceneCameraCommon>("GameSceneCameraCommon");
+  registry.add<CameraAspect3dCommon>("CameraAspect3dCommon");
+  registry.add<GameTouchMark>("GameTouchMark");
+  registry.add<ItemNameCommon>("ItemNameCommon");
+  registry.add<EventSpriteCommon>("EventSpriteCommon");
+  registry.add<MapCommonBase>("MapCommonBase");
+  registry.add<ObjSpriteCommon>("ObjSpriteCommon");
 }
 
 }  // namespace game
