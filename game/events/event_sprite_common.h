@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/collider.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
@@ -33,8 +34,11 @@ bool viewRuleAllows(int eventStatus, int mapOrPerson);
 /// The managers are the application root's; `event_data` is the table's own row object, read
 /// again at every tap. Content faults (an event without a current row, a row naming a state or
 /// item the tables lack) are reported and skipped; nothing of them reaches the game's progress.
-class EventSpriteCommon : public engine::Component {
+class EventSpriteCommon : public engine::Component, public engine::Tappable {
  public:
+  /// A tap on one of the object's enabled colliders: `onEventTap()`.
+  void onTap() override { onEventTap(); }
+
   engine::Ref<MyAppCommon> myAppCommon;
   EscapeEventDataManager* escapeEventDataManager = nullptr;
   EscapeItemDataManager* escapeItemDataManager = nullptr;
