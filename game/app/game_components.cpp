@@ -5,6 +5,8 @@
 #include "game/audio/my_audio_play_manager.h"
 #include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
+#include "game/events/obj_sprite_common.h"
+#include "game/game_ui/camera_aspect_3d_common.h"
 #include "game/game_ui/game_scene_camera_common.h"
 #include "game/game_ui/game_touch_mark.h"
 #include "game/game_ui/game_ui_common.h"

@@ -4,7 +4,6 @@
 #include "engine/world.h"
 #include "game/app/defines_common.h"
 #include "game/app/my_app_common.h"
-#include "game/audio/my_audio_play_manager.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/events/event_sprite_common.h"
 #include "game/game_ui/game_ui_common.h"
@@ -52,24 +51,6 @@ void MapCommonBase::start() {
       sprite->onEventTap();
     }
   }
-}
-
-void ObjSpriteCommon::awake() {
-  myAudioPlayManager = MyAudioPlayManager::m_instance;
-}
-
-void ObjSpriteCommon::objEventSePlay(int se_no) {
-  if (MyAudioPlayManager* audio = myAudioPlayManager.get()) {
-    audio->playSe(se_no);
-  }
-}
-
-const engine::HandlerTable* ObjSpriteCommon::handlerTable() const {
-  static constexpr engine::HandlerEntry kEntries[] = {
-      engine::bindHandler<&ObjSpriteCommon::objEventSePlay>("objEventSePlay"),
-  };
-  static constexpr engine::HandlerTable kTable{kEntries};
-  return &kTable;
 }
 
 }  // namespace game

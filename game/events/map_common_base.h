@@ -41,17 +41,4 @@ class MapCommonBase : public engine::Component {
   void start() override;
 };
 
-/// A decorative map object whose animations play event sounds.
-class ObjSpriteCommon : public engine::Component {
- public:
-  engine::Ref<class MyAudioPlayManager> myAudioPlayManager;
-
-  /// Event sound `se_no` (called by the object's animations).
-  void objEventSePlay(int se_no);
-  const engine::HandlerTable* handlerTable() const override;
-
- protected:
-  void awake() override;
-};
-
 }  // namespace game

@@ -286,3 +286,36 @@ TEST(PuzzleAnswers, BadLinesAreReportedWithLineAndField) {
 }
 
 }  // namespace
+
+namespace {
+
+using gamescreen_test::GameWorld;
+
+TEST(MapRoot, StartEventsRunOnceWhenTheirMapIsShown) {
+  GameWorld t;
+  t.startGame(7);
+  EXPECT_EQ(t.state(500), 1) << "run by the map root at its start";
+  EXPECT_EQ(t.state(501), 1) << "the second start event too, after the first";
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), 1);
+  EXPECT_TRUE(t.enabledCollider("Map7/Start1")) << "now a tappable kind";
+  t.ui().loadMapScene(7);
+  t.step(2);
+  EXPECT_EQ(t.state(500), 1);
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), 1) << "not run again";
+}
+
+TEST(ActionScript, AnOwnAnimationWithoutAnEndOperationIsEndedAtOnce) {
+  GameWorld t;
+  t.startGame(2);
+  t.setState(5, 1);
+  t.ui().nowPersonFlag = true;
+  t.ui().nowPersonNo = 1;
+  t.ui().setColliderToPerson();
+  t.tap("Map2/Lid");
+  EXPECT_TRUE(t.object("Map2/Lid").getComponent<engine::AnimationPlayer>()->isPlaying("Act3"));
+  EXPECT_EQ(t.ui().gameStatus, 0) << "its Act3 calls no end operation";
+  EXPECT_EQ(t.state(5), 1) << "ended without progress";
+  EXPECT_TRUE(t.diagnosed("event 5 state 1: the action has nothing left that ends it"));
+}
+
+}  // namespace

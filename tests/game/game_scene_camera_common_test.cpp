@@ -1,5 +1,7 @@
 #include "game/game_ui/game_scene_camera_common.h"
 
+#include "game/game_ui/camera_aspect_3d_common.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
