@@ -52,9 +52,12 @@ struct GameWorld {
   platform::HeadlessAudio audio{files};
   engine::World world{files, store, services};
 
-  GameWorld() {
+  /// With `fixtures` false, the real content alone.
+  explicit GameWorld(bool fixtures = true) {
     addTree(files, MERIVANE_SOURCE_RESOURCES);
-    addTree(files, std::string(MERIVANE_TEST_FIXTURES) + "/game_screen");
+    if (fixtures) {
+      addTree(files, std::string(MERIVANE_TEST_FIXTURES) + "/game_screen");
+    }
     world.setAudio(&audio);
     game::registerGameComponents(world.registry());
     world.loadSceneNow("HomeScene");

@@ -262,4 +262,18 @@ TEST(GameScreen, ReturnAndHintButtonsNeedStatusZero) {
   EXPECT_FALSE(game::GameUICommon::g_instance) << "the controller goes with its scene";
 }
 
+TEST(GameScreen, TheRealFirstMapPlaysWithTheStarterTables) {
+  GameWorld t(false);
+  t.startGame(1);
+  t.tap("Map1/Drawer");
+  t.tap("Map1/Key");
+  EXPECT_EQ(t.carried(), (std::vector<int>{1}));
+  t.click("Canvas/ItemBar/Item1");
+  t.tap("Map1/Door");
+  EXPECT_EQ(t.state(3), 1);
+  for (const engine::Diagnostic& d : t.world.diagnostics().entries()) {
+    ADD_FAILURE() << d.where << ": " << d.what;
+  }
+}
+
 }  // namespace
