@@ -76,6 +76,18 @@ TEST(EventObject, UsingAnItemConsumesItAndAMapMoveIsSavedWithItsTarget) {
   t.step();
   EXPECT_EQ(t.ui().nowMapObj->name(), "Map2");
   EXPECT_TRUE(t.ui().moveBackBtn->activeSelf());
+
+  // Continuing from the stored record starts on the target map with the stored progress.
+  t.world.loadSceneNow("HomeScene");
+  t.events().initList();
+  t.saves().loadData();
+  t.events().loadList(t.record());
+  t.root().loadGameFlag = true;
+  ASSERT_TRUE(t.world.loadSceneNow("GameScene"));
+  t.step(2);
+  EXPECT_EQ(t.ui().nowMapObj->name(), "Map2");
+  EXPECT_EQ(t.state(3), 1);
+  EXPECT_TRUE(t.carried().empty());
 }
 
 TEST(EventObject, UseItemWithIdTwoNumberOneKeepsTheItemEquipped) {
