@@ -314,6 +314,11 @@ TEST(MapRoot, StartEventsRunOnceWhenTheirMapIsShown) {
   t.step(2);
   EXPECT_EQ(t.state(500), 1);
   EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), 1) << "not run again";
+
+  t.setState(500, 0);
+  t.ui().gameStatus = 1;
+  t.sprite("Map7/Start1").onEventTap();
+  EXPECT_EQ(t.state(500), 1) << "a kind-9 row passes the gate in status 1";
 }
 
 TEST(ActionScript, AnOwnAnimationWithoutAnEndOperationIsEndedAtOnce) {
