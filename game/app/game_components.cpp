@@ -6,6 +6,14 @@
 #include "game/ads/my_ad_reward.h"
 #include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
+#include "game/events/event_sprite_common.h"
+#include "game/events/map_common_base.h"
+#include "game/events/obj_sprite_common.h"
+#include "game/game_ui/camera_aspect_3d_common.h"
+#include "game/game_ui/game_scene_camera_common.h"
+#include "game/game_ui/game_touch_mark.h"
+#include "game/game_ui/game_ui_common.h"
+#include "game/game_ui/item_name_common.h"
 #include "game/menus/alert_common.h"
 #include "game/menus/end_common.h"
 #include "game/menus/help_common.h"
@@ -27,6 +35,14 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<InfoCommon>("InfoCommon");
   registry.add<HelpCommon>("HelpCommon");
   registry.add<EndCommon>("EndCommon");
+  registry.add<GameUICommon>("GameUICommon");
+  registry.add<GameSceneCameraCommon>("GameSceneCameraCommon");
+  registry.add<CameraAspect3dCommon>("CameraAspect3dCommon");
+  registry.add<GameTouchMark>("GameTouchMark");
+  registry.add<ItemNameCommon>("ItemNameCommon");
+  registry.add<EventSpriteCommon>("EventSpriteCommon");
+  registry.add<MapCommonBase>("MapCommonBase");
+  registry.add<ObjSpriteCommon>("ObjSpriteCommon");
 }
 
 }  // namespace game

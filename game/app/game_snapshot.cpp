@@ -1,13 +1,83 @@
 #include "game/app/game_snapshot.h"
 
+#include <cmath>
 #include <vector>
 
+#include "engine/render.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "game/app/my_app_common.h"
+#include "game/events/map_common_base.h"
+#include "game/game_ui/game_scene_camera_common.h"
+#include "game/game_ui/game_touch_mark.h"
+#include "game/game_ui/game_ui_common.h"
+#include "game/game_ui/item_name_common.h"
 #include "game/save/game_save_data_json.h"
 #include "game/save/json_mapper.h"
 
 namespace game {
+
+namespace {
+
+nlohmann::json gameScreenSnapshot(engine::World& world, MyAppCommon* root) {
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  if (ui == nullptr) {
+    return nullptr;
+  }
+  nlohmann::json game = nlohmann::json::object();
+  game["gameStatus"] = ui->gameStatus;
+  GameSaveData* record = ui->saveRecord();
+  game["mapNo"] = record ? nlohmann::json(record->startMapNo) : nlohmann::json();
+  engine::GameObject* mapRoot = ui->nowMapObj.get();
+  game["map"] = mapRoot ? nlohmann::json(mapRoot->name()) : nlohmann::json();
+  MapCommonBase* map = mapRoot ? mapRoot->getComponent<MapCommonBase>() : nullptr;
+  game["countEventStr"] = map ? nlohmann::json(map->countEventStr) : nlohmann::json();
+  game["nowPersonFlag"] = ui->nowPersonFlag;
+  game["nowPersonNo"] = ui->nowPersonNo;
+  GameSceneCameraCommon* camera =
+      ui->myCameraObj ? ui->myCameraObj->getComponent<GameSceneCameraCommon>() : nullptr;
+  game["camera"] =
+      camera ? nlohmann::json({camera->re_eventNo, camera->re_eventCount}) : nlohmann::json();
+  nlohmann::json items = nlohmann::json::array();
+  for (const EscapeItemDataPtr& item : ui->getItemList) {
+    items.push_back(item->itemId);
+  }
+  game["items"] = std::move(items);
+  game["equipped"] =
+      ui->equipItemData ? nlohmann::json(ui->equipItemData->itemId) : nlohmann::json();
+  game["page"] = ui->nowPageNo;
+  game["pages"] = ui->maxPageNo;
+  engine::Image* arrow = ui->r_arrow ? ui->r_arrow->getComponent<engine::Image>() : nullptr;
+  game["arrowAlpha"] =
+      arrow ? nlohmann::json(std::round(arrow->tint.a * 1e6) / 1e6) : nlohmann::json();
+  game["backButton"] = ui->moveBackBtn && ui->moveBackBtn->activeInHierarchy();
+  const engine::RenderSettings& render = world.renderSettings();
+  game["sky"] = render.skybox ? nlohmann::json(render.skybox->path) : nlohmann::json();
+  const engine::Color ambient = render.ambientSkyColor;
+  game["ambient"] = {std::round(ambient.r * 1e6) / 1e6, std::round(ambient.g * 1e6) / 1e6,
+                     std::round(ambient.b * 1e6) / 1e6, std::round(ambient.a * 1e6) / 1e6};
+  ItemNameCommon* popup = ui->itemName ? ui->itemName->getComponent<ItemNameCommon>() : nullptr;
+  engine::Text* text =
+      popup && popup->mesText ? popup->mesText->getComponent<engine::Text>() : nullptr;
+  game["popup"] = {{"text", text ? nlohmann::json(text->text) : nlohmann::json()},
+                   {"visible", popup && popup->mesText && popup->mesText->activeInHierarchy()}};
+  std::vector<GameTouchMark*> marks;
+  world.findComponents(marks);
+  game["tapMarks"] = marks.size();
+  nlohmann::json events = nlohmann::json::array();
+  EscapeEventDataManager* table = root ? root->escapeEventDataManager() : nullptr;
+  if (table != nullptr) {
+    for (const EscapeEventDataPtr& row : table->event_list) {
+      if (row->saveFlag) {
+        events.push_back({row->eventNo, row->eventCount});
+      }
+    }
+  }
+  game["events"] = std::move(events);
+  return game;
+}
+
+}  // namespace
 
 void addGameSnapshot(engine::World& world, nlohmann::json& snapshot) {
   std::vector<MyAppCommon*> roots;
@@ -46,6 +116,7 @@ void addGameSnapshot(engine::World& world, nlohmann::json& snapshot) {
   GameSaveData* record = saves ? saves->gameSaveData() : nullptr;
   save["record"] = record ? nlohmann::json(JsonMapper::ToJson(*record)) : nlohmann::json();
   snapshot["save"] = std::move(save);
+  snapshot["game"] = gameScreenSnapshot(world, root);
 }
 
 }  // namespace game

@@ -1,0 +1,163 @@
+// The game screen: one tap on an event row without an action in a map of 60 event objects
+// (gate, after-step with its redraw and view rule, save point), and one steady headless frame
+// of GameScene with that map; time and heap allocations of each.
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <new>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/file_system.h"
+#include "engine/key_value_store.h"
+#include "engine/system_services.h"
+#include "engine/world.h"
+#include "game/app/game_components.h"
+#include "game/app/my_app_common.h"
+#include "game/content/escape_event_data_manager.h"
+#include "game/events/event_sprite_common.h"
+#include "game/events/map_common_base.h"
+#include "game/game_ui/game_ui_common.h"
+#include "game/save/game_save_data_manager.h"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+}  // namespace
+
+// Counting allocations: g++ sees malloc and free through the inlined operators and takes them
+// for a mismatched pair.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(std::size_t size) {
+  gAllocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(size == 0 ? 1 : size)) {
+    return p;
+  }
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+  std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+  std::free(p);
+}
+
+namespace {
+
+constexpr int kEvents = 60;
+
+// GameScene from the content folder and a generated Map1Scene of 60 event objects whose
+// events toggle between two kind-1 states, each change a save point.
+struct GameScreen {
+  engine::MemoryFileSystem files;
+  engine::MemoryKeyValueStore store;
+  engine::RecordingSystemServices services;
+  engine::World world{files, store, services};
+
+  GameScreen() {
+    const std::filesystem::path resources = MERIVANE_SOURCE_RESOURCES;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
+      if (entry.is_regular_file() && entry.path().extension() != ".wav") {
+        std::ifstream in(entry.path(), std::ios::binary);
+        files.add(std::filesystem::relative(entry.path(), resources).generic_string(),
+                  std::string(std::istreambuf_iterator<char>(in), {}));
+      }
+    }
+    std::string table =
+        "eventNo,eventCount,eventStatus,idNo,id2No,posx,posy,actionNo,layerNo,dispFlag,"
+        "actionEventFlag,afterFlag,afterCountNo,changeFlag,changeEventArray,changeCountArray,"
+        "changeActionFlag,nextEventFlag,saveFlag,saveRunFlag,clearEventFlag,onSe,noSe,hintNo\n";
+    nlohmann::json objects = nlohmann::json::array();
+    nlohmann::json list = nlohmann::json::array();
+    for (int i = 0; i < kEvents; ++i) {
+      const int no = 1000 + i;
+      for (int state = 0; state < 2; ++state) {
+        table += std::to_string(no) + "," + std::to_string(state) +
+                 ",1,0,0,0.0,0.0,0,0,True,False,True," + std::to_string(1 - state) +
+                 ",False,0,0,False,False," + (state == 0 ? "True" : "False") +
+                 ",True,False,0,0,0\n";
+      }
+      const int id = 10 + i;
+      list.push_back(id);
+      objects.push_back(
+          {{"id", id},
+           {"name", "Event" + std::to_string(i)},
+           {"parent", 1},
+           {"transform",
+            {{"position",
+              {static_cast<float>(i % 6) - 2.5f, static_cast<float>(i / 6) * 0.5f, 0}}}},
+           {"components",
+            {{{"type", "BoxCollider"}, {"size", {0.4, 0.4, 0.4}}},
+             {{"type", "EventSpriteCommon"},
+              {"myEventNo", no},
+              {"mapOrPerson", i % 3 == 0 ? 1 : 0}}}}});
+    }
+    nlohmann::json root = nlohmann::json::object();
+    root["id"] = 1;
+    root["name"] = "Map1";
+    root["components"] = nlohmann::json::array({{{"type", "MapCommonBase"}, {"eventList", list}}});
+    objects.insert(objects.begin(), root);
+    files.add("CsvFile/EventList.csv", table);
+    files.add("Scenes/Map1Scene.json", nlohmann::json({{"objects", objects}}).dump());
+    game::registerGameComponents(world.registry());
+    world.loadSceneNow("HomeScene");
+    game::MyAppCommon::m_instance->escapeEventDataManager()->initList();
+    game::MyAppCommon::m_instance->gameSaveDataManager()->newData();
+    world.loadSceneNow("GameScene");
+    for (int i = 0; i < 120; ++i) {
+      world.step(1.0 / 60.0);
+    }
+    if (world.findObject("Map1") == nullptr) {
+      for (const engine::Diagnostic& d : world.diagnostics().entries()) {
+        std::fprintf(stderr, "%s: %s\n", d.where.c_str(), d.what.c_str());
+      }
+      std::abort();
+    }
+  }
+};
+
+void BM_TapRowWithoutAction60Objects(benchmark::State& state) {
+  GameScreen screen;
+  game::EventSpriteCommon* sprite =
+      screen.world.findObject("Map1/Event31")->getComponent<game::EventSpriteCommon>();
+  long allocations = 0;
+  long taps = 0;
+  for (auto _ : state) {
+    const long before = gAllocations.load();
+    sprite->onEventTap();
+    allocations += gAllocations.load() - before;
+    ++taps;
+  }
+  state.counters["event_objects"] = kEvents;
+  state.counters["allocs_per_tap"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(taps));
+}
+BENCHMARK(BM_TapRowWithoutAction60Objects);
+
+void BM_SteadyFrameGameSceneAndMap(benchmark::State& state) {
+  GameScreen screen;
+  long allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    const long before = gAllocations.load();
+    screen.world.step(1.0 / 60.0);
+    allocations += gAllocations.load() - before;
+    ++frames;
+  }
+  state.counters["objects"] = static_cast<double>(screen.world.objects().size());
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+BENCHMARK(BM_SteadyFrameGameSceneAndMap);
+
+}  // namespace
+
+BENCHMARK_MAIN();

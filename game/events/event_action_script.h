@@ -1,0 +1,60 @@
+#pragma once
+
+#include <climits>
+
+namespace game {
+
+/// One step of a scripted action (see `EventSpriteCommon::startAction`).
+enum class ActionOp {
+  Camera,  ///< play `name` on the game camera's animation player
+  Own,  ///< play `name` on the event object's own player; its animation ends the action
+  OwnAfterDefault,  ///< play "Default" and at once `name` on the own player
+  Wait,  ///< `DelayMethodAll(seconds)`: advance and end after the wait
+  EndNow,  ///< advance and end at once
+  FadedCamera,  ///< event sound 3, fade 6, camera `name`, wait 2.1
+  SplitEnd,  ///< advance after 0.5 s, end after 1 s
+  LeaveView,  ///< back to the map view
+  Fade,  ///< fade trigger `a`
+  StopSe,  ///< stop the event sound
+  PlaySe2,  ///< event sound `a` as the effect channel's own clip
+  PlayBgm,  ///< music `a`
+  StopBgm,  ///< fade the music out
+  SetNowBgm,  ///< the saved record's `nowBgmNo` = `a`
+  StoreClearFlag,  ///< the saved record's `clearFlag` = 1, written to storage at once
+  SetTrueFlag,  ///< the saved record's `trueFlag` = 1, in memory only
+  ItemTest110,  ///< the item test of event 110 (useNo 2 keeps, useNo 11 consumes)
+  EraseItemUnless,  ///< erase item `c` unless event `a` is in states `b`..`d`
+  OpenPersonView,  ///< camera pair (`a`, `b`), person view `c` opened
+  RunEventIfCleared,  ///< run event `a` when the saved record's `clearFlag` is 1
+};
+
+/// One step: the operation and its arguments (unused ones stay 0 / null).
+struct ActionStep {
+  ActionOp op = ActionOp::EndNow;
+  const char* name = nullptr;
+  int a = 0;
+  int b = 0;
+  int c = 0;
+  int d = 0;
+  float seconds = 0.0f;
+};
+
+/// The script entry of the events `firstEvent`..`lastEvent` in the states
+/// `firstState`..`lastState`: up to five steps run in order.
+struct ActionEntry {
+  int firstEvent = 0;
+  int lastEvent = 0;
+  int firstState = 0;
+  int lastState = 0;
+  int stepCount = 0;
+  ActionStep steps[5] = {};
+};
+
+/// Every state of an event.
+inline constexpr int kEveryState = INT_MAX;
+
+/// The entry of event `eventNo` in state `eventCount` (the first listed that matches), or
+/// null when the script has none.
+const ActionEntry* findActionEntry(int eventNo, int eventCount);
+
+}  // namespace game

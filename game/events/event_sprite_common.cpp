@@ -1,0 +1,805 @@
+#include "game/events/event_sprite_common.h"
+
+#include <algorithm>
+#include <charconv>
+#include <optional>
+#include <string>
+
+#include "engine/animation/animation_player.h"
+#include "engine/animation/animation_system.h"
+#include "engine/animation/animator.h"
+#include "engine/collider.h"
+#include "engine/component_registry.h"
+#include "engine/world.h"
+#include "game/app/defines_common.h"
+#include "game/app/my_app_common.h"
+#include "game/audio/my_audio_play_manager.h"
+#include "game/content/escape_event_data_manager.h"
+#include "game/content/escape_item_data_manager.h"
+#include "game/events/event_action_script.h"
+#include "game/events/map_common_base.h"
+#include "game/events/puzzle_answers.h"
+#include "game/game_ui/game_scene_camera_common.h"
+#include "game/game_ui/game_ui_common.h"
+#include "game/save/game_save_data_manager.h"
+
+namespace game {
+
+namespace {
+
+using D = DefinesCommon;
+
+MapCommonBase* currentMapRoot() {
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  if (ui == nullptr || !ui->nowMapObj) {
+    return nullptr;
+  }
+  return ui->nowMapObj->getComponent<MapCommonBase>();
+}
+
+std::string describeRow(const EscapeEventData& row) {
+  return "event " + std::to_string(row.eventNo) + " state " + std::to_string(row.eventCount);
+}
+
+bool parseNumber(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+constexpr std::string_view kEndOperations[] = {
+    "endActionNormal", "endActionNormal2", "endActionNormal3", "endActionNormalWithChangeEvent"};
+
+}  // namespace
+
+bool viewRuleAllows(int eventStatus, int mapOrPerson) {
+  if (eventStatus == D::MAIN_EVENT_NON || eventStatus == D::MAIN_EVENT_SCRIPTEVENT ||
+      eventStatus == D::MAIN_EVENT_START) {
+    return false;
+  }
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  if (ui != nullptr && ui->nowPersonFlag) {
+    return mapOrPerson == ui->nowPersonNo;
+  }
+  return mapOrPerson == 0;
+}
+
+void EventSpriteCommon::describeFields(engine::FieldBinder<EventSpriteCommon>& fields) {
+  fields.field("myEventNo", &EventSpriteCommon::myEventNo)
+      .field("mapOrPerson", &EventSpriteCommon::mapOrPerson)
+      .field("modelObj", &EventSpriteCommon::modelObj);
+}
+
+const engine::HandlerTable* EventSpriteCommon::handlerTable() const {
+  using E = EventSpriteCommon;
+  static constexpr engine::HandlerEntry kEntries[] = {
+      engine::bindHandler<&E::onEventTap>("onEventTap"),
+      engine::bindHandler<&E::actionCheck>("actionCheck"),
+      engine::bindHandler<&E::checkCommon>("checkCommon"),
+      engine::bindHandler<&E::eventSePlay>("eventSePlay"),
+      engine::bindHandler<&E::eventSePlay2>("eventSePlay2"),
+      engine::bindHandler<&E::endChangeActionNormal>("endChangeActionNormal"),
+      engine::bindHandler<&E::changeEventProgress>("changeEventProgress"),
+      engine::bindHandler<&E::changeEventProgress2>("changeEventProgress2"),
+      engine::bindHandler<&E::nextCommon>("nextCommon"),
+      engine::bindHandler<&E::endActionNormal>("endActionNormal"),
+      engine::bindHandler<&E::endActionNormal2>("endActionNormal2"),
+      engine::bindHandler<&E::endActionNormal3>("endActionNormal3"),
+      engine::bindHandler<&E::endActionNormalWithChangeEvent>("endActionNormalWithChangeEvent"),
+      engine::bindHandler<&E::toClear>("toClear"),
+  };
+  static constexpr engine::HandlerTable kTable{kEntries};
+  return &kTable;
+}
+
+void EventSpriteCommon::awake() {
+  myAppCommon = MyAppCommon::m_instance;
+  myAudioPlayManager = MyAudioPlayManager::m_instance;
+  if (MyAppCommon* root = myAppCommon.get()) {
+    escapeEventDataManager = root->escapeEventDataManager();
+    escapeItemDataManager = root->escapeItemDataManager();
+    gameSaveDataManager = root->gameSaveDataManager();
+  }
+  if (auto* animator = gameObject().getComponent<engine::Animator>()) {
+    animator->clearController();
+  }
+  if (auto* player = gameObject().getComponent<engine::AnimationPlayer>()) {
+    player->setEnabled(false);
+  }
+  event_data =
+      escapeEventDataManager ? escapeEventDataManager->getEventDataSaveFlag(myEventNo) : nullptr;
+  if (!event_data) {
+    // Stays as the scene made it, but takes no taps.
+    for (const auto& component : gameObject().components()) {
+      if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
+        box->setEnabled(false);
+      }
+    }
+    world().diagnostics().report(world().describeObject(gameObject()),
+                                 "event " + std::to_string(myEventNo) + " has no current row");
+    return;
+  }
+  changeEventObj(*event_data, gameObject());
+}
+
+void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::GameObject& e_obj) {
+  auto* player = e_obj.getComponent<engine::AnimationPlayer>();
+  if (player != nullptr) {
+    player->setEnabled(true);
+  }
+  auto* target = e_obj.getComponent<EventSpriteCommon>();
+  if (target != nullptr && target->modelObj) {
+    target->modelObj->setActive(e_data.dispFlag);
+  }
+  if (e_data.actionNo > 0 && player != nullptr) {
+    const bool withoutDefault = e_data.eventNo == 107 && e_data.eventCount == 3;
+    if (!withoutDefault) {
+      player->play("Default");
+    }
+    player->play("Act" + std::to_string(e_data.actionNo));
+  }
+  const bool enabled = viewRuleAllows(e_data.eventStatus, target ? target->mapOrPerson : 0);
+  for (const auto& component : e_obj.components()) {
+    if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
+      box->setEnabled(enabled);
+    }
+  }
+}
+
+void EventSpriteCommon::onEventTap() {
+  if (escapeEventDataManager == nullptr) {
+    return;
+  }
+  event_data = escapeEventDataManager->getEventDataSaveFlag(myEventNo);
+  if (!event_data) {
+    world().diagnostics().report(world().describeObject(gameObject()),
+                                 "event " + std::to_string(myEventNo) + " has no current row");
+    return;
+  }
+  const EscapeEventDataPtr row = event_data;
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  const bool systemKind =
+      row->eventStatus == D::MAIN_EVENT_SCRIPTEVENT || row->eventStatus == D::MAIN_EVENT_START;
+  if (!systemKind && ui != nullptr && ui->gameStatus != D::STAT_GAME_PLAY) {
+    return;
+  }
+  if (MapCommonBase* root = currentMapRoot()) {
+    root->checkEventSprite = engine::Ref<EventSpriteCommon>(this);
+  }
+  if (row->eventStatus < D::MAIN_EVENT_COMMON || row->eventStatus > D::MAIN_EVENT_MES_USEITEM) {
+    return;
+  }
+  MyAudioPlayManager* audio = myAudioPlayManager.get();
+  auto sound = [audio](int number) {
+    if (audio != nullptr) {
+      audio->playSe(number);
+    }
+  };
+  switch (row->eventStatus) {
+    case D::MAIN_EVENT_MOVEMAP:
+      if (ui != nullptr && ui->saveRecord() != nullptr) {
+        ui->saveRecord()->startMapNo = row->idNo;
+      }
+      sound(row->onSe);
+      break;
+    case D::MAIN_EVENT_GETITEM: {
+      if (row->onSe == 1) {
+        if (audio != nullptr) {
+          audio->playMenuSe(3);
+        }
+      } else {
+        sound(row->onSe);
+      }
+      EscapeItemDataPtr item =
+          escapeItemDataManager ? escapeItemDataManager->getItemData(row->idNo) : nullptr;
+      if (!item) {
+        world().diagnostics().report(world().describeObject(gameObject()),
+                                     describeRow(*row) + ": item " + std::to_string(row->idNo) +
+                                         " is not in the item table; nothing is picked up");
+      } else if (ui != nullptr) {
+        ui->itemGet(item);
+      }
+      break;
+    }
+    case D::MAIN_EVENT_USEITEM:
+      if (ui == nullptr) {
+        return;
+      }
+      if (row->id2No == 1) {
+        if (!ui->equipItemData || ui->equipItemData->useNo != row->idNo) {
+          return;
+        }
+      } else if (!ui->itemOwnJudge(row->idNo)) {
+        return;
+      }
+      sound(row->onSe);
+      break;
+    case D::MAIN_EVENT_MOVEPERSON:
+      sound(row->onSe);
+      if (ui != nullptr) {
+        if (ui->myCameraObj) {
+          if (auto* camera = ui->myCameraObj->getComponent<GameSceneCameraCommon>()) {
+            camera->re_eventNo = row->eventNo;
+            camera->re_eventCount = row->eventCount;
+          }
+        }
+        ui->nowPersonFlag = true;
+        ui->nowPersonNo = row->idNo;
+        ui->dispMoveBackBtn();
+        ui->setColliderToPerson();
+      }
+      break;
+    case D::MAIN_EVENT_MESSAGE:
+      sound(row->onSe);
+      world().loadScene(row->id2No == 1 ? scene_names::kMessageStory : scene_names::kMessage,
+                        engine::LoadMode::Additive);
+      return;
+    case D::MAIN_EVENT_MES_USEITEM: {
+      const bool fitted = ui != nullptr && ui->itemOwnJudge(row->idNo);
+      sound(row->onSe);
+      if (!fitted) {
+        world().loadScene(scene_names::kMessage, engine::LoadMode::Additive);
+        return;
+      }
+      break;
+    }
+    default:
+      sound(row->onSe);
+      break;
+  }
+  actionCheck();
+}
+
+void EventSpriteCommon::actionCheck() {
+  const EscapeEventDataPtr row = event_data;
+  if (!row) {
+    return;
+  }
+  if (row->actionEventFlag) {
+    startAction();
+  } else {
+    changeEventProgress();
+    nextCommon();
+  }
+}
+
+void EventSpriteCommon::checkCommon() {
+  changeEventProgress();
+  nextCommon();
+}
+
+void EventSpriteCommon::setGameStatus(int status) {
+  if (GameUICommon* ui = GameUICommon::g_instance.get()) {
+    ui->gameStatus = status;
+  }
+}
+
+engine::AnimationPlayer* EventSpriteCommon::cameraPlayer() const {
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  if (ui == nullptr || !ui->myCameraObj) {
+    return nullptr;
+  }
+  return ui->myCameraObj->getComponent<engine::AnimationPlayer>();
+}
+
+void EventSpriteCommon::startAction() {
+  setGameStatus(D::STAT_GAME_EVENT);
+  actionRunning_ = true;
+  if (auto* player = gameObject().getComponent<engine::AnimationPlayer>()) {
+    player->setEnabled(true);
+  }
+  const EscapeEventDataPtr row = event_data;
+  if (!row) {
+    return;
+  }
+  const ActionEntry* entry = findActionEntry(row->eventNo, row->eventCount);
+  if (entry == nullptr) {
+    // The content means an animation of this object to end it; the watchdog in lateUpdate
+    // ends it when nothing will.
+    return;
+  }
+  for (int i = 0; i < entry->stepCount; ++i) {
+    runStep(entry->steps[i]);
+  }
+}
+
+void EventSpriteCommon::leaveView() {
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  if (ui == nullptr) {
+    return;
+  }
+  ui->nowPersonFlag = false;
+  ui->nowPersonNo = 0;
+  ui->dispMoveBackBtn();
+  ui->setColliderToPerson();
+}
+
+bool EventSpriteCommon::inStates(int eventNo, int first, int last) const {
+  if (escapeEventDataManager == nullptr) {
+    return false;
+  }
+  EscapeEventDataPtr row = escapeEventDataManager->getEventDataSaveFlag(eventNo);
+  return row && row->eventCount >= first && row->eventCount <= last;
+}
+
+void EventSpriteCommon::endNow() {
+  changeEventProgress();
+  endActionNormal();
+}
+
+void EventSpriteCommon::runStep(const ActionStep& step) {
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  MyAudioPlayManager* audio = myAudioPlayManager.get();
+  GameSaveData* record = ui ? ui->saveRecord() : nullptr;
+  auto* own = gameObject().getComponent<engine::AnimationPlayer>();
+  auto playCamera = [this](const char* name) {
+    if (engine::AnimationPlayer* camera = cameraPlayer()) {
+      camera->play(name);
+    }
+  };
+  switch (step.op) {
+    case ActionOp::Camera:
+      playCamera(step.name);
+      break;
+    case ActionOp::Own:
+      if (own != nullptr) {
+        own->play(step.name);
+      }
+      break;
+    case ActionOp::OwnAfterDefault:
+      if (own != nullptr) {
+        own->play("Default");
+        own->play(step.name);
+      }
+      break;
+    case ActionOp::Wait:
+      DelayMethodAll(step.seconds);
+      break;
+    case ActionOp::EndNow:
+      endNow();
+      break;
+    case ActionOp::FadedCamera:
+      if (audio != nullptr) {
+        audio->playSe(3);
+      }
+      if (ui != nullptr) {
+        ui->fadeViewAction(6);
+      }
+      playCamera(step.name);
+      DelayMethodAll(2.1f);
+      break;
+    case ActionOp::SplitEnd:
+      DelayMethod1(0.5f);
+      DelayMethod2(1.0f);
+      break;
+    case ActionOp::LeaveView:
+      leaveView();
+      break;
+    case ActionOp::Fade:
+      if (ui != nullptr) {
+        ui->fadeViewAction(step.a);
+      }
+      break;
+    case ActionOp::StopSe:
+      if (audio != nullptr) {
+        audio->stopSe();
+      }
+      break;
+    case ActionOp::PlaySe2:
+      if (audio != nullptr) {
+        audio->playSe2(step.a);
+      }
+      break;
+    case ActionOp::PlayBgm:
+      if (audio != nullptr) {
+        audio->playBackMusic(step.a);
+      }
+      break;
+    case ActionOp::StopBgm:
+      if (audio != nullptr) {
+        audio->stopBackMusic();
+      }
+      break;
+    case ActionOp::SetNowBgm:
+      if (record != nullptr) {
+        record->nowBgmNo = step.a;
+      }
+      break;
+    case ActionOp::StoreClearFlag:
+      if (record != nullptr && gameSaveDataManager != nullptr) {
+        // Only the flag (with the map and music) reaches storage now: the lists stay those of
+        // the last save point.
+        record->clearFlag = 1;
+        gameSaveDataManager->saveData();
+      }
+      break;
+    case ActionOp::SetTrueFlag:
+      if (record != nullptr) {
+        record->trueFlag = 1;
+      }
+      break;
+    case ActionOp::ItemTest110: {
+      const EscapeEventDataPtr row = event_data;
+      const int onSe = row ? row->onSe : 0;
+      if (ui != nullptr && ui->equipItemData && ui->equipItemData->useNo == 2) {
+        if (audio != nullptr) {
+          audio->playSe(onSe);
+        }
+        if (own != nullptr) {
+          own->play("Default");
+          own->play("Act1");
+        }
+      } else if (ui != nullptr && ui->itemOwnJudge(11)) {
+        if (audio != nullptr) {
+          audio->playSe(onSe);
+        }
+        endNow();
+      } else {
+        endActionNormal3();
+      }
+      break;
+    }
+    case ActionOp::EraseItemUnless:
+      if (ui != nullptr && !inStates(step.a, step.b, step.d)) {
+        ui->itemErase(step.c);
+      }
+      break;
+    case ActionOp::OpenPersonView:
+      if (ui != nullptr) {
+        if (ui->myCameraObj) {
+          if (auto* camera = ui->myCameraObj->getComponent<GameSceneCameraCommon>()) {
+            camera->re_eventNo = step.a;
+            camera->re_eventCount = step.b;
+          }
+        }
+        ui->nowPersonFlag = true;
+        ui->nowPersonNo = step.c;
+        ui->dispMoveBackBtn();
+        ui->setColliderToPerson();
+      }
+      break;
+    case ActionOp::RunEventIfCleared:
+      if (record != nullptr && record->clearFlag == 1) {
+        runEvent(step.a);
+      }
+      break;
+  }
+}
+
+void EventSpriteCommon::startWaiting(float seconds, void (EventSpriteCommon::*then)()) {
+  ++pendingRoutines_;
+  startRoutine(seconds, [this, then] {
+    --pendingRoutines_;
+    (this->*then)();
+  });
+}
+
+void EventSpriteCommon::DelayMethodAll(float waitTime) {
+  startWaiting(waitTime, &EventSpriteCommon::endNow);
+}
+
+void EventSpriteCommon::DelayMethod1(float waitTime) {
+  startWaiting(waitTime, &EventSpriteCommon::changeEventProgress);
+}
+
+void EventSpriteCommon::DelayMethod2(float waitTime) {
+  startWaiting(waitTime, &EventSpriteCommon::endActionNormal);
+}
+
+void EventSpriteCommon::DelayMethod3(float waitTime) {
+  startWaiting(waitTime, &EventSpriteCommon::endActionNormal2);
+}
+
+void EventSpriteCommon::DelayEventSePlay1(int se_no, float waitTime) {
+  ++pendingRoutines_;
+  startRoutine(waitTime, [this, se_no] {
+    --pendingRoutines_;
+    eventSePlay(se_no);
+  });
+}
+
+void EventSpriteCommon::eventSePlay(int se_no) {
+  if (MyAudioPlayManager* audio = myAudioPlayManager.get()) {
+    audio->playSe(se_no);
+  }
+}
+
+void EventSpriteCommon::eventSePlay2(int se_no) {
+  if (MyAudioPlayManager* audio = myAudioPlayManager.get()) {
+    audio->playSe2(se_no);
+  }
+}
+
+void EventSpriteCommon::startChangeAction(const EscapeEventData& c_event_data,
+                                          engine::GameObject& c_view) {
+  if (auto* player = c_view.getComponent<engine::AnimationPlayer>()) {
+    player->setEnabled(true);
+  }
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameSaveData* record = ui ? ui->saveRecord() : nullptr;
+  if (c_event_data.eventNo == 219 && c_event_data.eventCount == 1 && record != nullptr &&
+      record->trueFlag == 0) {
+    c_view.setActive(false);
+  }
+}
+
+void EventSpriteCommon::afterStep() {
+  const EscapeEventDataPtr row = event_data;
+  if (!row || !row->afterFlag || escapeEventDataManager == nullptr) {
+    return;
+  }
+  EscapeEventDataPtr after =
+      escapeEventDataManager->getEventDataCount(row->eventNo, row->afterCountNo);
+  if (!after) {
+    world().diagnostics().report(world().describeObject(gameObject()),
+                                 describeRow(*row) + ": after-state " +
+                                     std::to_string(row->afterCountNo) +
+                                     " is not in the event table; skipped");
+    return;
+  }
+  changeEventObj(*after, gameObject());
+  escapeEventDataManager->setEventDataSaveFlag(*after);
+}
+
+void EventSpriteCommon::changeLists() {
+  const EscapeEventDataPtr row = event_data;
+  if (!row || !row->changeFlag || escapeEventDataManager == nullptr) {
+    return;
+  }
+  const size_t count = std::min(row->changeEventArray.size(), row->changeCountArray.size());
+  if (row->changeEventArray.size() != row->changeCountArray.size()) {
+    world().diagnostics().report(world().describeObject(gameObject()),
+                                 describeRow(*row) + ": change lists of " +
+                                     std::to_string(row->changeEventArray.size()) + " events and " +
+                                     std::to_string(row->changeCountArray.size()) +
+                                     " states; the first " + std::to_string(count) + " are used");
+  }
+  MapCommonBase* root = currentMapRoot();
+  for (size_t i = 0; i < count; ++i) {
+    int n = 0;
+    int c = 0;
+    EscapeEventDataPtr target;
+    if (parseNumber(row->changeEventArray[i], n) && parseNumber(row->changeCountArray[i], c)) {
+      target = escapeEventDataManager->getEventDataCount(n, c);
+    }
+    if (!target) {
+      world().diagnostics().report(
+          world().describeObject(gameObject()),
+          describeRow(*row) + ": change to event '" + row->changeEventArray[i] + "' state '" +
+              row->changeCountArray[i] + "' is not in the event table; skipped");
+      continue;
+    }
+    if (root != nullptr) {
+      for (size_t k = 0; k < root->eventList.size(); ++k) {
+        engine::GameObject* object = root->eventList[k].get();
+        EventSpriteCommon* sprite = object ? object->getComponent<EventSpriteCommon>() : nullptr;
+        if (sprite == nullptr || sprite->myEventNo != n) {
+          continue;
+        }
+        changeEventObj(*target, *object);
+        if (target->changeActionFlag) {
+          startChangeAction(*target, *object);
+        }
+      }
+    }
+    escapeEventDataManager->setEventDataSaveFlag(*target);
+  }
+}
+
+void EventSpriteCommon::changeEventProgress() {
+  afterStep();
+  changeLists();
+}
+
+void EventSpriteCommon::changeEventProgress2() {
+  changeLists();
+}
+
+void EventSpriteCommon::runEvent(int eventNo) {
+  MapCommonBase* root = currentMapRoot();
+  if (root == nullptr) {
+    return;
+  }
+  for (size_t k = 0; k < root->eventList.size(); ++k) {
+    engine::GameObject* object = root->eventList[k].get();
+    EventSpriteCommon* sprite = object ? object->getComponent<EventSpriteCommon>() : nullptr;
+    if (sprite != nullptr && sprite->myEventNo == eventNo) {
+      sprite->onEventTap();
+    }
+  }
+}
+
+void EventSpriteCommon::checkSwitchPuzzle() {
+  MapCommonBase* root = currentMapRoot();
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  if (root == nullptr || ui == nullptr || escapeEventDataManager == nullptr) {
+    return;
+  }
+  // Place, digit and event of every switch, the first switch of a place counting.
+  struct Switch {
+    int place;
+    int digit;
+    int eventNo;
+  };
+  std::vector<Switch> switches;
+  int found = 0;
+  for (size_t k = 0; k < root->eventList.size(); ++k) {
+    engine::GameObject* object = root->eventList[k].get();
+    EventSpriteCommon* sprite = object ? object->getComponent<EventSpriteCommon>() : nullptr;
+    if (sprite == nullptr) {
+      continue;
+    }
+    EscapeEventDataPtr current = escapeEventDataManager->getEventDataSaveFlag(sprite->myEventNo);
+    if (!current || current->eventStatus != D::MAIN_EVENT_SWITCH) {
+      continue;
+    }
+    ++found;
+    const bool taken = std::any_of(switches.begin(), switches.end(),
+                                   [&](const Switch& s) { return s.place == current->id2No; });
+    if (taken) {
+      world().diagnostics().report(world().describeObject(*object),
+                                   describeRow(*current) + ": switch place " +
+                                       std::to_string(current->id2No) +
+                                       " is shown by an earlier switch; this one is not read");
+      continue;
+    }
+    switches.push_back({current->id2No, current->idNo, current->eventNo});
+  }
+  std::string combination;
+  int puzzleEventNo = 0;
+  for (int place = 1; place <= found; ++place) {
+    for (const Switch& s : switches) {
+      if (s.place == place) {
+        combination += std::to_string(s.digit);
+        if (place == 1) {
+          puzzleEventNo = s.eventNo;
+        }
+      }
+    }
+  }
+  if (puzzleEventNo == 0) {
+    return;
+  }
+  const SwitchPuzzle* puzzle = findSwitchPuzzle(puzzleEventNo);
+  std::optional<std::string_view> answer = ui->puzzleAnswers.switchAnswer(puzzleEventNo);
+  if (puzzle == nullptr || !answer || combination != *answer) {
+    return;
+  }
+  if (puzzle->conditionEventNo != 0 &&
+      inStates(puzzle->conditionEventNo, puzzle->conditionFirstState, puzzle->conditionLastState) !=
+          puzzle->conditionInStates) {
+    return;
+  }
+  runEvent(puzzle->rewardEventNo);
+}
+
+void EventSpriteCommon::advanceSequencePuzzle() {
+  MapCommonBase* root = currentMapRoot();
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  const EscapeEventDataPtr row = event_data;
+  if (root == nullptr || ui == nullptr || !row) {
+    return;
+  }
+  root->countEventStr += std::to_string(row->idNo);
+  const SequencePuzzle* puzzle = findSequencePuzzle(ui->startMapNo());
+  if (puzzle == nullptr) {
+    return;
+  }
+  if (root->countEventStr.size() > static_cast<size_t>(puzzle->bufferLength)) {
+    root->countEventStr.erase(0, 1);
+  }
+  std::optional<std::string_view> answer = ui->puzzleAnswers.sequenceAnswer(puzzle->mapNo);
+  if (!answer || root->countEventStr != *answer) {
+    return;
+  }
+  if (puzzle->conditionEventNo != 0 &&
+      inStates(puzzle->conditionEventNo, puzzle->conditionFirstState, puzzle->conditionLastState) !=
+          puzzle->conditionInStates) {
+    return;
+  }
+  runEvent(puzzle->rewardEventNo);
+}
+
+void EventSpriteCommon::nextCommon() {
+  const EscapeEventDataPtr row = event_data;
+  if (!row) {
+    return;
+  }
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  if (row->saveRunFlag && gameSaveDataManager != nullptr &&
+      gameSaveDataManager->gameSaveData() != nullptr) {
+    gameSaveDataManager->modSaveData();
+    gameSaveDataManager->saveData();
+  }
+  switch (row->eventStatus) {
+    case D::MAIN_EVENT_SWITCH:
+      checkSwitchPuzzle();
+      break;
+    case D::MAIN_EVENT_MOVEMAP:
+      if (ui != nullptr) {
+        ui->loadMapScene(row->idNo);
+      }
+      break;
+    case D::MAIN_EVENT_COUNT:
+      advanceSequencePuzzle();
+      break;
+    default:
+      break;
+  }
+  if (row->clearEventFlag) {
+    toClear();
+  }
+  if (row->nextEventFlag) {
+    onEventTap();
+  }
+}
+
+void EventSpriteCommon::endActionNormal() {
+  actionRunning_ = false;
+  setGameStatus(D::STAT_GAME_PLAY);
+  nextCommon();
+}
+
+void EventSpriteCommon::endActionNormal2() {
+  actionRunning_ = false;
+  afterStep();
+  setGameStatus(D::STAT_GAME_PLAY);
+  nextCommon();
+}
+
+void EventSpriteCommon::endActionNormal3() {
+  actionRunning_ = false;
+  setGameStatus(D::STAT_GAME_PLAY);
+}
+
+void EventSpriteCommon::endActionNormalWithChangeEvent() {
+  changeEventProgress();
+  endActionNormal();
+}
+
+void EventSpriteCommon::toClear() {
+  world().loadScene(scene_names::kEnd);
+}
+
+bool EventSpriteCommon::animationWillEnd() const {
+  auto* player = gameObject().getComponent<engine::AnimationPlayer>();
+  if (player == nullptr || !player->enabled() || !player->isPlaying()) {
+    return false;
+  }
+  const std::string& state = player->currentStateName();
+  for (const engine::AnimationState& candidate : player->states()) {
+    if (candidate.name != state) {
+      continue;
+    }
+    std::shared_ptr<const engine::Clip> clip = world().animation().clip(candidate.clip);
+    if (!clip) {
+      return false;
+    }
+    const bool repeats =
+        clip->wrap == engine::WrapMode::Loop || clip->wrap == engine::WrapMode::PingPong;
+    for (const engine::ClipEvent& event : clip->events) {
+      const bool ends = std::find(std::begin(kEndOperations), std::end(kEndOperations),
+                                  event.handler) != std::end(kEndOperations);
+      if (ends &&
+          (repeats || event.t >= player->clipTime() - engine::AnimationDriver::kTimeTolerance)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  return false;
+}
+
+void EventSpriteCommon::lateUpdate() {
+  if (!actionRunning_ || pendingRoutines_ > 0 || animationWillEnd()) {
+    return;
+  }
+  const EscapeEventDataPtr row = event_data;
+  world().diagnostics().report(
+      world().describeObject(gameObject()),
+      (row ? describeRow(*row) : "event " + std::to_string(myEventNo)) +
+          ": the action has nothing left that ends it; ended without progress");
+  endActionNormal3();
+}
+
+}  // namespace game

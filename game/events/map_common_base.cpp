@@ -1,0 +1,56 @@
+#include "game/events/map_common_base.h"
+
+#include "engine/component_registry.h"
+#include "engine/world.h"
+#include "game/app/defines_common.h"
+#include "game/app/my_app_common.h"
+#include "game/content/escape_event_data_manager.h"
+#include "game/events/event_sprite_common.h"
+#include "game/game_ui/game_ui_common.h"
+
+namespace game {
+
+void MapCommonBase::describeFields(engine::FieldBinder<MapCommonBase>& fields) {
+  fields.field("eventList", &MapCommonBase::eventList)
+      .field("thisMapNo", &MapCommonBase::thisMapNo)
+      .field("dammyCameraObj", &MapCommonBase::dammyCameraObj);
+}
+
+void MapCommonBase::awake() {
+  GameUICommon* ui = GameUICommon::g_instance.get();
+  if (ui != nullptr) {
+    if (engine::GameObject* previous = ui->nowMapObj.get();
+        previous != nullptr && previous != &gameObject()) {
+      world().destroy(*previous);
+    }
+    ui->nowMapObj = engine::Ref<engine::GameObject>(&gameObject());
+  }
+  if (engine::GameObject* placeholder = dammyCameraObj.get()) {
+    world().destroy(*placeholder);
+  }
+  countEventStr.clear();
+  if (ui != nullptr) {
+    ui->dispMoveBackBtn();
+  }
+}
+
+void MapCommonBase::start() {
+  MyAppCommon* root = MyAppCommon::m_instance.get();
+  EscapeEventDataManager* events = root ? root->escapeEventDataManager() : nullptr;
+  if (events == nullptr) {
+    return;
+  }
+  for (size_t k = 0; k < eventList.size(); ++k) {
+    engine::GameObject* object = eventList[k].get();
+    EventSpriteCommon* sprite = object ? object->getComponent<EventSpriteCommon>() : nullptr;
+    if (sprite == nullptr) {
+      continue;
+    }
+    EscapeEventDataPtr current = events->getEventDataSaveFlag(sprite->myEventNo);
+    if (current && current->eventStatus == DefinesCommon::MAIN_EVENT_START) {
+      sprite->onEventTap();
+    }
+  }
+}
+
+}  // namespace game

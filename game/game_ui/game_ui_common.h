@@ -1,0 +1,149 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/component.h"
+#include "engine/game_object.h"
+#include "engine/ref.h"
+#include "engine/sprite.h"
+#include "game/content/escape_item_data.h"
+#include "game/events/puzzle_answers.h"
+
+namespace engine {
+template <class T>
+class FieldBinder;
+class Camera;
+}  // namespace engine
+
+namespace game {
+
+class MyAppCommon;
+class MyAudioPlayManager;
+class GameSaveData;
+
+/// The controller of the game screen: the item bar and the equipped item, the game status
+/// that gates every tap, the current map and view, the back, return and hint buttons and the
+/// fade. Everything else reaches it through `g_instance`.
+///
+/// It sets itself up when created (`awake`: instance, item sprites, puzzle answers, first map
+/// load) and when its scene starts (`start`: empty bar or the continued game's items, music,
+/// fade). Every frame in which the pointer goes down it leaves a tap mark under the finger.
+/// The UI objects, cameras, the tap mark template and the skies are set in the scene.
+class GameUICommon : public engine::Component {
+ public:
+  /// The live controller; empty when no game screen is up or its world is gone.
+  static engine::Ref<GameUICommon> g_instance;
+
+  /// Slots per page of the item bar.
+  static constexpr int itemWakuCount = 4;
+
+  engine::Ref<MyAppCommon> myAppCommon;
+  engine::Ref<MyAudioPlayManager> myAudioPlayManager;
+
+  /// The four slots (image and button each), in slot order.
+  engine::Ref<engine::GameObject> item1;
+  engine::Ref<engine::GameObject> item2;
+  engine::Ref<engine::GameObject> item3;
+  engine::Ref<engine::GameObject> item4;
+  /// The page arrow (image and button).
+  engine::Ref<engine::GameObject> r_arrow;
+  engine::Ref<engine::GameObject> moveBackBtn;
+  /// The frame over the equipped item's slot.
+  engine::Ref<engine::GameObject> itemWaku;
+  /// The full-screen fade, with an animator driven by the triggers "Fade" + number.
+  engine::Ref<engine::GameObject> fadeView;
+  engine::Ref<engine::GameObject> hintBtn;
+  /// The root of the map now shown (written by the map root); may be empty.
+  engine::Ref<engine::GameObject> nowMapObj;
+  bool nowPersonFlag = false;
+  int nowPersonNo = 0;
+  /// The game camera: its animation player and `GameSceneCameraCommon`.
+  engine::Ref<engine::GameObject> myCameraObj;
+  engine::Ref<engine::GameObject> uiCameraObj;
+  /// The camera of `uiCameraObj`, fetched at scene start.
+  engine::Ref<engine::Camera> myUICamera;
+  /// The prefab resource of the tap mark ("Prefabs/TouchMark").
+  std::string touchMarkPrefab = "Prefabs/TouchMark";
+  /// The item name popup (`ItemNameCommon` and an animation player).
+  engine::Ref<engine::GameObject> itemName;
+  /// The canvas tap marks are created under.
+  engine::Ref<engine::GameObject> myCanvas;
+  /// The equipped item, always one of `getItemList`'s entries; null for none.
+  EscapeItemDataPtr equipItemData;
+  int nowPageNo = 1;
+  int maxPageNo = 1;
+  /// The carried items in pick-up order; the item table's own rows.
+  std::vector<EscapeItemDataPtr> getItemList;
+  int gameStatus = 0;
+  /// Every sprite of "Sprite/ItemSpriteAtlas".
+  std::vector<engine::SpritePtr> itemSprites;
+  /// The sky material of each map (material resource paths).
+  std::string skybox1, skybox2, skybox3, skybox4, skybox5, skybox6, skybox7, skybox8, skybox9,
+      skybox10, skybox11, skybox12, skybox13, skybox14, skybox15, skybox16;
+
+  /// The puzzle answers ("CsvFile/PuzzleList"), loaded at creation.
+  PuzzleAnswers puzzleAnswers;
+
+  static void describeFields(engine::FieldBinder<GameUICommon>& fields);
+  const engine::HandlerTable* handlerTable() const override;
+
+  /// Appends `item_data` to the carried items and redraws (which un-equips). Null is ignored.
+  void itemGet(const EscapeItemDataPtr& item_data);
+  /// Removes the earliest carried entry of item `itemId` (if any), un-equips and redraws.
+  void itemErase(int itemId);
+  /// Consumes the equipped item when its `useNo` is `useNo`; false and nothing changed else.
+  bool itemOwnJudge(int useNo);
+  /// Whether the equipped item's `useNo` is `useNo`.
+  bool itemOwnCheck(int useNo) const;
+  /// Consumes a carried item (the last with `useNo` in list order) equipped or not.
+  bool itemOwnNoEquipJudge(int useNo);
+  /// Whether any carried item has `useNo`.
+  bool itemOwnNoEquipCheck(int useNo) const;
+  /// Recomputes the pages, clamps the page, fades or lights the arrow, un-equips and shows
+  /// the items of the current page in the slots.
+  void barDispChange();
+
+  /// Slot button: equips (or un-equips) the item of slot `clickBtn`; refused in status 1.
+  void onItemBtn(engine::Ref<engine::GameObject> clickBtn);
+  /// Page arrow: next page, or the first after the last; accepted in every status.
+  void onArrowBtn(engine::Ref<engine::GameObject> arrow);
+
+  /// Sets the sky and ambient colour of map `map_no` and loads "Map<no>Scene" additively.
+  void loadMapScene(int map_no);
+  /// Shows the back button in a person view and on every map but map 1.
+  void dispMoveBackBtn();
+  /// Enables exactly the box colliders of the current map's event objects that the view rule
+  /// allows.
+  void setColliderToPerson();
+  /// Decides the view a back press in a person view leads to, then redraws button and
+  /// colliders.
+  void moveBackPersonCommon();
+  /// The back button: leaves the person view, or saves and goes back one map. Status 0 only.
+  void onMoveBackBtn();
+  /// Fires the fade trigger "Fade" + `act_no`.
+  void fadeViewAction(int act_no);
+  /// The return button: to the home screen (sets the interstitial flag). Status 0 only.
+  void onReturnBtn();
+  /// The hint button: opens the hint confirmation overlay. Status 0 only.
+  void onHintBtn();
+
+  /// The saved record in memory (the root's), or null when there is none.
+  GameSaveData* saveRecord() const;
+  /// The current map number: the saved record's `startMapNo` (0 without a record).
+  int startMapNo() const;
+
+ protected:
+  void awake() override;
+  void start() override;
+  void update() override;
+  void onDestroy() override;
+
+ private:
+  engine::GameObject* slot(int index) const;
+  void showEquippedName(const EscapeItemData& item);
+  void removeFirstSame(const EscapeItemDataPtr& row);
+  void setArrowAlpha(float alpha);
+};
+
+}  // namespace game

@@ -1,0 +1,338 @@
+#include "game/events/event_sprite_common.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/animation/animation_snapshot.h"
+#include "tests/game/game_screen_test_support.h"
+
+namespace {
+
+using gamescreen_test::GameWorld;
+
+std::string stored(GameWorld& t) {
+  return t.store.getString("gameSaveData").value_or("");
+}
+
+TEST(EventObject, ATapAdvancesRedrawsAndFollowsTheViewRule) {
+  GameWorld t;
+  t.startGame(1);
+  EXPECT_FALSE(t.enabledCollider("Map1/Key")) << "kind 0 takes no taps";
+  EXPECT_FALSE(t.object("Map1/Key/Model").activeSelf()) << "dispFlag false";
+  t.tap("Map1/Drawer");
+  EXPECT_EQ(t.state(1), 1) << "after-step";
+  EXPECT_EQ(t.state(2), 1) << "change list";
+  EXPECT_TRUE(t.enabledCollider("Map1/Key")) << "the changed object is redrawn";
+  EXPECT_TRUE(t.object("Map1/Key/Model").activeSelf());
+  EXPECT_FALSE(t.enabledCollider("Map1/Drawer"));
+  auto* drawer = t.object("Map1/Drawer").getComponent<engine::AnimationPlayer>();
+  EXPECT_EQ(drawer->currentStateName(), "Act1") << "actionNo 1 plays Default then Act1";
+  EXPECT_EQ(t.map()->checkEventSprite.get(), &t.sprite("Map1/Drawer"));
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se1"), 1);
+}
+
+TEST(EventObject, TheGateRefusesPlayerTapsButNotSystemKinds) {
+  GameWorld t;
+  t.startGame(1);
+  t.ui().gameStatus = 1;
+  t.tap("Map1/Lamp");
+  EXPECT_EQ(t.state(14), 0) << "a player's tap in status 1 does nothing";
+  EXPECT_EQ(t.map()->checkEventSprite.get(), nullptr);
+  t.sprite("Map1/Reward60").onEventTap();
+  EXPECT_EQ(t.state(60), 1) << "a kind-7 event runs in any status";
+  EXPECT_FALSE(t.enabledCollider("Map1/Reward60")) << "kind 7 is never tappable";
+}
+
+TEST(EventObject, GettingAnItemPlaysMenuSoundThreeAndTheSavePointStoresIt) {
+  GameWorld t;
+  t.startGame(1);
+  t.tap("Map1/Drawer");
+  t.tap("Map1/Key");
+  EXPECT_EQ(t.carried(), (std::vector<int>{1}));
+  EXPECT_EQ(t.plays("MusicFile/MenuSe/menu3"), 1) << "onSe 1 means menu sound 3";
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se1"), 1) << "only the drawer's own sound";
+  EXPECT_EQ(t.state(2), 2);
+  EXPECT_NE(stored(t).find("\"itemSaveList\":[1]"), std::string::npos) << stored(t);
+  EXPECT_NE(stored(t).find("[2,2]"), std::string::npos) << "states after the change";
+}
+
+TEST(EventObject, UsingAnItemConsumesItAndAMapMoveIsSavedWithItsTarget) {
+  GameWorld t;
+  t.startGame(1);
+  t.tap("Map1/Drawer");
+  t.tap("Map1/Key");
+  t.tap("Map1/Door");
+  EXPECT_EQ(t.state(3), 0) << "nothing equipped: nothing happens";
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se2"), 0) << "not even a sound";
+  t.click("Canvas/ItemBar/Item1");
+  t.tap("Map1/Door");
+  EXPECT_EQ(t.state(3), 1);
+  EXPECT_TRUE(t.carried().empty()) << "id2No 0 consumes the item";
+  EXPECT_FALSE(t.ui().equipItemData);
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se2"), 1);
+
+  t.tap("Map1/Door");
+  EXPECT_EQ(t.record().startMapNo, 2);
+  EXPECT_NE(stored(t).find("\"startMapNo\":2"), std::string::npos) << "the target map is stored";
+  t.step();
+  EXPECT_EQ(t.ui().nowMapObj->name(), "Map2");
+  EXPECT_TRUE(t.ui().moveBackBtn->activeSelf());
+
+  // Continuing from the stored record starts on the target map with the stored progress.
+  t.world.loadSceneNow("HomeScene");
+  t.events().initList();
+  t.saves().loadData();
+  t.events().loadList(t.record());
+  t.root().loadGameFlag = true;
+  ASSERT_TRUE(t.world.loadSceneNow("GameScene"));
+  t.step(2);
+  EXPECT_EQ(t.ui().nowMapObj->name(), "Map2");
+  EXPECT_EQ(t.state(3), 1);
+  EXPECT_TRUE(t.carried().empty());
+}
+
+TEST(EventObject, UseItemWithIdTwoNumberOneKeepsTheItemEquipped) {
+  GameWorld t;
+  t.startGame(2);
+  t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(2));
+  t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(10));
+  t.click("Canvas/ItemBar/Item2");
+  t.tap("Map2/Chest");
+  EXPECT_EQ(t.state(120), 0) << "a wrong item: nothing";
+  t.click("Canvas/ItemBar/Item1");
+  t.tap("Map2/Chest");
+  EXPECT_EQ(t.state(120), 1);
+  EXPECT_EQ(t.carried(), (std::vector<int>{2, 10})) << "id2No 1 keeps it";
+  ASSERT_TRUE(t.ui().equipItemData);
+  EXPECT_EQ(t.ui().equipItemData->itemId, 2) << "and it stays equipped";
+  t.tap("Map2/Chest");
+  EXPECT_EQ(t.state(120), 2);
+  EXPECT_EQ(t.carried(), (std::vector<int>{10})) << "id2No 0 consumes it";
+}
+
+TEST(EventObject, AMessageRowOpensItsOverlayAndWaitsForIt) {
+  GameWorld t;
+  t.startGame(2);
+  t.tap("Map2/Note");
+  EXPECT_TRUE(t.diagnosed("MessageStoryScene")) << "id2No 1 asks for the story overlay";
+  EXPECT_EQ(t.state(18), 1) << "the action waits for the overlay";
+  EXPECT_EQ(t.ui().gameStatus, 0);
+  t.sprite("Map2/Note").actionCheck();  // as the overlay does when it closes
+  EXPECT_EQ(t.state(18), 2);
+  EXPECT_EQ(t.ui().gameStatus, 0);
+}
+
+TEST(EventObject, ActionNumbersPlayDefaultAndTheirActState) {
+  GameWorld t;
+  t.startGame(2);
+  const nlohmann::json started = engine::animationSnapshot(t.world)["started"];
+  std::vector<std::string> lid;
+  std::vector<std::string> box;
+  for (const nlohmann::json& entry : started) {
+    if (entry["object"] == "Map2/Lid") {
+      lid.push_back(entry["state"]);
+    }
+    if (entry["object"] == "Map2/Box107") {
+      box.push_back(entry["state"]);
+    }
+  }
+  EXPECT_EQ(lid, (std::vector<std::string>{"Default", "Act3"}));
+  EXPECT_EQ(box, (std::vector<std::string>{"Act2"})) << "event 107 in state 3 skips Default";
+}
+
+TEST(EventObject, ContentFaultsAreReportedAndSkipped) {
+  GameWorld t;
+  t.startGame(2);
+  EXPECT_TRUE(t.diagnosed("event 999 has no current row"));
+  EXPECT_FALSE(t.enabledCollider("Map2/Lost"));
+  t.sprite("Map2/Lost").onEventTap();
+
+  t.tap("Map2/Crate");
+  EXPECT_TRUE(t.diagnosed("item 77 is not in the item table"));
+  EXPECT_TRUE(t.carried().empty());
+  EXPECT_EQ(t.state(92), 1) << "the event goes on";
+
+  t.tap("Map2/Bad");
+  EXPECT_TRUE(t.diagnosed("event 93 state 0: after-state 7"));
+  EXPECT_EQ(t.state(93), 0);
+  EXPECT_TRUE(t.diagnosed("change lists of 3 events and 2 states"));
+  EXPECT_EQ(t.state(1), 1) << "the valid element is applied";
+  EXPECT_TRUE(t.diagnosed("change to event '219' state '9'"));
+  EXPECT_EQ(t.state(219), 0);
+  EXPECT_EQ(t.state(94), 0) << "beyond the shorter list";
+  EXPECT_EQ(t.ui().gameStatus, 0);
+}
+
+TEST(EventObject, ChangeActionOfEvent219HidesItsObjectsUnlessTrueFlagIsSet) {
+  for (int trueFlag : {0, 1}) {
+    GameWorld t;
+    t.startGame(2);
+    t.record().trueFlag = trueFlag;
+    t.tap("Map2/Lantern");
+    EXPECT_EQ(t.state(7), 1);
+    EXPECT_EQ(t.state(219), 1);
+    for (const char* ghost : {"Map2/Ghost1", "Map2/Ghost2"}) {
+      EXPECT_EQ(t.object(ghost).activeSelf(), trueFlag == 1) << ghost << " trueFlag " << trueFlag;
+    }
+  }
+}
+
+TEST(EventObject, AClearingRowRequestsTheEndingThenRunsItsChainedRow) {
+  GameWorld t;
+  t.startGame(2);
+  t.tap("Map2/Exit");
+  EXPECT_EQ(t.state(90), 2) << "the chained row ran before the scene changed";
+  EXPECT_EQ(t.world.loadedScenes().back().name, "EndScene") << "the ending is loaded";
+}
+
+TEST(Puzzles, SequenceOnMapOneNeedsItsConditionAndSlides) {
+  GameWorld t;
+  t.startGame(1);
+  for (const char* digit : {"Digit1", "Digit2", "Digit3", "Digit1", "Digit2", "Digit3"}) {
+    t.tap(std::string("Map1/") + digit);
+  }
+  EXPECT_EQ(t.map()->countEventStr, "123123");
+  EXPECT_EQ(t.state(60), 0) << "the lamp is still off";
+  t.tap("Map1/Lamp");
+  t.tap("Map1/Digit3");
+  EXPECT_EQ(t.map()->countEventStr, "231233") << "a seventh digit drops the first";
+  for (const char* digit : {"Digit1", "Digit2", "Digit3", "Digit1", "Digit2"}) {
+    t.tap(std::string("Map1/") + digit);
+  }
+  EXPECT_EQ(t.state(60), 0);
+  t.tap("Map1/Digit3");
+  EXPECT_EQ(t.state(60), 1) << "a correct run after wrong digits";
+}
+
+struct SequenceCase {
+  int mapNo;
+  std::vector<int> digits;
+  const char* buffer;
+  int rewardEventNo;
+  bool solved;
+};
+
+TEST(Puzzles, SequenceOnMapsSevenAndFourteen) {
+  const SequenceCase cases[] = {
+      {7, {1, 2, 3}, "123", 162, false},
+      {7, {1, 2, 3, 4}, "1234", 162, true},
+      {7, {2, 1, 2, 3, 4, 1}, "2341", 162, true},
+      {7, {4, 4, 4, 1, 2}, "4412", 162, false},
+      {14, {4, 3, 2, 1, 4, 3}, "432143", 200, true},
+      {14, {1, 1, 4, 3, 2, 1, 4, 3}, "432143", 200, true},
+      {14, {4, 3, 2, 1, 4, 4}, "432144", 200, false},
+  };
+  for (const SequenceCase& c : cases) {
+    GameWorld t;
+    t.startGame(c.mapNo);
+    const std::string map = "Map" + std::to_string(c.mapNo) + "/Digit";
+    for (int digit : c.digits) {
+      t.tap(map + std::to_string(digit));
+    }
+    EXPECT_EQ(t.map()->countEventStr, c.buffer) << c.mapNo;
+    EXPECT_EQ(t.state(c.rewardEventNo), c.solved ? 1 : 0) << c.mapNo << " " << c.buffer;
+  }
+}
+
+TEST(Puzzles, SwitchPuzzleWaitsForItsConditionThenASwitchAwayAndBack) {
+  GameWorld t;
+  t.startGame(1);
+  auto tapTimes = [&t](const char* path, int times) {
+    for (int i = 0; i < times; ++i) {
+      t.tap(path);
+    }
+  };
+  tapTimes("Map1/Switch1", 2);
+  tapTimes("Map1/Switch2", 1);
+  tapTimes("Map1/Switch4", 1);
+  EXPECT_EQ(t.state(39), 2);
+  EXPECT_EQ(t.state(43), 0) << "2101 while lever 11 is in state 0";
+  t.tap("Map1/Lever");
+  EXPECT_EQ(t.state(43), 0) << "the check runs only after a switch";
+  tapTimes("Map1/Switch3", 3);
+  EXPECT_EQ(t.state(41), 0);
+  EXPECT_EQ(t.state(43), 1) << "switched away and back once the condition holds";
+}
+
+TEST(Puzzles, TwoSwitchesOnOnePlaceCountTheFirstInListOrder) {
+  GameWorld t;
+  t.startGame(1);
+  for (int count = 0; count < 3; ++count) {
+    t.events().getEventDataCount(40, count)->id2No = 1;
+  }
+  t.tap("Map1/Switch1");
+  EXPECT_TRUE(t.diagnosed("switch place 1 is shown by an earlier switch"));
+}
+
+TEST(PuzzleAnswers, BadLinesAreReportedWithLineAndField) {
+  struct Case {
+    const char* text;
+    const char* diagnostic;
+    size_t answers;
+  };
+  const Case cases[] = {
+      {"puzzle,answer\nswitch39,12a4\n", "field answer", 0},
+      {"puzzle,answer\nmap1,123123\nswitch63,1234\n", "line 3", 1},
+      {"puzzle,answer\nswitch7,1234\n", "field puzzle", 0},
+      {"puzzle,answer\nmap7,1234\nmap7,4321\n", "has an answer already", 1},
+      {"puzzle,answer\nswitch166,123456\nmap14,000000\n", nullptr, 2},
+  };
+  for (const Case& c : cases) {
+    engine::MemoryFileSystem files;
+    files.add("CsvFile/PuzzleList.csv", c.text);
+    engine::Resources resources(files);
+    engine::Diagnostics diagnostics;
+    game::PuzzleAnswers answers;
+    answers.load(resources, diagnostics);
+    EXPECT_EQ(answers.entries().size(), c.answers) << c.text;
+    if (c.diagnostic == nullptr) {
+      EXPECT_TRUE(diagnostics.entries().empty()) << c.text;
+      EXPECT_EQ(answers.switchAnswer(166).value_or(""), "123456");
+      EXPECT_EQ(answers.sequenceAnswer(14).value_or(""), "000000");
+      continue;
+    }
+    ASSERT_EQ(diagnostics.entries().size(), 1u) << c.text;
+    const engine::Diagnostic& d = diagnostics.entries()[0];
+    EXPECT_NE((d.where + " " + d.what).find(c.diagnostic), std::string::npos)
+        << d.where << ": " << d.what;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+using gamescreen_test::GameWorld;
+
+TEST(MapRoot, StartEventsRunOnceWhenTheirMapIsShown) {
+  GameWorld t;
+  t.startGame(7);
+  EXPECT_EQ(t.state(500), 1) << "run by the map root at its start";
+  EXPECT_EQ(t.state(501), 1) << "the second start event too, after the first";
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), 1);
+  EXPECT_TRUE(t.enabledCollider("Map7/Start1")) << "now a tappable kind";
+  t.ui().loadMapScene(7);
+  t.step(2);
+  EXPECT_EQ(t.state(500), 1);
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), 1) << "not run again";
+
+  t.setState(500, 0);
+  t.ui().gameStatus = 1;
+  t.sprite("Map7/Start1").onEventTap();
+  EXPECT_EQ(t.state(500), 1) << "a kind-9 row passes the gate in status 1";
+}
+
+TEST(ActionScript, AnOwnAnimationWithoutAnEndOperationIsEndedAtOnce) {
+  GameWorld t;
+  t.startGame(2);
+  t.setState(5, 1);
+  t.ui().nowPersonFlag = true;
+  t.ui().nowPersonNo = 1;
+  t.ui().setColliderToPerson();
+  t.tap("Map2/Lid");
+  EXPECT_TRUE(t.object("Map2/Lid").getComponent<engine::AnimationPlayer>()->isPlaying("Act3"));
+  EXPECT_EQ(t.ui().gameStatus, 0) << "its Act3 calls no end operation";
+  EXPECT_EQ(t.state(5), 1) << "ended without progress";
+  EXPECT_TRUE(t.diagnosed("event 5 state 1: the action has nothing left that ends it"));
+}
+
+}  // namespace
