@@ -1,5 +1,7 @@
 #include "game/ads/my_ad_reward.h"
 
+#include "game/game_ui/game_ui_common.h"
+
 #include "engine/handlers.h"
 #include "engine/world.h"
 #include "game/app/defines_common.h"
@@ -8,7 +10,7 @@
 namespace game {
 
 engine::Ref<MyAdReward> MyAdReward::m_instance;
-MyAdReward::HintButtonHook MyAdReward::hintButtonVisible = nullptr;
+MyAdReward::HintButtonHook MyAdReward::hintButtonVisible = &GameUICommon::setHintButtonVisible;
 
 const engine::HandlerTable* MyAdReward::handlerTable() const {
   static constexpr engine::HandlerEntry kEntries[] = {

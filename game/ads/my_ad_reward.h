@@ -25,8 +25,8 @@ namespace game {
 class MyAdReward : public engine::Component {
  public:
   /// Shows (`true`) or hides the game screen's hint button, if the game screen exists; called
-  /// with the placement's world. The game screen sets it; null means there is no game screen
-  /// to tell, and the placement changes no button.
+  /// with the placement's world. `GameUICommon::setHintButtonVisible` unless a test puts a
+  /// stand-in game screen in its place; null changes no button.
   using HintButtonHook = void (*)(engine::World& world, bool visible);
   static HintButtonHook hintButtonVisible;
 

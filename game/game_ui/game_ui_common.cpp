@@ -78,6 +78,16 @@ void setActive(engine::GameObject* object, bool active) {
 
 engine::Ref<GameUICommon> GameUICommon::g_instance;
 
+void GameUICommon::setHintButtonVisible(engine::World&, bool visible) {
+  GameUICommon* screen = g_instance.get();
+  if (screen == nullptr || screen->isDestroyed()) {
+    return;
+  }
+  if (engine::GameObject* button = screen->hintBtn.get()) {
+    button->setActive(visible);
+  }
+}
+
 void GameUICommon::describeFields(engine::FieldBinder<GameUICommon>& fields) {
   fields.field("item1", &GameUICommon::item1)
       .field("item2", &GameUICommon::item2)

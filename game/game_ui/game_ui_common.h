@@ -35,6 +35,10 @@ class GameUICommon : public engine::Component {
   /// The live controller; empty when no game screen is up or its world is gone.
   static engine::Ref<GameUICommon> g_instance;
 
+  /// Shows or hides the hint button of the live game screen, if there is one (the rewarded
+  /// advertisement's placement calls it as an advertisement becomes ready or fails).
+  static void setHintButtonVisible(engine::World& world, bool visible);
+
   /// Slots per page of the item bar.
   static constexpr int itemWakuCount = 4;
 

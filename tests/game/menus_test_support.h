@@ -38,6 +38,9 @@ struct MenuWorld {
   platform::SimulatedAdNetwork network{{true, true, 1.0}};
   engine::World world{files, store, services};
 
+  // The stand-in game screen has no controller: the placement talks to its button instead.
+  game::MyAdReward::HintButtonHook realHintButton_ = game::MyAdReward::hintButtonVisible;
+
   explicit MenuWorld(engine::SystemLanguage language = engine::SystemLanguage::English)
       : services(language) {
     platform::PosixFileSystem real(MERIVANE_SOURCE_RESOURCES);
@@ -62,7 +65,7 @@ struct MenuWorld {
     game::registerGameComponents(world.registry());
     game::MyAdReward::hintButtonVisible = &fixtureHintButton;
   }
-  ~MenuWorld() { game::MyAdReward::hintButtonVisible = nullptr; }
+  ~MenuWorld() { game::MyAdReward::hintButtonVisible = realHintButton_; }
 
   void frames(int n) {
     for (int i = 0; i < n; ++i) {
