@@ -6,6 +6,8 @@
 #include "game/ads/my_ad_reward.h"
 #include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
+#include "game/debug/col_visual.h"
+#include "game/debug/collider_visualizer.h"
 #include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
 #include "game/events/obj_sprite_common.h"
@@ -20,6 +22,9 @@
 #include "game/menus/home_common.h"
 #include "game/menus/home_fade_view_common.h"
 #include "game/menus/info_common.h"
+#include "game/messages/hint_alert_common.h"
+#include "game/messages/hint_common.h"
+#include "game/messages/message_scene_common.h"
 
 namespace game {
 
@@ -43,6 +48,11 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<EventSpriteCommon>("EventSpriteCommon");
   registry.add<MapCommonBase>("MapCommonBase");
   registry.add<ObjSpriteCommon>("ObjSpriteCommon");
+  registry.add<MessageSceneCommon>("MessageSceneCommon");
+  registry.add<HintAlertCommon>("HintAlertCommon");
+  registry.add<HintCommon>("HintCommon");
+  registry.add<ColVisual>("ColVisual");
+  registry.add<ColliderVisualizer>("ColliderVisualizer");
 }
 
 }  // namespace game

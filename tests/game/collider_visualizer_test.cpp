@@ -148,3 +148,42 @@ TEST(ColliderOutline, RemovingTheVisualizerRemovesItsSolidAndLabel) {
 }
 
 }  // namespace
+
+#include "game/debug/col_visual.h"
+#include "game/events/event_sprite_common.h"
+
+namespace {
+
+TEST(ColliderOutline, TheSwitchDrawsOnlyInDebugModeOneInTheColourOfTheView) {
+  struct Case {
+    int mode;
+    int mapOrPerson;
+    bool drawn;
+    Type colour;
+  };
+  const Case cases[] = {
+      {0, 1, false, Type::Red},   {2, 1, false, Type::Red},   {1, 1, true, Type::Blue},
+      {1, 2, true, Type::Green},  {1, 3, true, Type::yellow}, {1, 4, true, Type::yellow},
+      {1, 5, true, Type::yellow}, {1, 0, true, Type::Red},    {1, 9, true, Type::Red},
+  };
+  for (const Case& c : cases) {
+    OutlineWorld t;
+    engine::GameObject& object = t.world.createObject("Event");
+    object.addComponent<engine::BoxCollider>();
+    object.addComponent<game::EventSpriteCommon>().mapOrPerson = c.mapOrPerson;
+    auto& toggle = object.addComponent<game::ColVisual>();
+    toggle.MY_DEBUG_MODE = c.mode;
+    t.world.step(1.0 / 60.0);
+    auto* outline = object.getComponent<ColliderVisualizer>();
+    EXPECT_EQ(toggle.enabled(), c.mode == 1) << "mode " << c.mode;
+    ASSERT_EQ(outline != nullptr && outline->visualizer() != nullptr, c.drawn)
+        << "mode " << c.mode << " view " << c.mapOrPerson;
+    if (c.drawn) {
+      EXPECT_EQ(outline->visualizer()->getComponent<engine::MeshRenderer>()->color(),
+                ColliderVisualizer::VisualizerColorDictionary().at(c.colour))
+          << "view " << c.mapOrPerson;
+    }
+  }
+}
+
+}  // namespace

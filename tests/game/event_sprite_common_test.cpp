@@ -113,11 +113,13 @@ TEST(EventObject, AMessageRowOpensItsOverlayAndWaitsForIt) {
   GameWorld t;
   t.startGame(2);
   t.tap("Map2/Note");
-  EXPECT_TRUE(t.diagnosed("MessageStoryScene")) << "id2No 1 asks for the story overlay";
+  EXPECT_EQ(t.world.loadedScenes().back().name, "MessageStoryScene")
+      << "id2No 1 opens the story overlay";
   EXPECT_EQ(t.state(18), 1) << "the action waits for the overlay";
-  EXPECT_EQ(t.ui().gameStatus, 0);
-  t.sprite("Map2/Note").actionCheck();  // as the overlay does when it closes
-  EXPECT_EQ(t.state(18), 2);
+  EXPECT_EQ(t.ui().gameStatus, 1) << "the overlay holds the game";
+  t.step(60);  // the line is typed out
+  t.click("MessageCanvas/TapArea");
+  EXPECT_EQ(t.state(18), 2) << "closing the overlay goes on with the event";
   EXPECT_EQ(t.ui().gameStatus, 0);
 }
 

@@ -26,6 +26,7 @@
 #include "game/game_ui/game_ui_common.h"
 #include "game/save/game_save_data_manager.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/headless/script_targets.h"
 
 namespace gamescreen_test {
 
@@ -117,14 +118,15 @@ struct GameWorld {
     world.input().release({at.x, at.y});
     step();
   }
-  /// Presses and releases on the centre of a UI element of GameScene.
+  /// Presses and releases on the centre of a UI element, seen through its canvas's camera
+  /// (or the screen, for an overlay), as the headless driver's `click` does.
   void click(const std::string& path) {
-    engine::GameObject& element = object(path);
-    const engine::Vec3 centre = element.transform().position();
-    const engine::Vec3 at = ui().myUICamera->worldToScreenPoint(centre);
-    world.input().press({at.x, at.y});
+    engine::Vec2 at;
+    std::string why;
+    ASSERT_TRUE(platform::clickPoint(world, object(path), at, why)) << path << ": " << why;
+    world.input().press(at);
     step();
-    world.input().release({at.x, at.y});
+    world.input().release(at);
     step();
   }
 

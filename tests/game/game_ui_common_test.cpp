@@ -254,7 +254,10 @@ TEST(GameScreen, ReturnAndHintButtonsNeedStatusZero) {
   t.ui().gameStatus = 0;
   t.ui().onHintBtn();
   t.step();
-  EXPECT_TRUE(t.diagnosed("HintAlertScene")) << "the overlay is asked for by name";
+  EXPECT_EQ(t.world.loadedScenes().back().name, "HintAlertScene");
+  EXPECT_EQ(t.ui().gameStatus, 1) << "the confirmation holds the game";
+  t.click("HintAlertCanvas/Panel/NoBtn");
+  EXPECT_EQ(t.ui().gameStatus, 0);
   t.ui().onReturnBtn();
   EXPECT_TRUE(t.root().interstitialFlag) << "for the home screen, which shows and clears it";
   t.step();

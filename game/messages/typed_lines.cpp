@@ -1,0 +1,66 @@
+#include "game/messages/typed_lines.h"
+
+#include <algorithm>
+#include <map>
+
+#include "engine/diagnostics.h"
+#include "engine/ui.h"
+#include "engine/utf16.h"
+#include "game/content/escape_hint_data.h"
+#include "game/content/escape_speak_data.h"
+
+namespace game {
+
+void typeStep(const std::string& line, engine::Text* box, int& nextTime, int& mesLength,
+              bool& mesDispFlag) {
+  if (mesDispFlag) {
+    return;
+  }
+  const int was = nextTime++;
+  if (was != 1) {
+    return;
+  }
+  nextTime = 0;
+  if (static_cast<std::size_t>(mesLength) < engine::utf16Length(line)) {
+    ++mesLength;
+    if (box != nullptr) {
+      box->text.assign(engine::utf16Prefix(line, static_cast<std::size_t>(mesLength)));
+    }
+  } else {
+    mesLength = 0;
+    mesDispFlag = true;
+  }
+}
+
+template <class Row>
+std::vector<Row> orderLines(const std::vector<Row>& rows, engine::Diagnostics& diagnostics,
+                            const std::string& where) {
+  std::map<int, Row> byNumber;
+  for (const Row& row : rows) {
+    if (row) {
+      byNumber[row->count_no] = row;  // the last row of a number wins
+    }
+  }
+  std::vector<Row> ordered;
+  ordered.reserve(byNumber.size());
+  int expected = 1;
+  bool gap = false;
+  for (const auto& [number, row] : byNumber) {
+    gap = gap || number != expected;
+    ++expected;
+    ordered.push_back(row);
+  }
+  if (gap) {
+    diagnostics.report(where,
+                       "the line numbers do not run 1, 2, 3, ... without gaps; the lines "
+                       "are shown in the order of their numbers");
+  }
+  return ordered;
+}
+
+template std::vector<EscapeSpeakDataPtr> orderLines(const std::vector<EscapeSpeakDataPtr>&,
+                                                    engine::Diagnostics&, const std::string&);
+template std::vector<EscapeHintDataPtr> orderLines(const std::vector<EscapeHintDataPtr>&,
+                                                   engine::Diagnostics&, const std::string&);
+
+}  // namespace game
