@@ -275,3 +275,55 @@ TEST(HeadlessDriver, AdFlagsAndViewerCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+// The real content played from the home screen to the ending and back.
+TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
+  DriverRun run =
+      runMerivane(std::string("--strict --lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
+                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 7u);
+  const auto scenes = [&](size_t i) { return run.dumps[i]["scenes"]; };
+  const nlohmann::json inGame = {"SurviveSceneLoads", "GameScene", "Map1Scene"};
+  const nlohmann::json atHome = {"SurviveSceneLoads", "HomeScene"};
+  auto lastHandlers = [&](size_t i) { return run.dumps[i]["input"].back()["handlers"]; };
+
+  // The note's two lines were read and the overlay is gone.
+  EXPECT_EQ(scenes(0), inGame);
+  EXPECT_EQ(run.dumps[0]["game"]["gameStatus"], 0);
+  EXPECT_EQ(lastHandlers(0), nlohmann::json({"MessageCanvas.onTouchBack"}));
+  // The hint came with the reward and was closed.
+  EXPECT_EQ(scenes(1), inGame);
+  EXPECT_EQ(run.dumps[1]["input"][2]["click"], "HintCanvas/TapArea");
+  EXPECT_TRUE(run.dumps[1]["save"]["stored"].is_null()) << "no save point yet";
+  // Picking up the key is a save point.
+  EXPECT_EQ(run.dumps[2]["game"]["items"], nlohmann::json({1}));
+  const std::string saved = R"({"startMapNo":1,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
+                            R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0]],"itemSaveList":[1]})";
+  EXPECT_EQ(run.dumps[2]["save"]["stored"], saved);
+  // Home again, with the interstitial on screen.
+  EXPECT_EQ(scenes(3), atHome);
+  bool interstitialShowing = false;
+  for (const nlohmann::json& ad : run.dumps[3]["ads"]["advertisements"]) {
+    interstitialShowing |= ad["format"] == "interstitial" && ad["state"] == "showing";
+  }
+  EXPECT_TRUE(interstitialShowing) << run.dumps[3]["ads"].dump();
+  // Continue restores the states and the carried key.
+  EXPECT_EQ(scenes(4), inGame);
+  EXPECT_EQ(run.dumps[4]["game"]["events"], nlohmann::json::parse("[[1,1],[2,2],[3,0],[4,0]]"));
+  EXPECT_EQ(run.dumps[4]["game"]["items"], nlohmann::json({1}));
+  // The key opened the door (a save point) and the open door cleared the game.
+  EXPECT_EQ(scenes(5), nlohmann::json({"SurviveSceneLoads", "EndScene"}));
+  EXPECT_EQ(run.dumps[5]["ending"]["arrangement"], "normal");
+  EXPECT_EQ(
+      nlohmann::json::parse(run.dumps[5]["save"]["stored"].get<std::string>())["eventSaveList"][2],
+      nlohmann::json({3, 1}));
+  EXPECT_EQ(scenes(6), atHome);
+  for (const nlohmann::json& dump : run.dumps) {
+    EXPECT_TRUE(dump["diagnostics"].empty()) << dump["diagnostics"].dump();
+  }
+}
+
+}  // namespace
