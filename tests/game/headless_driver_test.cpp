@@ -327,3 +327,25 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HeadlessDriver, ASavedTrueFlagLeadsToTheTrueEnding) {
+  const std::string store =
+      ::testing::TempDir() + "merivane_true_" + std::to_string(::getpid()) + ".json";
+  const std::string record = R"({"startMapNo":1,"nowBgmNo":0,"clearFlag":0,"trueFlag":1,)"
+                             R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0]],"itemSaveList":[1]})";
+  std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
+  DriverRun run = runMerivane(std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
+                                  " --store " + store + " --script -",
+                              "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\n"
+                              "click Canvas/ItemBar/Item1\ntap Map1/Door\nseconds 2\n"
+                              "tap Map1/Door\nseconds 2\ndump\n");
+  std::remove(store.c_str());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0]["scenes"], nlohmann::json({"SurviveSceneLoads", "EndScene"}));
+  EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true");
+}
+
+}  // namespace
