@@ -12,6 +12,9 @@
 #include "game/game_ui/game_touch_mark.h"
 #include "game/game_ui/game_ui_common.h"
 #include "game/game_ui/item_name_common.h"
+#include "game/messages/hint_alert_common.h"
+#include "game/messages/hint_common.h"
+#include "game/messages/message_scene_common.h"
 #include "game/save/game_save_data_json.h"
 #include "game/save/json_mapper.h"
 
@@ -51,6 +54,7 @@ nlohmann::json gameScreenSnapshot(engine::World& world, MyAppCommon* root) {
   game["arrowAlpha"] =
       arrow ? nlohmann::json(std::round(arrow->tint.a * 1e6) / 1e6) : nlohmann::json();
   game["backButton"] = ui->moveBackBtn && ui->moveBackBtn->activeInHierarchy();
+  game["hintButton"] = ui->hintBtn && ui->hintBtn->activeInHierarchy();
   const engine::RenderSettings& render = world.renderSettings();
   game["sky"] = render.skybox ? nlohmann::json(render.skybox->path) : nlohmann::json();
   const engine::Color ambient = render.ambientSkyColor;
@@ -75,6 +79,36 @@ nlohmann::json gameScreenSnapshot(engine::World& world, MyAppCommon* root) {
   }
   game["events"] = std::move(events);
   return game;
+}
+
+// The open message or hint overlay: its kind, the line shown and the text typed so far.
+nlohmann::json overlaySnapshot(engine::World& world) {
+  std::vector<MessageSceneCommon*> messages;
+  world.findComponents(messages);
+  if (!messages.empty()) {
+    const MessageSceneCommon& m = *messages.back();
+    return {{"kind", "message"},
+            {"line", m.mesIndex + 1},
+            {"lines", m.speak_text_list.size()},
+            {"text", m.mesBox ? m.mesBox->text : std::string()},
+            {"complete", m.mesDispFlag}};
+  }
+  std::vector<HintCommon*> hints;
+  world.findComponents(hints);
+  if (!hints.empty()) {
+    const HintCommon& h = *hints.back();
+    return {{"kind", "hint"},
+            {"line", h.mesIndex + 1},
+            {"lines", h.hint_text_list.size()},
+            {"text", h.mesBox ? h.mesBox->text : std::string()},
+            {"complete", h.mesDispFlag}};
+  }
+  std::vector<HintAlertCommon*> alerts;
+  world.findComponents(alerts);
+  if (!alerts.empty()) {
+    return {{"kind", "hintAlert"}};
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -117,6 +151,7 @@ void addGameSnapshot(engine::World& world, nlohmann::json& snapshot) {
   save["record"] = record ? nlohmann::json(JsonMapper::ToJson(*record)) : nlohmann::json();
   snapshot["save"] = std::move(save);
   snapshot["game"] = gameScreenSnapshot(world, root);
+  snapshot["overlay"] = overlaySnapshot(world);
 }
 
 }  // namespace game
