@@ -1,0 +1,432 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/camera.h"
+#include "engine/render.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "platform/sdl/meshes.h"
+
+namespace platform {
+
+using engine::Color;
+using engine::Vec3;
+
+struct SdlRenderer::QueuedObject {
+  int queue = engine::Material::kGeometryQueue;
+  float distance = 0.0f;
+  size_t order = 0;
+  const engine::MeshRenderer* mesh = nullptr;
+};
+
+namespace {
+
+// Frames a text may go undrawn before its texture is dropped.
+constexpr std::uint64_t kTextKeepFrames = 600;
+
+Uint8 channel(float value) {
+  return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(Color c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+float determinant3(const engine::Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+// Keeps the part of a polygon in front of the near plane (z >= near). A triangle gives at
+// most four corners.
+int clipNear(const Vec3 (&in)[3], float near, Vec3 (&out)[4]) {
+  int count = 0;
+  for (int i = 0; i < 3; ++i) {
+    const Vec3& a = in[i];
+    const Vec3& b = in[(i + 1) % 3];
+    bool aIn = a.z >= near;
+    bool bIn = b.z >= near;
+    if (aIn) {
+      out[count++] = a;
+    }
+    if (aIn != bIn) {
+      float t = (near - a.z) / (b.z - a.z);
+      out[count++] = a + (b - a) * t;
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files,
+                         RendererSettings settings)
+    : renderer_(renderer),
+      settings_(std::move(settings)),
+      textures_(renderer, files),
+      texts_(renderer, settings_.fontPath) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+bool SdlRenderer::render(engine::World& world, bool force) {
+  describe(world, next_);
+  bool changed = force || !hasDrawn_ || !sameFrame(next_, drawn_);
+  if (changed) {
+    draw(next_);
+    std::swap(next_, drawn_);
+    hasDrawn_ = true;
+    ++framesDrawn_;
+  }
+  if (frameCounter_ % kTextKeepFrames == 0) {
+    texts_.dropUnusedSince(frameCounter_, kTextKeepFrames);
+  }
+  return changed;
+}
+
+void SdlRenderer::describe(engine::World& world, Frame& frame) {
+  ++frameCounter_;
+  engine::Vec2 screen = world.screenSize();
+  frame.width = static_cast<int>(std::lround(screen.x));
+  frame.height = static_cast<int>(std::lround(screen.y));
+  frame.vertices.clear();
+  frame.batches.clear();
+  frame.meshBatches = 0;
+
+  cameras_.clear();
+  for (engine::Camera* camera : world.index().cameras) {
+    if (camera->isActiveAndEnabled()) {
+      cameras_.push_back(camera);
+    }
+  }
+  // Cameras draw by depth; equal depths keep the order they woke in.
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) {
+      std::swap(cameras_[j], cameras_[j - 1]);
+    }
+  }
+  frame.clear = cameras_.empty() ? SDL_Color{0, 0, 0, 255} : toSdl(cameras_[0]->backgroundColor);
+  frame.clear.a = 255;
+
+  describeSky(world, frame);
+  for (const engine::Camera* camera : cameras_) {
+    describeCamera(world, *camera, frame);
+  }
+
+  canvases_.clear();
+  for (engine::Canvas* canvas : world.index().canvases) {
+    if (canvas->isActiveAndEnabled() && engine::rootCanvasOf(canvas->gameObject()) == canvas) {
+      canvases_.push_back(canvas);
+    }
+  }
+  // Camera canvases under overlays, then by sorting order; otherwise in the order they woke.
+  auto below = [](const engine::Canvas* a, const engine::Canvas* b) {
+    bool aOverlay = a->eventCamera() == nullptr;
+    bool bOverlay = b->eventCamera() == nullptr;
+    if (aOverlay != bOverlay) {
+      return !aOverlay;
+    }
+    return a->sortingOrder < b->sortingOrder;
+  };
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    for (size_t j = i; j > 0 && below(canvases_[j], canvases_[j - 1]); --j) {
+      std::swap(canvases_[j], canvases_[j - 1]);
+    }
+  }
+  for (engine::Canvas* canvas : canvases_) {
+    describeCanvas(world, *canvas, frame);
+  }
+}
+
+void SdlRenderer::describeSky(engine::World& world, Frame& frame) {
+  const engine::Material* sky = world.renderSettings().skybox.get();
+  if (sky == nullptr || sky->kind != engine::Material::Kind::Sky || sky->colors.empty()) {
+    return;
+  }
+  const auto w = static_cast<float>(frame.width);
+  const auto h = static_cast<float>(frame.height);
+  const std::vector<Color>& colors = sky->colors;
+  Batch batch;
+  batch.firstVertex = static_cast<int>(frame.vertices.size());
+  size_t bands = colors.size() > 1 ? colors.size() - 1 : 1;
+  for (size_t i = 0; i < bands; ++i) {
+    // Bands run from the bottom of the screen up; SDL's y runs down.
+    float bottom = h * (1.0f - static_cast<float>(i) / static_cast<float>(bands));
+    float top = h * (1.0f - static_cast<float>(i + 1) / static_cast<float>(bands));
+    SDL_Color low = toSdl(colors[i]);
+    SDL_Color high = toSdl(colors[colors.size() > 1 ? i + 1 : i]);
+    SDL_Vertex v[4] = {{{0.0f, bottom}, low, {0, 0}},
+                       {{w, bottom}, low, {0, 0}},
+                       {{w, top}, high, {0, 0}},
+                       {{0.0f, top}, high, {0, 0}}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      frame.vertices.push_back(v[k]);
+    }
+  }
+  batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
+  frame.batches.push_back(batch);
+  ++frame.meshBatches;
+}
+
+void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& camera, Frame& frame) {
+  view_ = camera.worldToCamera();
+  tanHalf_ = std::tan(camera.fieldOfView * engine::kDegToRad * 0.5f);
+  near_ = std::max(camera.nearClipPlane, 1e-4f);
+  far_ = camera.farClipPlane;
+  lightInCamera_ = engine::normalized(view_.transformVector(settings_.lightDirection));
+
+  meshes_.clear();
+  world.findComponents(meshes_);
+  queue_.clear();
+  for (const engine::MeshRenderer* mesh : meshes_) {
+    if (!mesh->isActiveAndEnabled()) {
+      continue;
+    }
+    const engine::Material* material = mesh->loadedMaterial();
+    if (material != nullptr && material->kind == engine::Material::Kind::Sky) {
+      continue;
+    }
+    Vec3 centre = view_.transformPoint(mesh->gameObject().transform().position());
+    queue_.push_back(
+        {material != nullptr ? material->renderQueue : engine::Material::kGeometryQueue,
+         engine::dot(centre, centre), queue_.size(), mesh});
+  }
+  std::sort(queue_.begin(), queue_.end(), [](const QueuedObject& a, const QueuedObject& b) {
+    if (a.queue != b.queue) {
+      return a.queue < b.queue;
+    }
+    if (a.distance != b.distance) {
+      return a.distance > b.distance;
+    }
+    return a.order < b.order;
+  });
+
+  for (size_t i = 0; i < queue_.size();) {
+    Batch batch;
+    batch.firstVertex = static_cast<int>(frame.vertices.size());
+    int queue = queue_[i].queue;
+    for (; i < queue_.size() && queue_[i].queue == queue; ++i) {
+      emitMesh(queue_[i], frame);
+    }
+    batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
+    if (batch.vertexCount > 0) {
+      frame.batches.push_back(batch);
+      ++frame.meshBatches;
+    }
+  }
+  (void)world;
+}
+
+void SdlRenderer::emitMesh(const QueuedObject& object, Frame& frame) {
+  const engine::MeshRenderer& renderer = *object.mesh;
+  const engine::Material* material = renderer.loadedMaterial();
+  Color base = material != nullptr ? material->color : Color{};
+  base = {base.r * renderer.tint.r, base.g * renderer.tint.g, base.b * renderer.tint.b,
+          base.a * renderer.tint.a};
+  if (base.a <= 0.0f) {
+    return;
+  }
+  const Color ambient = renderer.world().renderSettings().ambientSkyColor;
+  const engine::Mat4 modelView = view_ * renderer.gameObject().transform().localToWorld();
+  // A mirroring scale turns every triangle over.
+  const bool mirrored = determinant3(modelView) < 0.0f;
+  const float w = static_cast<float>(frame.width);
+  const float h = static_cast<float>(frame.height);
+  const float aspect = h > 0.0f ? w / h : 1.0f;
+
+  for (const MeshTriangle& triangle : primitiveMesh(renderer.shape).triangles) {
+    Vec3 p[3] = {modelView.transformPoint(triangle.a), modelView.transformPoint(triangle.b),
+                 modelView.transformPoint(triangle.c)};
+    if (p[0].z < near_ && p[1].z < near_ && p[2].z < near_) {
+      continue;
+    }
+    if (p[0].z > far_ && p[1].z > far_ && p[2].z > far_) {
+      continue;
+    }
+    Vec3 normal = engine::cross(p[1] - p[0], p[2] - p[0]);
+    if (mirrored) {
+      normal = -normal;
+    }
+    // The eye is at the origin of camera space: a face whose outside looks away is hidden.
+    if (engine::dot(normal, p[0]) >= 0.0f) {
+      continue;
+    }
+    normal = engine::normalized(normal);
+    float lit = std::max(0.0f, -engine::dot(normal, lightInCamera_));
+    SDL_Color color =
+        toSdl({base.r * std::min(1.0f, ambient.r + settings_.lightColor.r * lit),
+               base.g * std::min(1.0f, ambient.g + settings_.lightColor.g * lit),
+               base.b * std::min(1.0f, ambient.b + settings_.lightColor.b * lit), base.a});
+    Vec3 clipped[4];
+    int count = clipNear(p, near_, clipped);
+    SDL_Vertex v[4];
+    for (int k = 0; k < count; ++k) {
+      const Vec3& q = clipped[k];
+      float x = (q.x / (q.z * tanHalf_ * aspect) + 1.0f) * 0.5f * w;
+      float y = h - (q.y / (q.z * tanHalf_) + 1.0f) * 0.5f * h;
+      v[k] = {{x, y}, color, {0.0f, 0.0f}};
+    }
+    for (int k = 1; k + 1 < count; ++k) {
+      frame.vertices.push_back(v[0]);
+      frame.vertices.push_back(v[k]);
+      frame.vertices.push_back(v[k + 1]);
+    }
+  }
+}
+
+void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Color color,
+                           std::uint64_t textureId, SDL_Texture* texture, const SDL_FRect& uv,
+                           const SDL_Rect* clip) {
+  // Corners run counter-clockwise from the lower-left as seen on screen; texture rows run
+  // from the top.
+  const SDL_FPoint tex[4] = {
+      {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
+  bool joins = !frame.batches.empty() && clip == nullptr;
+  if (joins) {
+    const Batch& last = frame.batches.back();
+    joins = !last.clipped && last.textureId == textureId && last.texture == texture &&
+            last.firstVertex + last.vertexCount == static_cast<int>(frame.vertices.size()) &&
+            static_cast<int>(frame.batches.size()) > frame.meshBatches;
+  }
+  if (!joins) {
+    Batch batch;
+    batch.textureId = textureId;
+    batch.texture = texture;
+    batch.firstVertex = static_cast<int>(frame.vertices.size());
+    if (clip != nullptr) {
+      batch.clipped = true;
+      batch.clip = *clip;
+    }
+    frame.batches.push_back(batch);
+  }
+  for (int k : {0, 1, 2, 0, 2, 3}) {
+    frame.vertices.push_back({corners[k], color, tex[k]});
+  }
+  frame.batches.back().vertexCount += 6;
+}
+
+void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, Frame& frame) {
+  const engine::Camera* camera = canvas.eventCamera();
+  const float h = static_cast<float>(frame.height);
+  walk_.clear();
+  walk_.push_back(&canvas.gameObject());
+  // Depth-first, parents before children, children in order: later lies on top.
+  while (!walk_.empty()) {
+    engine::GameObject* object = walk_.back();
+    walk_.pop_back();
+    if (!object->activeSelf() || object->isDestroyed()) {
+      continue;
+    }
+    auto children = object->children();
+    for (size_t i = children.size(); i > 0; --i) {
+      walk_.push_back(children[i - 1]);
+    }
+    const engine::Transform& transform = object->transform();
+    if (transform.rect() == nullptr) {
+      continue;
+    }
+    for (const auto& component : object->components()) {
+      auto* graphic = dynamic_cast<engine::Graphic*>(component.get());
+      if (graphic == nullptr || !graphic->enabled() || graphic->isDestroyed()) {
+        continue;
+      }
+      engine::Rect rect = transform.localRect();
+      if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
+        continue;
+      }
+      const engine::Mat4 toWorld = transform.localToWorld();
+      const engine::Vec2 local[4] = {
+          rect.min, {rect.max().x, rect.min.y}, rect.max(), {rect.min.x, rect.max().y}};
+      SDL_FPoint corners[4];
+      bool visible = true;
+      for (int k = 0; k < 4; ++k) {
+        Vec3 p = toWorld.transformPoint({local[k].x, local[k].y, 0.0f});
+        if (camera != nullptr) {
+          p = camera->worldToScreenPoint(p);
+          visible = visible && p.z > 0.0f;
+        }
+        corners[k] = {p.x, h - p.y};
+      }
+      if (!visible) {
+        continue;
+      }
+      SDL_Color color = toSdl(graphic->tint);
+      if (color.a == 0) {
+        continue;
+      }
+      if (auto* image = dynamic_cast<engine::Image*>(graphic)) {
+        const engine::Sprite* sprite = image->sprite();
+        if (sprite == nullptr) {
+          emitQuad(frame, corners, color, 0, nullptr, {0, 0, 1, 1}, nullptr);
+          continue;
+        }
+        const CachedTexture& texture = textures_.get(sprite->texture);
+        if (texture.texture == nullptr || texture.width <= 0 || texture.height <= 0) {
+          continue;
+        }
+        const auto tw = static_cast<float>(texture.width);
+        const auto th = static_cast<float>(texture.height);
+        // Sprite rectangles count rows from the image's bottom.
+        SDL_FRect uv{sprite->rect.min.x / tw, 1.0f - sprite->rect.max().y / th,
+                     sprite->rect.size.x / tw, sprite->rect.size.y / th};
+        emitQuad(frame, corners, color, texture.id, texture.texture, uv, nullptr);
+      } else if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
+        float dx = corners[1].x - corners[0].x;
+        float dy = corners[1].y - corners[0].y;
+        float pixelsPerUnit = std::sqrt(dx * dx + dy * dy) / rect.size.x;
+        const auto anchor = static_cast<int>(text->alignment);
+        textKey_.text.assign(text->text);
+        textKey_.pixelSize = static_cast<int>(std::lround(text->fontSize * pixelsPerUnit));
+        textKey_.wrapWidth = static_cast<int>(rect.size.x * pixelsPerUnit);
+        textKey_.align = anchor % 3;
+        const TextTexture& raster = texts_.get(textKey_, frameCounter_);
+        if (raster.texture == nullptr) {
+          continue;
+        }
+        float left = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+        float right = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+        float top = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        float bottom = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        const auto tw = static_cast<float>(raster.width);
+        const auto th = static_cast<float>(raster.height);
+        static constexpr float kPlace[3] = {0.0f, 0.5f, 1.0f};
+        float x = std::round(left + (right - left - tw) * kPlace[anchor % 3]);
+        float y = std::round(top + (bottom - top - th) * kPlace[anchor / 3]);
+        const SDL_FPoint quad[4] = {{x, y + th}, {x + tw, y + th}, {x + tw, y}, {x, y}};
+        SDL_Rect clip{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                      static_cast<int>(std::ceil(right) - std::floor(left)),
+                      static_cast<int>(std::ceil(bottom) - std::floor(top))};
+        emitQuad(frame, quad, color, raster.id, raster.texture, {0, 0, 1, 1}, &clip);
+      }
+    }
+  }
+  (void)world;
+}
+
+void SdlRenderer::draw(const Frame& frame) {
+  SDL_RenderSetClipRect(&renderer_, nullptr);
+  SDL_SetRenderDrawColor(&renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
+  SDL_RenderClear(&renderer_);
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+  for (const Batch& batch : frame.batches) {
+    SDL_RenderSetClipRect(&renderer_, batch.clipped ? &batch.clip : nullptr);
+    SDL_RenderGeometry(&renderer_, batch.texture, frame.vertices.data() + batch.firstVertex,
+                       batch.vertexCount, nullptr, 0);
+  }
+  SDL_RenderSetClipRect(&renderer_, nullptr);
+}
+
+bool sameFrame(const SdlRenderer::Frame& a, const SdlRenderer::Frame& b) {
+  static_assert(sizeof(SDL_Vertex) == 20, "vertices are compared byte by byte");
+  return a.width == b.width && a.height == b.height && a.clear.r == b.clear.r &&
+         a.clear.g == b.clear.g && a.clear.b == b.clear.b && a.batches == b.batches &&
+         a.vertices.size() == b.vertices.size() &&
+         (a.vertices.empty() || std::memcmp(a.vertices.data(), b.vertices.data(),
+                                            a.vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+}  // namespace platform
