@@ -42,6 +42,22 @@ float determinant3(const engine::Mat4& m) {
          m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
 }
 
+constexpr int kSkyStripPixels = 4;
+
+// The gradient's colour at `t` (0 bottom, 1 top): the colours are evenly spaced keys.
+Color skyColorAt(const std::vector<Color>& colors, float t) {
+  if (colors.size() == 1) {
+    return colors[0];
+  }
+  float at = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(colors.size() - 1);
+  size_t i = std::min(static_cast<size_t>(at), colors.size() - 2);
+  float f = at - static_cast<float>(i);
+  const Color& a = colors[i];
+  const Color& b = colors[i + 1];
+  return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
+          a.a + (b.a - a.a) * f};
+}
+
 // Keeps the part of a polygon in front of the near plane (z >= near). A triangle gives at
 // most four corners.
 int clipNear(const Vec3 (&in)[3], float near, Vec3 (&out)[4]) {
@@ -152,17 +168,19 @@ void SdlRenderer::describeSky(engine::World& world, Frame& frame) {
   const std::vector<Color>& colors = sky->colors;
   Batch batch;
   batch.firstVertex = static_cast<int>(frame.vertices.size());
-  size_t bands = colors.size() > 1 ? colors.size() - 1 : 1;
-  for (size_t i = 0; i < bands; ++i) {
-    // Bands run from the bottom of the screen up; SDL's y runs down.
-    float bottom = h * (1.0f - static_cast<float>(i) / static_cast<float>(bands));
-    float top = h * (1.0f - static_cast<float>(i + 1) / static_cast<float>(bands));
-    SDL_Color low = toSdl(colors[i]);
-    SDL_Color high = toSdl(colors[colors.size() > 1 ? i + 1 : i]);
-    SDL_Vertex v[4] = {{{0.0f, bottom}, low, {0, 0}},
-                       {{w, bottom}, low, {0, 0}},
-                       {{w, top}, high, {0, 0}},
-                       {{0.0f, top}, high, {0, 0}}};
+  // Strips of one colour each, a few pixels high: a software renderer fills those row by row
+  // far faster than it shades a gradient pixel by pixel, and the steps cannot be seen.
+  const int strips = std::max(1, frame.height / kSkyStripPixels);
+  for (int i = 0; i < strips; ++i) {
+    float bottom = h * (1.0f - static_cast<float>(i) / static_cast<float>(strips));
+    float top = h * (1.0f - static_cast<float>(i + 1) / static_cast<float>(strips));
+    // The colour at the strip's middle, from the bottom (0) to the top (1).
+    float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(strips);
+    SDL_Color color = toSdl(skyColorAt(colors, t));
+    SDL_Vertex v[4] = {{{0.0f, bottom}, color, {0, 0}},
+                       {{w, bottom}, color, {0, 0}},
+                       {{w, top}, color, {0, 0}},
+                       {{0.0f, top}, color, {0, 0}}};
     for (int k : {0, 1, 2, 0, 2, 3}) {
       frame.vertices.push_back(v[k]);
     }
