@@ -55,9 +55,12 @@ TEST(Screenshot, RefusesWhatItCannotDo) {
   const Case cases[] = {
       {"--screenshot /nonexistent-folder/x.png --frames 1", 5},
       {"--screenshot x.png --frames -3", 2},
+      {"--screenshot x.png --frames 2 --lang fr", 2},
       {"--screenshot x.png --size 0x10", 2},
       {"--screenshot x.png --script /nonexistent-script", 2},
       {"--frobnicate 1", 2},
+      {"--screenshot x.png --script " MERIVANE_TEST_FIXTURES "/render/plays/bad_line.play", 2},
+      {"--screenshot x.png --script " MERIVANE_TEST_FIXTURES "/render/plays/click_missing.play", 3},
   };
   for (const Case& c : cases) {
     int status = std::system(run(c.arguments).c_str());

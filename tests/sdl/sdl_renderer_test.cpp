@@ -210,6 +210,19 @@ TEST(SdlRenderer, StillFrameIsNotDrawnAgain) {
   EXPECT_EQ(s.renderer.framesDrawn(), 3u);
 }
 
+TEST(SdlRenderer, CameraCanvasFillsTheViewUnderOverlays) {
+  Scene s("CameraCanvas");
+  s.draw();
+  // The camera canvas stands in front of the wall and fills the camera's view; its element
+  // covers the left half. The overlay lies on top although its sorting order is lower.
+  EXPECT_EQ(s.count({2, 60, kWidth / 2 - 4, kHeight - 62}, bluest),
+            (kWidth / 2 - 4) * (kHeight - 62));
+  EXPECT_EQ(s.count({kWidth / 2 + 2, 60, kWidth / 2 - 4, kHeight - 62}, reddest),
+            (kWidth / 2 - 4) * (kHeight - 62));
+  EXPECT_EQ(s.count({0, 0, kWidth, 46}, [](SDL_Color c) { return near(c, 255, 255, 255, 0); }),
+            kWidth * 46);
+}
+
 TEST(SdlRenderer, MeshesAreBatchedOnePerQueue) {
   Scene s("Shell");
   s.draw();
