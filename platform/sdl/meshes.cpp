@@ -7,20 +7,27 @@ namespace platform {
 
 namespace {
 
+using engine::Vec2;
 using engine::Vec3;
 
 constexpr int kSegments = 20;
 constexpr int kRings = 12;
 
+// A corner of a triangle: where it is and where it samples the texture.
+struct Corner {
+  Vec3 p;
+  Vec2 uv;
+};
+
 // Adds a triangle, turning it so that it faces along `outward`.
-void add(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 outward) {
-  if (engine::dot(engine::cross(b - a, c - a), outward) < 0.0f) {
+void add(Mesh& mesh, Corner a, Corner b, Corner c, Vec3 outward) {
+  if (engine::dot(engine::cross(b.p - a.p, c.p - a.p), outward) < 0.0f) {
     std::swap(b, c);
   }
-  mesh.triangles.push_back({a, b, c});
+  mesh.triangles.push_back({a.p, b.p, c.p, a.uv, b.uv, c.uv});
 }
 
-void addQuad(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward) {
+void addQuad(Mesh& mesh, Corner a, Corner b, Corner c, Corner d, Vec3 outward) {
   add(mesh, a, b, c, outward);
   add(mesh, a, c, d, outward);
 }
@@ -34,7 +41,7 @@ Mesh cube() {
         p[axis] = side;
         p[(axis + 1) % 3] = u;
         p[(axis + 2) % 3] = v;
-        return Vec3{p[0], p[1], p[2]};
+        return Corner{{p[0], p[1], p[2]}, {u + 0.5f, v + 0.5f}};
       };
       std::array<float, 3> n{};
       n[axis] = side;
@@ -45,9 +52,11 @@ Mesh cube() {
   return mesh;
 }
 
-Vec3 ring(float radius, float y, int segment) {
+// A point of a ring about y, its texture wrapped once around (u) and up the height (v).
+Corner ring(float radius, float y, int segment, float bottom, float height) {
   float angle = 2.0f * engine::kPi * static_cast<float>(segment) / kSegments;
-  return {radius * std::cos(angle), y, radius * std::sin(angle)};
+  return {{radius * std::cos(angle), y, radius * std::sin(angle)},
+          {static_cast<float>(segment) / kSegments, (y - bottom) / height}};
 }
 
 Mesh sphereLike(float radius, float halfStraight) {
@@ -66,17 +75,19 @@ Mesh sphereLike(float radius, float halfStraight) {
     profile.push_back({r, y});
   }
   Mesh mesh;
+  const float bottom = -radius - halfStraight;
+  const float height = 2.0f * (radius + halfStraight);
   // The caps and bands of a sphere are convex; their outward side is away from the centre
   // of the cap each lies on.
   for (size_t i = 0; i + 1 < profile.size(); ++i) {
     auto [r0, y0] = profile[i];
     auto [r1, y1] = profile[i + 1];
     for (int s = 0; s < kSegments; ++s) {
-      Vec3 a = ring(r0, y0, s);
-      Vec3 b = ring(r0, y0, s + 1);
-      Vec3 c = ring(r1, y1, s + 1);
-      Vec3 d = ring(r1, y1, s);
-      Vec3 middle = (a + b + c + d) * 0.25f;
+      Corner a = ring(r0, y0, s, bottom, height);
+      Corner b = ring(r0, y0, s + 1, bottom, height);
+      Corner c = ring(r1, y1, s + 1, bottom, height);
+      Corner d = ring(r1, y1, s, bottom, height);
+      Vec3 middle = (a.p + b.p + c.p + d.p) * 0.25f;
       float centreY = middle.y > halfStraight    ? halfStraight
                       : middle.y < -halfStraight ? -halfStraight
                                                  : middle.y;
@@ -95,29 +106,31 @@ Mesh sphereLike(float radius, float halfStraight) {
 Mesh cylinder() {
   Mesh mesh;
   for (int s = 0; s < kSegments; ++s) {
-    Vec3 a = ring(0.5f, -1.0f, s);
-    Vec3 b = ring(0.5f, -1.0f, s + 1);
-    Vec3 c = ring(0.5f, 1.0f, s + 1);
-    Vec3 d = ring(0.5f, 1.0f, s);
-    Vec3 middle = (a + b + c + d) * 0.25f;
+    Corner a = ring(0.5f, -1.0f, s, -1.0f, 2.0f);
+    Corner b = ring(0.5f, -1.0f, s + 1, -1.0f, 2.0f);
+    Corner c = ring(0.5f, 1.0f, s + 1, -1.0f, 2.0f);
+    Corner d = ring(0.5f, 1.0f, s, -1.0f, 2.0f);
+    Vec3 middle = (a.p + b.p + c.p + d.p) * 0.25f;
     addQuad(mesh, a, b, c, d, {middle.x, 0.0f, middle.z});
-    add(mesh, {0.0f, 1.0f, 0.0f}, d, c, {0.0f, 1.0f, 0.0f});
-    add(mesh, {0.0f, -1.0f, 0.0f}, a, b, {0.0f, -1.0f, 0.0f});
+    // The caps take the texture from above: x and z across the image.
+    auto cap = [](Corner k) { return Corner{k.p, {k.p.x + 0.5f, k.p.z + 0.5f}}; };
+    add(mesh, {{0.0f, 1.0f, 0.0f}, {0.5f, 0.5f}}, cap(d), cap(c), {0.0f, 1.0f, 0.0f});
+    add(mesh, {{0.0f, -1.0f, 0.0f}, {0.5f, 0.5f}}, cap(a), cap(b), {0.0f, -1.0f, 0.0f});
   }
   return mesh;
 }
 
 Mesh plane() {
   Mesh mesh;
-  addQuad(mesh, {-5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, -5.0f}, {5.0f, 0.0f, 5.0f}, {-5.0f, 0.0f, 5.0f},
-          {0.0f, 1.0f, 0.0f});
+  addQuad(mesh, {{-5.0f, 0.0f, -5.0f}, {0, 0}}, {{5.0f, 0.0f, -5.0f}, {1, 0}},
+          {{5.0f, 0.0f, 5.0f}, {1, 1}}, {{-5.0f, 0.0f, 5.0f}, {0, 1}}, {0.0f, 1.0f, 0.0f});
   return mesh;
 }
 
 Mesh quad() {
   Mesh mesh;
-  addQuad(mesh, {-0.5f, -0.5f, 0.0f}, {0.5f, -0.5f, 0.0f}, {0.5f, 0.5f, 0.0f}, {-0.5f, 0.5f, 0.0f},
-          {0.0f, 0.0f, -1.0f});
+  addQuad(mesh, {{-0.5f, -0.5f, 0.0f}, {0, 0}}, {{0.5f, -0.5f, 0.0f}, {1, 0}},
+          {{0.5f, 0.5f, 0.0f}, {1, 1}}, {{-0.5f, 0.5f, 0.0f}, {0, 1}}, {0.0f, 0.0f, -1.0f});
   return mesh;
 }
 

@@ -7,11 +7,15 @@
 
 namespace platform {
 
-/// One triangle of a mesh, wound so that cross(b - a, c - a) points out of the shape.
+/// One triangle of a mesh, wound so that cross(b - a, c - a) points out of the shape, with
+/// the texture coordinates of its corners (0..1, v from the bottom of the image up).
 struct MeshTriangle {
   engine::Vec3 a;
   engine::Vec3 b;
   engine::Vec3 c;
+  engine::Vec2 uvA;
+  engine::Vec2 uvB;
+  engine::Vec2 uvC;
 };
 
 /// A primitive shape as triangles, in the object's own units.

@@ -21,6 +21,8 @@ struct SdlRenderer::QueuedObject {
   float distance = 0.0f;
   size_t order = 0;
   const engine::MeshRenderer* mesh = nullptr;
+  /// The material's texture, or null.
+  const CachedTexture* texture = nullptr;
 };
 
 namespace {
@@ -58,21 +60,26 @@ Color skyColorAt(const std::vector<Color>& colors, float t) {
           a.a + (b.a - a.a) * f};
 }
 
-// Keeps the part of a polygon in front of the near plane (z >= near). A triangle gives at
-// most four corners.
-int clipNear(const Vec3 (&in)[3], float near, Vec3 (&out)[4]) {
+// A triangle's corner in camera space with its texture coordinates.
+struct ViewCorner {
+  Vec3 p;
+  engine::Vec2 uv;
+};
+
+// Keeps the part of a triangle in front of the near plane (z >= near): at most four corners.
+int clipNear(const ViewCorner (&in)[3], float near, ViewCorner (&out)[4]) {
   int count = 0;
   for (int i = 0; i < 3; ++i) {
-    const Vec3& a = in[i];
-    const Vec3& b = in[(i + 1) % 3];
-    bool aIn = a.z >= near;
-    bool bIn = b.z >= near;
+    const ViewCorner& a = in[i];
+    const ViewCorner& b = in[(i + 1) % 3];
+    bool aIn = a.p.z >= near;
+    bool bIn = b.p.z >= near;
     if (aIn) {
       out[count++] = a;
     }
     if (aIn != bIn) {
-      float t = (near - a.z) / (b.z - a.z);
-      out[count++] = a + (b - a) * t;
+      float t = (near - a.p.z) / (b.p.z - a.p.z);
+      out[count++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
     }
   }
   return count;
@@ -209,9 +216,16 @@ void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& cam
       continue;
     }
     Vec3 centre = view_.transformPoint(mesh->gameObject().transform().position());
+    const CachedTexture* texture = nullptr;
+    if (material != nullptr && !material->texture.empty()) {
+      texture = &textures_.get(material->texture);
+      if (texture->texture == nullptr) {
+        texture = nullptr;
+      }
+    }
     queue_.push_back(
         {material != nullptr ? material->renderQueue : engine::Material::kGeometryQueue,
-         engine::dot(centre, centre), queue_.size(), mesh});
+         engine::dot(centre, centre), queue_.size(), mesh, texture});
   }
   std::sort(queue_.begin(), queue_.end(), [](const QueuedObject& a, const QueuedObject& b) {
     if (a.queue != b.queue) {
@@ -223,11 +237,18 @@ void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& cam
     return a.order < b.order;
   });
 
+  // One batch per queue; a textured material breaks its queue's batch where its texture
+  // starts and ends, as a draw call has one texture.
   for (size_t i = 0; i < queue_.size();) {
     Batch batch;
     batch.firstVertex = static_cast<int>(frame.vertices.size());
     int queue = queue_[i].queue;
-    for (; i < queue_.size() && queue_[i].queue == queue; ++i) {
+    const CachedTexture* texture = queue_[i].texture;
+    if (texture != nullptr) {
+      batch.texture = texture->texture;
+      batch.textureId = texture->id;
+    }
+    for (; i < queue_.size() && queue_[i].queue == queue && queue_[i].texture == texture; ++i) {
       emitMesh(queue_[i], frame);
     }
     batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
@@ -257,20 +278,24 @@ void SdlRenderer::emitMesh(const QueuedObject& object, Frame& frame) {
   const float aspect = h > 0.0f ? w / h : 1.0f;
 
   for (const MeshTriangle& triangle : primitiveMesh(renderer.shape).triangles) {
-    Vec3 p[3] = {modelView.transformPoint(triangle.a), modelView.transformPoint(triangle.b),
-                 modelView.transformPoint(triangle.c)};
-    if (p[0].z < near_ && p[1].z < near_ && p[2].z < near_) {
+    const ViewCorner corners[3] = {{modelView.transformPoint(triangle.a), triangle.uvA},
+                                   {modelView.transformPoint(triangle.b), triangle.uvB},
+                                   {modelView.transformPoint(triangle.c), triangle.uvC}};
+    const Vec3& p0 = corners[0].p;
+    const Vec3& p1 = corners[1].p;
+    const Vec3& p2 = corners[2].p;
+    if (p0.z < near_ && p1.z < near_ && p2.z < near_) {
       continue;
     }
-    if (p[0].z > far_ && p[1].z > far_ && p[2].z > far_) {
+    if (p0.z > far_ && p1.z > far_ && p2.z > far_) {
       continue;
     }
-    Vec3 normal = engine::cross(p[1] - p[0], p[2] - p[0]);
+    Vec3 normal = engine::cross(p1 - p0, p2 - p0);
     if (mirrored) {
       normal = -normal;
     }
     // The eye is at the origin of camera space: a face whose outside looks away is hidden.
-    if (engine::dot(normal, p[0]) >= 0.0f) {
+    if (engine::dot(normal, p0) >= 0.0f) {
       continue;
     }
     normal = engine::normalized(normal);
@@ -279,14 +304,15 @@ void SdlRenderer::emitMesh(const QueuedObject& object, Frame& frame) {
         toSdl({base.r * std::min(1.0f, ambient.r + settings_.lightColor.r * lit),
                base.g * std::min(1.0f, ambient.g + settings_.lightColor.g * lit),
                base.b * std::min(1.0f, ambient.b + settings_.lightColor.b * lit), base.a});
-    Vec3 clipped[4];
-    int count = clipNear(p, near_, clipped);
+    ViewCorner clipped[4];
+    int count = clipNear(corners, near_, clipped);
     SDL_Vertex v[4];
     for (int k = 0; k < count; ++k) {
-      const Vec3& q = clipped[k];
+      const Vec3& q = clipped[k].p;
       float x = (q.x / (q.z * tanHalf_ * aspect) + 1.0f) * 0.5f * w;
       float y = h - (q.y / (q.z * tanHalf_) + 1.0f) * 0.5f * h;
-      v[k] = {{x, y}, color, {0.0f, 0.0f}};
+      // Texture rows run from the top of the image.
+      v[k] = {{x, y}, color, {clipped[k].uv.x, 1.0f - clipped[k].uv.y}};
     }
     for (int k = 1; k + 1 < count; ++k) {
       frame.vertices.push_back(v[0]);

@@ -223,6 +223,20 @@ TEST(SdlRenderer, CameraCanvasFillsTheViewUnderOverlays) {
             kWidth * 46);
 }
 
+TEST(SdlRenderer, MaterialTextureMapsOntoTheMeshTheRightWayRound) {
+  Scene s("Painted");
+  s.world.renderSettings().ambientSkyColor = {1, 1, 1, 1};
+  s.draw();
+  // The atlas image is red on its left half and blue on its right.
+  auto red = [](SDL_Color c) { return near(c, 230, 20, 20, 4); };
+  auto blue = [](SDL_Color c) { return near(c, 20, 40, 230, 4); };
+  EXPECT_EQ(s.count({kWidth / 2 - 40, kHeight / 2 - 20, 30, 40}, red), 30 * 40);
+  EXPECT_EQ(s.count({kWidth / 2 + 10, kHeight / 2 - 20, 30, 40}, blue), 30 * 40);
+  // The quad behind is turned away from the camera: culled, it leaves the background bare.
+  EXPECT_TRUE(near(s.at(2, 2), 0, 0, 0, 0));
+  EXPECT_EQ(s.renderer.lastFrame().meshBatches, 1);
+}
+
 TEST(SdlRenderer, MeshesAreBatchedOnePerQueue) {
   Scene s("Shell");
   s.draw();
