@@ -55,7 +55,8 @@ TEST(SdlAudio, VoicesReplaceOneShotsOverlapAndStopEndsBoth) {
   AudioWorld t(true);
   ASSERT_TRUE(t.audio.hasDevice()) << t.audio.deviceError();
   auto music = t.audio.loadClip("MusicFile/Bgm/ha_bgm1", t.world.diagnostics());
-  auto effect = t.audio.loadClip("MusicFile/EventSe/e_se1", t.world.diagnostics());
+  // A long clip as the effect too, so that none ends by itself while the test counts.
+  auto effect = t.audio.loadClip("MusicFile/Bgm/ha_bgm2", t.world.diagnostics());
   ASSERT_NE(music, nullptr);
   ASSERT_NE(effect, nullptr);
   EXPECT_GT(music->lengthSeconds(), 1.0);
