@@ -119,6 +119,7 @@ void SdlRenderer::describe(engine::World& world, Frame& frame) {
   frame.vertices.clear();
   frame.batches.clear();
   frame.meshBatches = 0;
+  frame.skyCovers = false;
 
   cameras_.clear();
   for (engine::Camera* camera : world.index().cameras) {
@@ -195,6 +196,8 @@ void SdlRenderer::describeSky(engine::World& world, Frame& frame) {
   batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
   frame.batches.push_back(batch);
   ++frame.meshBatches;
+  frame.skyCovers =
+      std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
 }
 
 void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& camera, Frame& frame) {
@@ -453,8 +456,10 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
 
 void SdlRenderer::draw(const Frame& frame) {
   SDL_RenderSetClipRect(&renderer_, nullptr);
-  SDL_SetRenderDrawColor(&renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
-  SDL_RenderClear(&renderer_);
+  if (!frame.skyCovers) {
+    SDL_SetRenderDrawColor(&renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
+    SDL_RenderClear(&renderer_);
+  }
   SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
   for (const Batch& batch : frame.batches) {
     SDL_RenderSetClipRect(&renderer_, batch.clipped ? &batch.clip : nullptr);
@@ -466,9 +471,9 @@ void SdlRenderer::draw(const Frame& frame) {
 
 bool sameFrame(const SdlRenderer::Frame& a, const SdlRenderer::Frame& b) {
   static_assert(sizeof(SDL_Vertex) == 20, "vertices are compared byte by byte");
-  return a.width == b.width && a.height == b.height && a.clear.r == b.clear.r &&
-         a.clear.g == b.clear.g && a.clear.b == b.clear.b && a.batches == b.batches &&
-         a.vertices.size() == b.vertices.size() &&
+  return a.width == b.width && a.height == b.height && a.skyCovers == b.skyCovers &&
+         a.clear.r == b.clear.r && a.clear.g == b.clear.g && a.clear.b == b.clear.b &&
+         a.batches == b.batches && a.vertices.size() == b.vertices.size() &&
          (a.vertices.empty() || std::memcmp(a.vertices.data(), b.vertices.data(),
                                             a.vertices.size() * sizeof(SDL_Vertex)) == 0);
 }

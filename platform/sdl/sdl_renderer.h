@@ -79,6 +79,8 @@ class SdlRenderer {
     int width = 0;
     int height = 0;
     SDL_Color clear{0, 0, 0, 255};
+    /// Whether an opaque sky covers the whole picture, so clearing it first would be wasted.
+    bool skyCovers = false;
     std::vector<SDL_Vertex> vertices;
     std::vector<Batch> batches;
     /// Draw calls for the 3D part and for the UI, for the benchmark's breakdown.

@@ -25,11 +25,12 @@ struct Scene {
   engine::MemoryKeyValueStore store;
   engine::RecordingSystemServices services;
   engine::World world{files, store, services};
-  platform::OffscreenTarget target{kWidth, kHeight};
+  platform::OffscreenTarget target;
   platform::SdlRenderer renderer{target.renderer(), files, {}};
 
-  explicit Scene(const char* name) {
-    world.setScreenSize({kWidth, kHeight});
+  explicit Scene(const char* name, int width = kWidth, int height = kHeight)
+      : target(width, height) {
+    world.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     EXPECT_TRUE(world.loadSceneNow(name)) << name;
     world.step(1.0 / 60.0);
   }
@@ -100,6 +101,14 @@ TEST(SdlRenderer, SkyGradientFillsTheBackgroundFromTheBottomUp) {
   EXPECT_EQ(s.count({0, 0, kWidth, 4}, [](SDL_Color c) { return near(c, 255, 128, 0, 8); }),
             kWidth * 4);
   EXPECT_TRUE(near(s.at(kWidth / 3, kHeight / 2), 128, 64, 128, 10));
+  // The sky leaves no row bare, whatever the height; the picture is not cleared beneath it.
+  for (int height : {479, 481, 7}) {
+    Scene odd("Sky", 33, height);
+    odd.world.renderSettings().skybox = odd.world.materials().load("Materials/Sky");
+    odd.draw();
+    EXPECT_EQ(odd.count({0, 0, 33, height}, [](SDL_Color c) { return c.r + c.g + c.b == 0; }), 0)
+        << height;
+  }
 }
 
 TEST(SdlRenderer, BlackAmbientDarkensAWhiteBox) {
