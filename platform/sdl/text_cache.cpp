@@ -5,6 +5,13 @@
 
 namespace platform {
 
+namespace {
+
+// Font sizes kept open at once.
+constexpr size_t kMaxFonts = 16;
+
+}  // namespace
+
 size_t TextCache::KeyHash::operator()(const TextKey& key) const {
   size_t h = std::hash<std::string>{}(key.text);
   h ^= std::hash<int>{}(key.pixelSize) + 0x9e3779b9 + (h << 6) + (h >> 2);
@@ -38,6 +45,16 @@ TextCache::~TextCache() {
 TTF_Font* TextCache::font(int pixelSize) {
   if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
     return it->second;
+  }
+  // Rasterised texts do not need their font, so when a window being resized has asked for
+  // many sizes the old ones can all go.
+  if (fonts_.size() >= kMaxFonts) {
+    for (auto& [size, open] : fonts_) {
+      if (open != nullptr) {
+        TTF_CloseFont(open);
+      }
+    }
+    fonts_.clear();
   }
   TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
   fonts_.emplace(pixelSize, f);

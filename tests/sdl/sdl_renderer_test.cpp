@@ -204,6 +204,14 @@ TEST(SdlRenderer, UnchangedTextIsNotRasterisedAgain) {
   text->text = "鍵を使った。";
   EXPECT_TRUE(s.renderer.render(s.world));
   EXPECT_EQ(s.renderer.textsRasterised(), 2u);
+  // Many sizes, as while a window is resized, and back: the text still draws.
+  for (int size = 10; size < 60; ++size) {
+    text->fontSize = size;
+    s.renderer.render(s.world);
+  }
+  text->fontSize = 32;
+  s.draw();
+  EXPECT_GT(s.count({10, 360, 250, 100}, reddest), 100);
 }
 
 TEST(SdlRenderer, StillFrameIsNotDrawnAgain) {
