@@ -1,5 +1,7 @@
 #include "platform/sdl/text_cache.h"
 
+#include "platform/sdl/line_breaking.h"
+
 #include <functional>
 #include <vector>
 
@@ -75,9 +77,19 @@ const TextTexture& TextCache::get(const TextKey& key, std::uint64_t frame) {
     static constexpr int kAligns[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
                                       TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(f, kAligns[key.align < 0 || key.align > 2 ? 0 : key.align]);
+    // The lines are broken here rather than by SDL_ttf, which knows only spaces: Japanese
+    // lines break between characters, and never before a full stop or a small kana.
+    std::string lines = breakLines(
+        key.text,
+        [f](std::string_view run) {
+          std::string text(run);
+          int w = 0;
+          int h = 0;
+          return TTF_SizeUTF8(f, text.c_str(), &w, &h) == 0 ? w : 0;
+        },
+        key.wrapWidth);
     SDL_Surface* surface =
-        TTF_RenderUTF8_Blended_Wrapped(f, key.text.c_str(), SDL_Color{255, 255, 255, 255},
-                                       static_cast<Uint32>(key.wrapWidth > 0 ? key.wrapWidth : 0));
+        TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     ++rasterised_;
     if (surface != nullptr) {
       entry.texture = SDL_CreateTextureFromSurface(&renderer_, surface);
