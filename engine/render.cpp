@@ -31,6 +31,31 @@ struct FieldConverter<MeshShape> {
   }
 };
 
+namespace {
+
+bool readQueue(const nlohmann::json& value, int& out) {
+  static constexpr std::pair<std::string_view, int> kNames[] = {
+      {"background", Material::kBackgroundQueue},
+      {"geometry", Material::kGeometryQueue},
+      {"transparent", Material::kTransparentQueue},
+  };
+  if (value.is_number_integer()) {
+    out = value.get<int>();
+    return true;
+  }
+  if (value.is_string()) {
+    for (const auto& [name, queue] : kNames) {
+      if (value.get<std::string>() == name) {
+        out = queue;
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 std::shared_ptr<const Material> MaterialLibrary::load(std::string_view path) {
   if (auto it = cache_.find(path); it != cache_.end()) {
     return it->second;
@@ -59,6 +84,12 @@ std::shared_ptr<const Material> MaterialLibrary::load(std::string_view path) {
         ok = FieldConverter<Color>::read(doc["color"], none, material->color, why);
         if (!ok) {
           fail("field color: " + why);
+        }
+      }
+      if (ok && doc.contains("queue")) {
+        ok = readQueue(doc["queue"], material->renderQueue);
+        if (!ok) {
+          fail("field queue: expected background, geometry, transparent or an integer");
         }
       }
       if (ok && doc.contains("texture")) {

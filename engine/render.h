@@ -18,11 +18,17 @@ class Resources;
 
 /// A material resource (`resources/Materials/<name>.json`): a sky, drawn as a vertical
 /// gradient of `colors` from the bottom up, or a surface with a `color` and an optional
-/// `texture` (an image path with its extension).
+/// `texture` (an image path with its extension). `queue` orders drawing: lower queues are
+/// drawn first ("background" 1000, "geometry" 2000, the default, "transparent" 3000, or a
+/// number), so a room's shell in the background queue never hides what stands in it.
 struct Material {
   enum class Kind { Sky, Surface };
+  static constexpr int kBackgroundQueue = 1000;
+  static constexpr int kGeometryQueue = 2000;
+  static constexpr int kTransparentQueue = 3000;
   std::string path;
   Kind kind = Kind::Surface;
+  int renderQueue = kGeometryQueue;
   std::vector<Color> colors;
   Color color;
   std::string texture;

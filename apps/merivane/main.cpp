@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "apps/merivane/desktop_run.h"
 #include "apps/merivane/headless_run.h"
 #include "platform/posix/posix_file_system.h"
 
@@ -15,6 +16,8 @@ constexpr const char* kUsage =
     "usage: merivane --headless [--script FILE|-] [--resources DIR] [--store FILE]\n"
     "                [--lang ja|en] [--pretty] [--strict]\n"
     "                [--ads online|offline] [--ad-fill on|off] [--ad-latency SECONDS]\n"
+    "       merivane [--screenshot FILE.png] [--script FILE|-] [--frames N] [--size WxH] ...\n"
+    "                (without --headless: the window, or an offscreen screenshot)\n"
     "\n"
     "  --headless        run without a display at a fixed 1/60 s per frame\n"
     "  --script FILE     play script to carry out ('-' reads standard input);\n"
@@ -48,6 +51,10 @@ int usageError(const std::string& message) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  const std::string resources = isDirectory("resources") ? "resources" : MERIVANE_SOURCE_RESOURCES;
+  if (!app::isHeadlessCommandLine(argc, argv)) {
+    return app::runDesktop(argc, argv, resources);
+  }
   app::HeadlessRunOptions options;
   options.platform.language = languageFromEnvironment();
   options.platform.resourcesDir =
@@ -117,7 +124,7 @@ int main(int argc, char** argv) {
     }
   }
   if (!headless) {
-    return usageError("this build runs headless only: add --headless");
+    return usageError("--headless is missing");
   }
   if (!isDirectory(options.platform.resourcesDir)) {
     return usageError("no content folder at '" + options.platform.resourcesDir + "'");

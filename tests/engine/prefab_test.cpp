@@ -97,4 +97,19 @@ TEST(Materials, SkiesAndSurfaces) {
   EXPECT_TRUE(t.world.diagnostics().contains("Materials/Gone.json"));
 }
 
+TEST(Materials, RenderQueueByNameOrNumber) {
+  enginetest::TestWorld t;
+  t.files.add("Materials/Shell.json", R"({"color": "#808080", "queue": "background"})");
+  t.files.add("Materials/Glass.json", R"({"color": "#FFFFFF80", "queue": 3100})");
+  t.files.add("Materials/Plain.json", R"({"color": "#FFFFFF"})");
+  t.files.add("Materials/Odd.json", R"({"color": "#FFFFFF", "queue": "front"})");
+  EXPECT_EQ(t.world.materials().load("Materials/Shell")->renderQueue,
+            engine::Material::kBackgroundQueue);
+  EXPECT_EQ(t.world.materials().load("Materials/Glass")->renderQueue, 3100);
+  EXPECT_EQ(t.world.materials().load("Materials/Plain")->renderQueue,
+            engine::Material::kGeometryQueue);
+  EXPECT_EQ(t.world.materials().load("Materials/Odd"), nullptr);
+  EXPECT_TRUE(t.world.diagnostics().contains("field queue"));
+}
+
 }  // namespace

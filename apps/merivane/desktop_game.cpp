@@ -1,0 +1,53 @@
+#include "apps/merivane/desktop_game.h"
+
+#include <ostream>
+
+#include "game/app/defines_common.h"
+#include "game/app/game_components.h"
+#include "platform/posix/durable_file_store.h"
+
+namespace app {
+
+namespace {
+
+std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
+                                                 bool preferenceStore, std::string& problem) {
+  std::optional<std::string> path = options.storePath;
+  if (!path && preferenceStore) {
+    path = platform::preferenceStorePath(problem);
+  }
+  if (!path) {
+    return std::make_unique<engine::MemoryKeyValueStore>();
+  }
+  auto store = std::make_unique<platform::DurableFileStore>(*path);
+  if (!store->openError().empty()) {
+    problem = store->openError();
+  }
+  return store;
+}
+
+}  // namespace
+
+DesktopGame::DesktopGame(const DesktopOptions& options, bool withAudioDevice, bool preferenceStore,
+                         std::ostream& err)
+    : files_(options.resourcesDir),
+      store_(openStore(options, preferenceStore, storeProblem_)),
+      services_(options.language),
+      audio_(files_, withAudioDevice),
+      world_(files_, *store_, services_) {
+  world_.setAudio(&audio_);
+  world_.setAds(&ads_);
+  world_.diagnostics().setSink([&err](const engine::Diagnostic& d) {
+    err << "merivane: " << d.where << ": " << d.what << "\n";
+  });
+  if (!storeProblem_.empty()) {
+    world_.diagnostics().report("store", storeProblem_);
+  }
+  game::registerGameComponents(world_.registry());
+}
+
+bool DesktopGame::start() {
+  return world_.loadSceneNow(game::scene_names::kHome);
+}
+
+}  // namespace app

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+
+#include "apps/merivane/desktop_run.h"
+#include "engine/key_value_store.h"
+#include "engine/world.h"
+#include "platform/ads/simulated_ad_network.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_services.h"
+
+namespace app {
+
+/// The game as the desktop runs it: the content folder, the saved game's store, the system
+/// services, SDL_mixer sound, the simulated ad network and the world, torn down in the right order
+/// (the world first).
+class DesktopGame {
+ public:
+  /// `withAudioDevice`: open the sound device (a screenshot does not). `preferenceStore`:
+  /// without --store, keep the saved game in the user's preference folder instead of memory.
+  /// Diagnostics go to `err` as they happen.
+  DesktopGame(const DesktopOptions& options, bool withAudioDevice, bool preferenceStore,
+              std::ostream& err);
+
+  engine::World& world() { return world_; }
+  const engine::FileSystem& files() const { return files_; }
+  platform::SdlSystemServices& services() { return services_; }
+  /// The simulated ad network the game's placements use (online, filling, 1 s latency).
+  platform::SimulatedAdNetwork& ads() { return ads_; }
+  /// Loads the first scene; false (reported) when it does not load.
+  bool start();
+
+ private:
+  platform::PosixFileSystem files_;
+  std::unique_ptr<engine::KeyValueStore> store_;
+  std::string storeProblem_;
+  platform::SdlSystemServices services_;
+  platform::SdlAudio audio_;
+  platform::SimulatedAdNetwork ads_;
+  engine::World world_;
+};
+
+}  // namespace app

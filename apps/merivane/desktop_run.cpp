@@ -1,0 +1,126 @@
+#include "apps/merivane/desktop_run.h"
+
+#include <sys/stat.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <iostream>
+#include <iterator>
+
+#include "platform/posix/posix_file_system.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: merivane [--screenshot FILE.png] [--script FILE|-] [--frames N] [--size WxH]\n"
+    "                [--resources DIR] [--store FILE] [--lang ja|en] [--font FILE]\n"
+    "       merivane --headless ...   (see merivane --help)\n"
+    "\n"
+    "  (no flags)          open the game's window\n"
+    "  --screenshot FILE   draw offscreen (no display needed) and write the last frame as PNG\n"
+    "  --script FILE       play script carried out frame by frame ('-' reads standard input)\n"
+    "  --frames N          quit the window after N frames; a screenshot is taken after N frames\n"
+    "  --size WxH          window size in points or screenshot size in pixels (default 540x960)\n"
+    "  --resources DIR     the content folder (default: ./resources, else the source tree's)\n"
+    "  --store FILE        the saved game's file (default: the user's preference folder for\n"
+    "                      the window, memory for a screenshot)\n"
+    "  --lang ja|en        the system language the game sees (default: the system's)\n"
+    "  --font FILE         the font for texts (default: MERIVANE_FONT, else IPA Gothic)\n";
+
+bool isDirectory(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int usageError(const std::string& message) {
+  std::cerr << "merivane: " << message << "\n\n" << kUsage;
+  return 2;
+}
+
+bool parseLong(const char* text, long& out) {
+  const char* end = text + std::strlen(text);
+  auto [p, ec] = std::from_chars(text, end, out);
+  return ec == std::errc() && p == end;
+}
+
+}  // namespace
+
+bool isHeadlessCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--headless") == 0 || std::strcmp(argv[i], "--help") == 0 ||
+        std::strcmp(argv[i], "-h") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int runDesktop(int argc, char** argv, const std::string& defaultResources) {
+  DesktopOptions options;
+  options.resourcesDir = defaultResources;
+  if (const char* font = std::getenv("MERIVANE_FONT"); font != nullptr && *font != '\0') {
+    options.fontPath = font;
+  }
+  std::string scriptPath;
+  for (int i = 1; i < argc; ++i) {
+    std::string arg = argv[i];
+    if (i + 1 >= argc) {
+      return usageError("unknown argument or missing value: '" + arg + "'");
+    }
+    const char* v = argv[++i];
+    if (arg == "--screenshot") {
+      options.screenshotPath = v;
+    } else if (arg == "--script") {
+      scriptPath = v;
+    } else if (arg == "--frames") {
+      if (!parseLong(v, options.frames) || options.frames < 0) {
+        return usageError("--frames takes a whole number of frames, 0 or more");
+      }
+    } else if (arg == "--size") {
+      long w = 0;
+      long h = 0;
+      std::string size = v;
+      size_t x = size.find('x');
+      if (x == std::string::npos || !parseLong(size.substr(0, x).c_str(), w) ||
+          !parseLong(size.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 8192 || h > 8192) {
+        return usageError("--size takes WIDTHxHEIGHT, each 1 to 8192");
+      }
+      options.width = static_cast<int>(w);
+      options.height = static_cast<int>(h);
+    } else if (arg == "--resources") {
+      options.resourcesDir = v;
+    } else if (arg == "--store") {
+      options.storePath = std::string(v);
+    } else if (arg == "--font") {
+      options.fontPath = v;
+    } else if (arg == "--lang") {
+      if (std::strcmp(v, "ja") == 0) {
+        options.language = engine::SystemLanguage::Japanese;
+      } else if (std::strcmp(v, "en") == 0) {
+        options.language = engine::SystemLanguage::English;
+      } else {
+        return usageError("--lang takes ja or en");
+      }
+    } else {
+      return usageError("unknown argument '" + arg + "'");
+    }
+  }
+  if (!isDirectory(options.resourcesDir)) {
+    return usageError("no content folder at '" + options.resourcesDir + "'");
+  }
+  if (scriptPath == "-") {
+    options.script = std::string(std::istreambuf_iterator<char>(std::cin), {});
+  } else if (!scriptPath.empty()) {
+    options.script = platform::readWholeFile(scriptPath);
+    if (!options.script) {
+      return usageError("cannot read the script '" + scriptPath + "'");
+    }
+  }
+  return options.screenshotPath.empty() ? runWindow(options, std::cerr)
+                                        : runScreenshot(options, std::cerr);
+}
+
+}  // namespace app

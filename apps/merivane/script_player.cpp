@@ -1,0 +1,101 @@
+#include "apps/merivane/script_player.h"
+
+#include <ostream>
+
+#include "engine/input.h"
+#include "engine/world.h"
+#include "platform/ads/simulated_ad_network.h"
+#include "platform/headless/script_targets.h"
+
+namespace app {
+
+bool ScriptPlayer::beforeFrame(engine::World& world, std::ostream& err) {
+  if (releasePending_) {
+    releasePending_ = false;
+    world.input().release(releaseAt_);
+    return true;
+  }
+  if (framesLeft_ > 0) {
+    --framesLeft_;
+    return true;
+  }
+  if (until_ >= 0.0) {
+    if (world.timeSeconds() < until_) {
+      return true;
+    }
+    until_ = -1.0;
+  }
+  while (next_ < commands_.size()) {
+    const platform::PlayCommand& command = commands_[next_++];
+    using Kind = platform::PlayCommand::Kind;
+    switch (command.kind) {
+      case Kind::Dump:
+        continue;
+      case Kind::Frames:
+        if (command.frames == 0) {
+          continue;
+        }
+        framesLeft_ = command.frames - 1;
+        return true;
+      case Kind::Seconds:
+        until_ = world.timeSeconds() + command.seconds - 1e-9;
+        if (world.timeSeconds() >= until_) {
+          until_ = -1.0;
+          continue;
+        }
+        return true;
+      case Kind::Tap:
+      case Kind::Click: {
+        const bool tap = command.kind == Kind::Tap;
+        engine::GameObject* object = platform::findByPath(world, command.path);
+        engine::Vec2 point;
+        std::string why = "no object at this path";
+        if (object == nullptr || !(tap ? platform::tapPoint(world, *object, point, why)
+                                       : platform::clickPoint(world, *object, point, why))) {
+          err << "merivane: script line " << command.line << ": " << (tap ? "tap " : "click ")
+              << command.path << ": " << why << "\n";
+          failed_ = true;
+          return false;
+        }
+        world.input().press(point);
+        releasePending_ = true;
+        releaseAt_ = point;
+        return true;
+      }
+      case Kind::Press:
+        world.input().press({command.x, command.y});
+        return true;
+      case Kind::Release:
+        world.input().release({command.x, command.y});
+        return true;
+      case Kind::Load:
+        world.loadScene(command.scene,
+                        command.additive ? engine::LoadMode::Additive : engine::LoadMode::Single);
+        return true;
+      case Kind::AdWatch:
+      case Kind::AdClose:
+      case Kind::AdNetwork:
+      case Kind::AdFill: {
+        auto* network = dynamic_cast<platform::SimulatedAdNetwork*>(world.ads());
+        const bool watch = command.kind == Kind::AdWatch;
+        if (command.kind == Kind::AdNetwork || command.kind == Kind::AdFill) {
+          if (network != nullptr) {
+            command.kind == Kind::AdNetwork ? network->setOnline(command.flag)
+                                            : network->setFill(command.flag);
+          }
+          continue;
+        }
+        if (network == nullptr || !(watch ? network->watchToReward() : network->closeShown())) {
+          err << "merivane: script line " << command.line << ": ad " << (watch ? "watch" : "close")
+              << ": no advertisement is on screen\n";
+          failed_ = true;
+          return false;
+        }
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace app

@@ -1,0 +1,114 @@
+#include <SDL.h>
+
+#include <cstring>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "apps/merivane/desktop_game.h"
+#include "apps/merivane/desktop_run.h"
+#include "apps/merivane/script_player.h"
+#include "platform/sdl/sdl_renderer.h"
+#include "platform/sdl/sdl_window.h"
+
+namespace app {
+
+namespace {
+
+int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostream& err) {
+  platform::SdlWindow window("Merivane", options.width, options.height);
+  if (!window.ok()) {
+    err << "merivane: " << window.error() << "\n";
+    return 4;
+  }
+  DesktopGame game(options, true, true, err);
+  platform::RendererSettings settings;
+  settings.fontPath = options.fontPath;
+  platform::SdlRenderer renderer(window.renderer(), game.files(), settings);
+  if (!renderer.hasFont()) {
+    err << "merivane: cannot open the font " << options.fontPath << "; texts are not drawn\n";
+  }
+  engine::World& world = game.world();
+  world.setScreenSize(window.drawableSize());
+  game.start();
+
+  platform::FramePacer pacer;
+  platform::PointerTranslator pointer;
+  bool redraw = true;
+  for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      if (event.type == SDL_QUIT) {
+        quit = true;
+      } else if (event.type == SDL_WINDOWEVENT &&
+                 (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+        redraw = true;
+      } else {
+        pointer.translate(event, window.windowSize(), window.drawableSize(), world.input());
+      }
+    }
+    if (quit) {
+      break;
+    }
+    if (script != nullptr && !script->beforeFrame(world, err)) {
+      if (script->failed()) {
+        return 3;
+      }
+      if (options.frames < 0) {
+        break;
+      }
+      script = nullptr;
+    }
+    // The game sees the drawable's pixels, which on a high-DPI screen outnumber the points.
+    world.setScreenSize(window.drawableSize());
+    world.step(platform::frameDelta(pacer.tick()));
+    window.setVSync(world.services().vSyncCount());
+    if (renderer.render(world, redraw)) {
+      SDL_RenderPresent(&window.renderer());
+    }
+    redraw = false;
+    pacer.waitForNextFrame(world.services().targetFrameRate());
+  }
+  return 0;
+}
+
+}  // namespace
+
+int runWindow(const DesktopOptions& options, std::ostream& err) {
+  std::optional<ScriptPlayer> script;
+  if (options.script) {
+    platform::PlayScript parsed = platform::parsePlayScript(*options.script);
+    if (parsed.error) {
+      err << "merivane: " << parsed.error->describe() << "\n";
+      return 2;
+    }
+    script.emplace(std::move(parsed.commands));
+  }
+  bool initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+  std::string why = initialised ? "" : SDL_GetError();
+  // Without a display SDL falls back to drivers that show nothing; only a driver asked for by
+  // name (SDL_VIDEODRIVER) is taken as meant.
+  if (initialised && SDL_GetHint(SDL_HINT_VIDEODRIVER) == nullptr) {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver != nullptr &&
+        (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0)) {
+      why = std::string("only SDL's ") + driver + " video driver is available";
+      SDL_Quit();
+      initialised = false;
+    }
+  }
+  if (!initialised) {
+    err << "merivane: there is no display to open the window on (" << why << ").\n"
+        << "Without a display, play headless or draw a screenshot instead:\n"
+        << "  merivane --headless --script plays/start.play --pretty\n"
+        << "  merivane --screenshot home.png --frames 60\n";
+    return 4;
+  }
+  int code = playInWindow(options, script ? &*script : nullptr, err);
+  SDL_Quit();
+  return code;
+}
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Peak memory (maximum resident set) and CPU time of the game process over 60 seconds in its
+# window on the real content, under a virtual display. Uses a release build in build-rel/.
+#   bash bench/game_memory.sh [SCRIPT]   (a play script to carry out first; default: none)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${BUILD_DIR:-build-rel}
+if [ ! -x "$build/merivane" ]; then
+  cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
+  cmake --build "$build" --target merivane
+fi
+if [ ! -x /usr/bin/time ]; then
+  echo "game_memory: needs /usr/bin/time (Debian package 'time')" >&2
+  exit 2
+fi
+script=()
+if [ $# -gt 0 ]; then
+  script=(--script "$1")
+fi
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+xvfb-run -a -s "-screen 0 1080x1920x24" \
+  /usr/bin/time -o "$report" -f "%M %U %S %e" \
+  "$build/merivane" --resources resources "${script[@]}" --frames 3600 2>/dev/null
+read -r rss user sys wall <"$report"
+echo "peak resident memory: $((rss / 1024)) MiB ($rss KiB)"
+echo "CPU: user ${user} s + system ${sys} s over ${wall} s of wall time"

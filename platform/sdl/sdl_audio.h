@@ -1,0 +1,69 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+class FileSystem;
+}
+
+namespace platform {
+
+/// Sound through SDL_mixer. Each audio source gets a mixer channel of its own for its voice
+/// (play, loop, volume, stop); one-shots take any free channel, so they overlap, and are
+/// stopped with their source. Clips are `<path>.ogg`, then `<path>.wav`, decoded once each
+/// and kept while the backend lives.
+///
+/// Without an audio device (none opens, or `openDevice` is false) clips still load, with the
+/// length their file's header gives, and nothing sounds: the game runs the same. Does not own
+/// the file system; it must outlive the backend, and the backend every world it serves.
+class SdlAudio final : public engine::AudioBackend {
+ public:
+  explicit SdlAudio(const engine::FileSystem& files, bool openDevice = true);
+  ~SdlAudio() override;
+  SdlAudio(const SdlAudio&) = delete;
+  SdlAudio& operator=(const SdlAudio&) = delete;
+
+  /// Whether an audio device is open.
+  bool hasDevice() const { return device_; }
+  /// Why no device is open (empty when one is).
+  const std::string& deviceError() const { return deviceError_; }
+  /// Mixer channels sounding now (0 without a device).
+  int channelsPlaying() const;
+
+  std::shared_ptr<const engine::AudioClip> loadClip(std::string_view path,
+                                                    engine::Diagnostics& diagnostics) override;
+  void sourcePlayed(const engine::AudioSource& source, const engine::AudioClip* clip) override;
+  void sourcePlayedOneShot(const engine::AudioSource& source, const engine::AudioClip& clip,
+                           float volume) override;
+  void sourceStopped(const engine::AudioSource& source) override;
+  void sourceVolumeChanged(const engine::AudioSource& source, float volume) override;
+  void sourceRemoved(const engine::AudioSource& source) override;
+
+ private:
+  int freeChannel();
+  int voiceOf(const engine::AudioSource& source);
+  Mix_Chunk* chunkOf(const engine::AudioClip& clip) const;
+
+  const engine::FileSystem& files_;
+  bool device_ = false;
+  std::string deviceError_;
+  int sampleRate_ = 0;
+  int bytesPerFrame_ = 0;
+  std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips_;
+  std::unordered_map<const engine::AudioClip*, Mix_Chunk*> chunks_;
+  std::unordered_map<const engine::AudioSource*, int> voices_;
+  /// Per mixer channel: whose one-shot it plays (null: none), and whether it is a voice.
+  std::vector<const engine::AudioSource*> oneShotOwner_;
+  std::vector<bool> isVoice_;
+};
+
+}  // namespace platform

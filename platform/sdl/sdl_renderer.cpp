@@ -1,0 +1,485 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/camera.h"
+#include "engine/render.h"
+#include "engine/sprite.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "platform/sdl/meshes.h"
+
+namespace platform {
+
+using engine::Color;
+using engine::Vec3;
+
+struct SdlRenderer::QueuedObject {
+  int queue = engine::Material::kGeometryQueue;
+  float distance = 0.0f;
+  size_t order = 0;
+  const engine::MeshRenderer* mesh = nullptr;
+  /// The material's texture, or null.
+  const CachedTexture* texture = nullptr;
+};
+
+namespace {
+
+// Frames a text may go undrawn before its texture is dropped.
+constexpr std::uint64_t kTextKeepFrames = 600;
+
+Uint8 channel(float value) {
+  return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f));
+}
+
+SDL_Color toSdl(Color c) {
+  return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
+}
+
+float determinant3(const engine::Mat4& m) {
+  return m.at(0, 0) * (m.at(1, 1) * m.at(2, 2) - m.at(1, 2) * m.at(2, 1)) -
+         m.at(0, 1) * (m.at(1, 0) * m.at(2, 2) - m.at(1, 2) * m.at(2, 0)) +
+         m.at(0, 2) * (m.at(1, 0) * m.at(2, 1) - m.at(1, 1) * m.at(2, 0));
+}
+
+constexpr int kSkyStripPixels = 4;
+
+// The gradient's colour at `t` (0 bottom, 1 top): the colours are evenly spaced keys.
+Color skyColorAt(const std::vector<Color>& colors, float t) {
+  if (colors.size() == 1) {
+    return colors[0];
+  }
+  float at = std::clamp(t, 0.0f, 1.0f) * static_cast<float>(colors.size() - 1);
+  size_t i = std::min(static_cast<size_t>(at), colors.size() - 2);
+  float f = at - static_cast<float>(i);
+  const Color& a = colors[i];
+  const Color& b = colors[i + 1];
+  return {a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f,
+          a.a + (b.a - a.a) * f};
+}
+
+// A triangle's corner in camera space with its texture coordinates.
+struct ViewCorner {
+  Vec3 p;
+  engine::Vec2 uv;
+};
+
+// Keeps the part of a triangle in front of the near plane (z >= near): at most four corners.
+int clipNear(const ViewCorner (&in)[3], float near, ViewCorner (&out)[4]) {
+  int count = 0;
+  for (int i = 0; i < 3; ++i) {
+    const ViewCorner& a = in[i];
+    const ViewCorner& b = in[(i + 1) % 3];
+    bool aIn = a.p.z >= near;
+    bool bIn = b.p.z >= near;
+    if (aIn) {
+      out[count++] = a;
+    }
+    if (aIn != bIn) {
+      float t = (near - a.p.z) / (b.p.z - a.p.z);
+      out[count++] = {a.p + (b.p - a.p) * t, a.uv + (b.uv - a.uv) * t};
+    }
+  }
+  return count;
+}
+
+}  // namespace
+
+SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files,
+                         RendererSettings settings)
+    : renderer_(renderer),
+      settings_(std::move(settings)),
+      textures_(renderer, files),
+      texts_(renderer, settings_.fontPath) {}
+
+SdlRenderer::~SdlRenderer() = default;
+
+bool SdlRenderer::render(engine::World& world, bool force) {
+  describe(world, next_);
+  bool changed = force || !hasDrawn_ || !sameFrame(next_, drawn_);
+  if (changed) {
+    draw(next_);
+    std::swap(next_, drawn_);
+    hasDrawn_ = true;
+    ++framesDrawn_;
+  }
+  if (frameCounter_ % kTextKeepFrames == 0) {
+    texts_.dropUnusedSince(frameCounter_, kTextKeepFrames);
+  }
+  return changed;
+}
+
+void SdlRenderer::describe(engine::World& world, Frame& frame) {
+  ++frameCounter_;
+  engine::Vec2 screen = world.screenSize();
+  frame.width = static_cast<int>(std::lround(screen.x));
+  frame.height = static_cast<int>(std::lround(screen.y));
+  frame.vertices.clear();
+  frame.batches.clear();
+  frame.meshBatches = 0;
+  frame.skyCovers = false;
+
+  cameras_.clear();
+  for (engine::Camera* camera : world.index().cameras) {
+    if (camera->isActiveAndEnabled()) {
+      cameras_.push_back(camera);
+    }
+  }
+  // Cameras draw by depth; equal depths keep the order they woke in.
+  for (size_t i = 1; i < cameras_.size(); ++i) {
+    for (size_t j = i; j > 0 && cameras_[j]->depth < cameras_[j - 1]->depth; --j) {
+      std::swap(cameras_[j], cameras_[j - 1]);
+    }
+  }
+  frame.clear = cameras_.empty() ? SDL_Color{0, 0, 0, 255} : toSdl(cameras_[0]->backgroundColor);
+  frame.clear.a = 255;
+
+  describeSky(world, frame);
+  for (const engine::Camera* camera : cameras_) {
+    describeCamera(world, *camera, frame);
+  }
+
+  canvases_.clear();
+  for (engine::Canvas* canvas : world.index().canvases) {
+    if (canvas->isActiveAndEnabled() && engine::rootCanvasOf(canvas->gameObject()) == canvas) {
+      canvases_.push_back(canvas);
+    }
+  }
+  // Camera canvases under overlays, then by sorting order; otherwise in the order they woke.
+  auto below = [](const engine::Canvas* a, const engine::Canvas* b) {
+    bool aOverlay = a->eventCamera() == nullptr;
+    bool bOverlay = b->eventCamera() == nullptr;
+    if (aOverlay != bOverlay) {
+      return !aOverlay;
+    }
+    return a->sortingOrder < b->sortingOrder;
+  };
+  for (size_t i = 1; i < canvases_.size(); ++i) {
+    for (size_t j = i; j > 0 && below(canvases_[j], canvases_[j - 1]); --j) {
+      std::swap(canvases_[j], canvases_[j - 1]);
+    }
+  }
+  for (engine::Canvas* canvas : canvases_) {
+    describeCanvas(world, *canvas, frame);
+  }
+}
+
+void SdlRenderer::describeSky(engine::World& world, Frame& frame) {
+  const engine::Material* sky = world.renderSettings().skybox.get();
+  if (sky == nullptr || sky->kind != engine::Material::Kind::Sky || sky->colors.empty()) {
+    return;
+  }
+  const auto w = static_cast<float>(frame.width);
+  const auto h = static_cast<float>(frame.height);
+  const std::vector<Color>& colors = sky->colors;
+  Batch batch;
+  batch.firstVertex = static_cast<int>(frame.vertices.size());
+  // Strips of one colour each, a few pixels high: a software renderer fills those row by row
+  // far faster than it shades a gradient pixel by pixel, and the steps cannot be seen.
+  const int strips = std::max(1, frame.height / kSkyStripPixels);
+  for (int i = 0; i < strips; ++i) {
+    float bottom = h * (1.0f - static_cast<float>(i) / static_cast<float>(strips));
+    float top = h * (1.0f - static_cast<float>(i + 1) / static_cast<float>(strips));
+    // The colour at the strip's middle, from the bottom (0) to the top (1).
+    float t = (static_cast<float>(i) + 0.5f) / static_cast<float>(strips);
+    SDL_Color color = toSdl(skyColorAt(colors, t));
+    SDL_Vertex v[4] = {{{0.0f, bottom}, color, {0, 0}},
+                       {{w, bottom}, color, {0, 0}},
+                       {{w, top}, color, {0, 0}},
+                       {{0.0f, top}, color, {0, 0}}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      frame.vertices.push_back(v[k]);
+    }
+  }
+  batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
+  frame.batches.push_back(batch);
+  ++frame.meshBatches;
+  frame.skyCovers =
+      std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
+}
+
+void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& camera, Frame& frame) {
+  view_ = camera.worldToCamera();
+  tanHalf_ = std::tan(camera.fieldOfView * engine::kDegToRad * 0.5f);
+  near_ = std::max(camera.nearClipPlane, 1e-4f);
+  far_ = camera.farClipPlane;
+  lightInCamera_ = engine::normalized(view_.transformVector(settings_.lightDirection));
+
+  meshes_.clear();
+  world.findComponents(meshes_);
+  queue_.clear();
+  for (const engine::MeshRenderer* mesh : meshes_) {
+    if (!mesh->isActiveAndEnabled()) {
+      continue;
+    }
+    const engine::Material* material = mesh->loadedMaterial();
+    if (material != nullptr && material->kind == engine::Material::Kind::Sky) {
+      continue;
+    }
+    Vec3 centre = view_.transformPoint(mesh->gameObject().transform().position());
+    const CachedTexture* texture = nullptr;
+    if (material != nullptr && !material->texture.empty()) {
+      texture = &textures_.get(material->texture);
+      if (texture->texture == nullptr) {
+        texture = nullptr;
+      }
+    }
+    // Unlit solids (debug outlines) are translucent: drawn after everything they overlay.
+    const int queue = mesh->unlit           ? engine::Material::kTransparentQueue
+                      : material != nullptr ? material->renderQueue
+                                            : engine::Material::kGeometryQueue;
+    queue_.push_back({queue, engine::dot(centre, centre), queue_.size(), mesh, texture});
+  }
+  std::sort(queue_.begin(), queue_.end(), [](const QueuedObject& a, const QueuedObject& b) {
+    if (a.queue != b.queue) {
+      return a.queue < b.queue;
+    }
+    if (a.distance != b.distance) {
+      return a.distance > b.distance;
+    }
+    return a.order < b.order;
+  });
+
+  // One batch per queue; a textured material breaks its queue's batch where its texture
+  // starts and ends, as a draw call has one texture.
+  for (size_t i = 0; i < queue_.size();) {
+    Batch batch;
+    batch.firstVertex = static_cast<int>(frame.vertices.size());
+    int queue = queue_[i].queue;
+    const CachedTexture* texture = queue_[i].texture;
+    if (texture != nullptr) {
+      batch.texture = texture->texture;
+      batch.textureId = texture->id;
+    }
+    for (; i < queue_.size() && queue_[i].queue == queue && queue_[i].texture == texture; ++i) {
+      emitMesh(queue_[i], frame);
+    }
+    batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
+    if (batch.vertexCount > 0) {
+      frame.batches.push_back(batch);
+      ++frame.meshBatches;
+    }
+  }
+  (void)world;
+}
+
+void SdlRenderer::emitMesh(const QueuedObject& object, Frame& frame) {
+  const engine::MeshRenderer& renderer = *object.mesh;
+  const engine::Material* material = renderer.loadedMaterial();
+  Color base = material != nullptr ? material->color : Color{};
+  base = {base.r * renderer.tint.r, base.g * renderer.tint.g, base.b * renderer.tint.b,
+          base.a * renderer.tint.a};
+  if (base.a <= 0.0f) {
+    return;
+  }
+  const Color ambient = renderer.world().renderSettings().ambientSkyColor;
+  const engine::Mat4 modelView = view_ * renderer.gameObject().transform().localToWorld();
+  // A mirroring scale turns every triangle over.
+  const bool mirrored = determinant3(modelView) < 0.0f;
+  const float w = static_cast<float>(frame.width);
+  const float h = static_cast<float>(frame.height);
+  const float aspect = h > 0.0f ? w / h : 1.0f;
+
+  for (const MeshTriangle& triangle : primitiveMesh(renderer.shape).triangles) {
+    const ViewCorner corners[3] = {{modelView.transformPoint(triangle.a), triangle.uvA},
+                                   {modelView.transformPoint(triangle.b), triangle.uvB},
+                                   {modelView.transformPoint(triangle.c), triangle.uvC}};
+    const Vec3& p0 = corners[0].p;
+    const Vec3& p1 = corners[1].p;
+    const Vec3& p2 = corners[2].p;
+    if (p0.z < near_ && p1.z < near_ && p2.z < near_) {
+      continue;
+    }
+    if (p0.z > far_ && p1.z > far_ && p2.z > far_) {
+      continue;
+    }
+    Vec3 normal = engine::cross(p1 - p0, p2 - p0);
+    if (mirrored) {
+      normal = -normal;
+    }
+    // The eye is at the origin of camera space: a face whose outside looks away is hidden.
+    if (engine::dot(normal, p0) >= 0.0f) {
+      continue;
+    }
+    normal = engine::normalized(normal);
+    float lit = std::max(0.0f, -engine::dot(normal, lightInCamera_));
+    SDL_Color color =
+        renderer.unlit
+            ? toSdl(base)
+            : toSdl({base.r * std::min(1.0f, ambient.r + settings_.lightColor.r * lit),
+                     base.g * std::min(1.0f, ambient.g + settings_.lightColor.g * lit),
+                     base.b * std::min(1.0f, ambient.b + settings_.lightColor.b * lit), base.a});
+    ViewCorner clipped[4];
+    int count = clipNear(corners, near_, clipped);
+    SDL_Vertex v[4];
+    for (int k = 0; k < count; ++k) {
+      const Vec3& q = clipped[k].p;
+      float x = (q.x / (q.z * tanHalf_ * aspect) + 1.0f) * 0.5f * w;
+      float y = h - (q.y / (q.z * tanHalf_) + 1.0f) * 0.5f * h;
+      // Texture rows run from the top of the image.
+      v[k] = {{x, y}, color, {clipped[k].uv.x, 1.0f - clipped[k].uv.y}};
+    }
+    for (int k = 1; k + 1 < count; ++k) {
+      frame.vertices.push_back(v[0]);
+      frame.vertices.push_back(v[k]);
+      frame.vertices.push_back(v[k + 1]);
+    }
+  }
+}
+
+void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Color color,
+                           std::uint64_t textureId, SDL_Texture* texture, const SDL_FRect& uv,
+                           const SDL_Rect* clip) {
+  // Corners run counter-clockwise from the lower-left as seen on screen; texture rows run
+  // from the top.
+  const SDL_FPoint tex[4] = {
+      {uv.x, uv.y + uv.h}, {uv.x + uv.w, uv.y + uv.h}, {uv.x + uv.w, uv.y}, {uv.x, uv.y}};
+  bool joins = !frame.batches.empty() && clip == nullptr;
+  if (joins) {
+    const Batch& last = frame.batches.back();
+    joins = !last.clipped && last.textureId == textureId && last.texture == texture &&
+            last.firstVertex + last.vertexCount == static_cast<int>(frame.vertices.size()) &&
+            static_cast<int>(frame.batches.size()) > frame.meshBatches;
+  }
+  if (!joins) {
+    Batch batch;
+    batch.textureId = textureId;
+    batch.texture = texture;
+    batch.firstVertex = static_cast<int>(frame.vertices.size());
+    if (clip != nullptr) {
+      batch.clipped = true;
+      batch.clip = *clip;
+    }
+    frame.batches.push_back(batch);
+  }
+  for (int k : {0, 1, 2, 0, 2, 3}) {
+    frame.vertices.push_back({corners[k], color, tex[k]});
+  }
+  frame.batches.back().vertexCount += 6;
+}
+
+void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, Frame& frame) {
+  const engine::Camera* camera = canvas.eventCamera();
+  const float h = static_cast<float>(frame.height);
+  walk_.clear();
+  walk_.push_back(&canvas.gameObject());
+  // Depth-first, parents before children, children in order: later lies on top.
+  while (!walk_.empty()) {
+    engine::GameObject* object = walk_.back();
+    walk_.pop_back();
+    if (!object->activeSelf() || object->isDestroyed()) {
+      continue;
+    }
+    auto children = object->children();
+    for (size_t i = children.size(); i > 0; --i) {
+      walk_.push_back(children[i - 1]);
+    }
+    const engine::Transform& transform = object->transform();
+    if (transform.rect() == nullptr) {
+      continue;
+    }
+    for (const auto& component : object->components()) {
+      auto* graphic = dynamic_cast<engine::Graphic*>(component.get());
+      if (graphic == nullptr || !graphic->enabled() || graphic->isDestroyed()) {
+        continue;
+      }
+      engine::Rect rect = transform.localRect();
+      if (rect.size.x <= 0.0f || rect.size.y <= 0.0f) {
+        continue;
+      }
+      const engine::Mat4 toWorld = transform.localToWorld();
+      const engine::Vec2 local[4] = {
+          rect.min, {rect.max().x, rect.min.y}, rect.max(), {rect.min.x, rect.max().y}};
+      SDL_FPoint corners[4];
+      bool visible = true;
+      for (int k = 0; k < 4; ++k) {
+        Vec3 p = toWorld.transformPoint({local[k].x, local[k].y, 0.0f});
+        if (camera != nullptr) {
+          p = camera->worldToScreenPoint(p);
+          visible = visible && p.z > 0.0f;
+        }
+        corners[k] = {p.x, h - p.y};
+      }
+      if (!visible) {
+        continue;
+      }
+      SDL_Color color = toSdl(graphic->tint);
+      if (color.a == 0) {
+        continue;
+      }
+      if (auto* image = dynamic_cast<engine::Image*>(graphic)) {
+        const engine::Sprite* sprite = image->sprite();
+        if (sprite == nullptr) {
+          emitQuad(frame, corners, color, 0, nullptr, {0, 0, 1, 1}, nullptr);
+          continue;
+        }
+        const CachedTexture& texture = textures_.get(sprite->texture);
+        if (texture.texture == nullptr || texture.width <= 0 || texture.height <= 0) {
+          continue;
+        }
+        const auto tw = static_cast<float>(texture.width);
+        const auto th = static_cast<float>(texture.height);
+        // Sprite rectangles count rows from the image's bottom.
+        SDL_FRect uv{sprite->rect.min.x / tw, 1.0f - sprite->rect.max().y / th,
+                     sprite->rect.size.x / tw, sprite->rect.size.y / th};
+        emitQuad(frame, corners, color, texture.id, texture.texture, uv, nullptr);
+      } else if (auto* text = dynamic_cast<engine::Text*>(graphic)) {
+        float dx = corners[1].x - corners[0].x;
+        float dy = corners[1].y - corners[0].y;
+        float pixelsPerUnit = std::sqrt(dx * dx + dy * dy) / rect.size.x;
+        const auto anchor = static_cast<int>(text->alignment);
+        textKey_.text.assign(text->text);
+        textKey_.pixelSize = static_cast<int>(std::lround(text->fontSize * pixelsPerUnit));
+        textKey_.wrapWidth = static_cast<int>(rect.size.x * pixelsPerUnit);
+        textKey_.align = anchor % 3;
+        const TextTexture& raster = texts_.get(textKey_, frameCounter_);
+        if (raster.texture == nullptr) {
+          continue;
+        }
+        float left = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+        float right = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
+        float top = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        float bottom = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
+        const auto tw = static_cast<float>(raster.width);
+        const auto th = static_cast<float>(raster.height);
+        static constexpr float kPlace[3] = {0.0f, 0.5f, 1.0f};
+        float x = std::round(left + (right - left - tw) * kPlace[anchor % 3]);
+        float y = std::round(top + (bottom - top - th) * kPlace[anchor / 3]);
+        const SDL_FPoint quad[4] = {{x, y + th}, {x + tw, y + th}, {x + tw, y}, {x, y}};
+        SDL_Rect clip{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
+                      static_cast<int>(std::ceil(right) - std::floor(left)),
+                      static_cast<int>(std::ceil(bottom) - std::floor(top))};
+        emitQuad(frame, quad, color, raster.id, raster.texture, {0, 0, 1, 1}, &clip);
+      }
+    }
+  }
+  (void)world;
+}
+
+void SdlRenderer::draw(const Frame& frame) {
+  SDL_RenderSetClipRect(&renderer_, nullptr);
+  if (!frame.skyCovers) {
+    SDL_SetRenderDrawColor(&renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
+    SDL_RenderClear(&renderer_);
+  }
+  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
+  for (const Batch& batch : frame.batches) {
+    SDL_RenderSetClipRect(&renderer_, batch.clipped ? &batch.clip : nullptr);
+    SDL_RenderGeometry(&renderer_, batch.texture, frame.vertices.data() + batch.firstVertex,
+                       batch.vertexCount, nullptr, 0);
+  }
+  SDL_RenderSetClipRect(&renderer_, nullptr);
+}
+
+bool sameFrame(const SdlRenderer::Frame& a, const SdlRenderer::Frame& b) {
+  static_assert(sizeof(SDL_Vertex) == 20, "vertices are compared byte by byte");
+  return a.width == b.width && a.height == b.height && a.skyCovers == b.skyCovers &&
+         a.clear.r == b.clear.r && a.clear.g == b.clear.g && a.clear.b == b.clear.b &&
+         a.batches == b.batches && a.vertices.size() == b.vertices.size() &&
+         (a.vertices.empty() || std::memcmp(a.vertices.data(), b.vertices.data(),
+                                            a.vertices.size() * sizeof(SDL_Vertex)) == 0);
+}
+
+}  // namespace platform

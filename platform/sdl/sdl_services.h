@@ -1,0 +1,54 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/system_services.h"
+
+namespace platform {
+
+/// The language of the first of the system's preferred locales that has one: Japanese for
+/// "ja" in any region, English for anything else and when there is none.
+engine::SystemLanguage languageFromLocales(const SDL_Locale* locales);
+
+/// The desktop's system services: the language from the system's preferred locales (or as
+/// told), the frame rate and vsync the loop reads back, and addresses handed to the system's
+/// handler through SDL_OpenURL, which starts no shell.
+class SdlSystemServices final : public engine::SystemServices {
+ public:
+  /// Opens an address; returns 0 on success (SDL_OpenURL's contract).
+  using Opener = std::function<int(const char* address)>;
+
+  /// `language`: as told (a command line flag); none asks the system.
+  explicit SdlSystemServices(std::optional<engine::SystemLanguage> language = std::nullopt,
+                             Opener opener = nullptr);
+
+  engine::SystemLanguage systemLanguage() const override { return language_; }
+  void setTargetFrameRate(int framesPerSecond) override { targetFrameRate_ = framesPerSecond; }
+  int targetFrameRate() const override { return targetFrameRate_; }
+  void setVSyncCount(int count) override { vSyncCount_ = count; }
+  int vSyncCount() const override { return vSyncCount_; }
+  /// Hands `address` to the system. Empty addresses, and those with a control character
+  /// (which no real address has), are not opened.
+  void openURL(std::string_view address) override;
+
+  /// What went wrong with the last address opened; empty when it went through.
+  const std::string& lastOpenError() const { return lastOpenError_; }
+
+ private:
+  engine::SystemLanguage language_;
+  Opener opener_;
+  int targetFrameRate_ = -1;
+  int vSyncCount_ = 1;
+  std::string lastOpenError_;
+};
+
+/// The file the saved game is kept in: "store.json" in SDL's per-user folder for the game
+/// (made when missing), or none with `error` set when there is no such folder.
+std::optional<std::string> preferenceStorePath(std::string& error);
+
+}  // namespace platform

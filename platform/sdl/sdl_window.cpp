@@ -1,0 +1,156 @@
+#include "platform/sdl/sdl_window.h"
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "engine/input.h"
+
+namespace platform {
+
+engine::Vec2 windowToScreen(engine::Vec2 windowPoint, engine::Vec2 windowSize,
+                            engine::Vec2 drawableSize) {
+  float sx = windowSize.x > 0.0f ? drawableSize.x / windowSize.x : 1.0f;
+  float sy = windowSize.y > 0.0f ? drawableSize.y / windowSize.y : 1.0f;
+  return {windowPoint.x * sx, drawableSize.y - windowPoint.y * sy};
+}
+
+bool PointerTranslator::translate(const SDL_Event& event, engine::Vec2 windowSize,
+                                  engine::Vec2 drawableSize, engine::Input& input) {
+  using Kind = engine::PointerEvent::Kind;
+  switch (event.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP: {
+      if (event.button.which == SDL_TOUCH_MOUSEID || event.button.button != SDL_BUTTON_LEFT ||
+          fingerDown_) {
+        return false;
+      }
+      bool down = event.type == SDL_MOUSEBUTTONDOWN;
+      if (down == mouseDown_) {
+        return false;
+      }
+      mouseDown_ = down;
+      engine::Vec2 p =
+          windowToScreen({static_cast<float>(event.button.x), static_cast<float>(event.button.y)},
+                         windowSize, drawableSize);
+      input.queue({down ? Kind::Press : Kind::Release, p});
+      return true;
+    }
+    case SDL_MOUSEMOTION:
+      if (event.motion.which == SDL_TOUCH_MOUSEID || !mouseDown_) {
+        return false;
+      }
+      input.queue({Kind::Move, windowToScreen({static_cast<float>(event.motion.x),
+                                               static_cast<float>(event.motion.y)},
+                                              windowSize, drawableSize)});
+      return true;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION: {
+      const SDL_TouchFingerEvent& f = event.tfinger;
+      // Finger positions are fractions of the window.
+      engine::Vec2 p{f.x * drawableSize.x, drawableSize.y - f.y * drawableSize.y};
+      if (event.type == SDL_FINGERDOWN) {
+        if (fingerDown_ || mouseDown_) {
+          return false;
+        }
+        fingerDown_ = true;
+        finger_ = f.fingerId;
+        input.queue({Kind::Press, p});
+        return true;
+      }
+      if (!fingerDown_ || f.fingerId != finger_) {
+        return false;
+      }
+      if (event.type == SDL_FINGERUP) {
+        fingerDown_ = false;
+        input.queue({Kind::Release, p});
+      } else {
+        input.queue({Kind::Move, p});
+      }
+      return true;
+    }
+    default:
+      return false;
+  }
+}
+
+double frameDelta(double measuredSeconds, double cap) {
+  return std::clamp(measuredSeconds, 0.0, cap);
+}
+
+FramePacer::FramePacer()
+    : frequency_(SDL_GetPerformanceFrequency()),
+      last_(SDL_GetPerformanceCounter()),
+      deadline_(last_) {}
+
+double FramePacer::tick() {
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  double seconds = static_cast<double>(now - last_) / static_cast<double>(frequency_);
+  last_ = now;
+  return seconds;
+}
+
+void FramePacer::waitForNextFrame(int framesPerSecond) {
+  const std::uint64_t period =
+      frequency_ / static_cast<std::uint64_t>(framesPerSecond > 0 ? framesPerSecond : 60);
+  deadline_ += period;
+  std::uint64_t now = SDL_GetPerformanceCounter();
+  if (now >= deadline_) {
+    // Late: start the rhythm over from now rather than rushing frames to catch up.
+    deadline_ = now;
+    return;
+  }
+  // One sleep to the deadline, finer than SDL_Delay's milliseconds and with no busy loop.
+  std::uint64_t remaining = deadline_ - now;
+  std::this_thread::sleep_for(std::chrono::nanoseconds(static_cast<std::int64_t>(
+      static_cast<double>(remaining) * 1e9 / static_cast<double>(frequency_))));
+}
+
+SdlWindow::SdlWindow(const char* title, int width, int height) {
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    return;
+  }
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+  if (renderer_ == nullptr) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (renderer_ == nullptr) {
+    error_ = std::string("cannot draw in the window: ") + SDL_GetError();
+  }
+}
+
+SdlWindow::~SdlWindow() {
+  if (renderer_ != nullptr) {
+    SDL_DestroyRenderer(renderer_);
+  }
+  if (window_ != nullptr) {
+    SDL_DestroyWindow(window_);
+  }
+}
+
+engine::Vec2 SdlWindow::windowSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetWindowSize(window_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+engine::Vec2 SdlWindow::drawableSize() const {
+  int w = 0;
+  int h = 0;
+  SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::setVSync(int count) {
+  if (count != vsync_ && renderer_ != nullptr) {
+    vsync_ = count;
+    SDL_RenderSetVSync(renderer_, count > 0 ? 1 : 0);
+  }
+}
+
+}  // namespace platform

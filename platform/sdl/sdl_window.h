@@ -1,0 +1,84 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "engine/math.h"
+
+namespace engine {
+class Input;
+}
+
+namespace platform {
+
+/// A point of the window (SDL's points, origin top-left, y down) as the game's screen point:
+/// drawable pixels with the origin at the lower-left and y up. On a high-DPI screen the
+/// drawable has more pixels than the window has points.
+engine::Vec2 windowToScreen(engine::Vec2 windowPoint, engine::Vec2 windowSize,
+                            engine::Vec2 drawableSize);
+
+/// Turns mouse and touch events into the one primary pointer the game knows: the left button,
+/// or the first finger down until it lifts (other fingers are ignored meanwhile). Mouse events
+/// that SDL makes up from touches are ignored, so a touch is not seen twice.
+class PointerTranslator {
+ public:
+  /// Queues what `event` means for the pointer on `input`. Returns whether it was a pointer
+  /// event.
+  bool translate(const SDL_Event& event, engine::Vec2 windowSize, engine::Vec2 drawableSize,
+                 engine::Input& input);
+
+ private:
+  bool mouseDown_ = false;
+  bool fingerDown_ = false;
+  SDL_FingerID finger_ = 0;
+};
+
+/// Game time for a frame: the measured time since the previous frame, at most `cap` seconds,
+/// so a stall (a dragged window, a debugger) does not make animations and timers leap.
+double frameDelta(double measuredSeconds, double cap = 0.1);
+
+/// Paces a loop at a frame rate with the high-resolution counter: sleeps until the next
+/// frame's start, keeping a steady rhythm and starting over after a frame ran late.
+class FramePacer {
+ public:
+  FramePacer();
+  /// Seconds since the previous call (the first call measures from construction).
+  double tick();
+  /// Sleeps until the next frame is due at `framesPerSecond` (60 when 0 or less).
+  void waitForNextFrame(int framesPerSecond);
+
+ private:
+  std::uint64_t frequency_;
+  std::uint64_t last_;
+  std::uint64_t deadline_;
+};
+
+/// The game's window, portrait and resizable, high-DPI aware, with a renderer (accelerated
+/// where there is one, else SDL's software renderer). Owns both.
+class SdlWindow {
+ public:
+  /// Opens the window `width` × `height` points. `ok()` says whether it opened.
+  SdlWindow(const char* title, int width, int height);
+  ~SdlWindow();
+  SdlWindow(const SdlWindow&) = delete;
+  SdlWindow& operator=(const SdlWindow&) = delete;
+
+  bool ok() const { return renderer_ != nullptr; }
+  const std::string& error() const { return error_; }
+  SDL_Renderer& renderer() { return *renderer_; }
+  /// The window's size in points and its drawable's in pixels.
+  engine::Vec2 windowSize() const;
+  engine::Vec2 drawableSize() const;
+  /// Turns vsync on (1 or more) or off (0) where the renderer can.
+  void setVSync(int count);
+
+ private:
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  std::string error_;
+  int vsync_ = -1;
+};
+
+}  // namespace platform

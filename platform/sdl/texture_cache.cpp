@@ -1,0 +1,38 @@
+#include "platform/sdl/texture_cache.h"
+
+#include <SDL_image.h>
+
+#include "engine/file_system.h"
+
+namespace platform {
+
+TextureCache::~TextureCache() {
+  for (auto& [path, entry] : textures_) {
+    if (entry.texture != nullptr) {
+      SDL_DestroyTexture(entry.texture);
+    }
+  }
+}
+
+const CachedTexture& TextureCache::get(std::string_view path) {
+  if (auto it = textures_.find(path); it != textures_.end()) {
+    return it->second;
+  }
+  CachedTexture entry;
+  if (auto bytes = files_.readFile(path)) {
+    SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
+    if (SDL_Surface* surface = IMG_Load_RW(stream, 1)) {
+      entry.texture = SDL_CreateTextureFromSurface(&renderer_, surface);
+      entry.width = surface->w;
+      entry.height = surface->h;
+      SDL_FreeSurface(surface);
+      if (entry.texture != nullptr) {
+        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        entry.id = nextId_++;
+      }
+    }
+  }
+  return textures_.emplace(std::string(path), entry).first->second;
+}
+
+}  // namespace platform

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace engine {
+class FileSystem;
+}
+
+namespace platform {
+
+/// A texture made from an image file, with the number the frame description knows it by.
+struct CachedTexture {
+  SDL_Texture* texture = nullptr;
+  std::uint64_t id = 0;
+  int width = 0;
+  int height = 0;
+};
+
+/// Image files of the content folder (PNG and whatever SDL_image reads) as textures, loaded
+/// once each by path (with extension) and kept until the cache goes. A file that is missing or
+/// does not decode is remembered as none. Owns its textures; the renderer must outlive it.
+class TextureCache {
+ public:
+  TextureCache(SDL_Renderer& renderer, const engine::FileSystem& files)
+      : renderer_(renderer), files_(files) {}
+  ~TextureCache();
+  TextureCache(const TextureCache&) = delete;
+  TextureCache& operator=(const TextureCache&) = delete;
+
+  /// The texture of `path`, or one with a null texture when it cannot be had.
+  const CachedTexture& get(std::string_view path);
+
+ private:
+  SDL_Renderer& renderer_;
+  const engine::FileSystem& files_;
+  std::map<std::string, CachedTexture, std::less<>> textures_;
+  std::uint64_t nextId_ = 1;
+};
+
+}  // namespace platform

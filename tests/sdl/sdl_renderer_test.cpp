@@ -1,0 +1,281 @@
+#include "platform/sdl/sdl_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/camera.h"
+#include "engine/key_value_store.h"
+#include "engine/render.h"
+#include "engine/system_services.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+#include "platform/posix/posix_file_system.h"
+#include "platform/sdl/offscreen.h"
+
+namespace {
+
+constexpr int kWidth = 270;
+constexpr int kHeight = 480;
+
+// A fixture scene of tests/fixtures/render drawn into a 270 × 480 offscreen picture.
+struct Scene {
+  platform::PosixFileSystem files{MERIVANE_TEST_FIXTURES "/render"};
+  engine::MemoryKeyValueStore store;
+  engine::RecordingSystemServices services;
+  engine::World world{files, store, services};
+  platform::OffscreenTarget target;
+  platform::SdlRenderer renderer{target.renderer(), files, {}};
+
+  explicit Scene(const char* name, int width = kWidth, int height = kHeight)
+      : target(width, height) {
+    world.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
+    EXPECT_TRUE(world.loadSceneNow(name)) << name;
+    world.step(1.0 / 60.0);
+  }
+  void draw() { renderer.render(world, true); }
+  SDL_Color at(int x, int y) const { return target.pixel(x, y); }
+  // Pixels of `region` for which `test` holds.
+  template <class Test>
+  int count(SDL_Rect region, Test test) const {
+    int n = 0;
+    for (int y = region.y; y < region.y + region.h; ++y) {
+      for (int x = region.x; x < region.x + region.w; ++x) {
+        n += test(at(x, y)) ? 1 : 0;
+      }
+    }
+    return n;
+  }
+};
+
+bool greenest(SDL_Color c) {
+  return c.g > c.r + 40 && c.g > c.b + 40;
+}
+bool reddest(SDL_Color c) {
+  return c.r > c.g + 40 && c.r > c.b + 40;
+}
+bool bluest(SDL_Color c) {
+  return c.b > c.r + 40 && c.b > c.g + 40;
+}
+bool bright(SDL_Color c) {
+  return c.r + c.g + c.b > 3 * 128;
+}
+bool near(SDL_Color c, int r, int g, int b, int tolerance) {
+  return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance &&
+         std::abs(c.b - b) <= tolerance;
+}
+
+TEST(SdlRenderer, NearerBoxOccludesTheWallWhateverTheFileOrder) {
+  Scene s("Occlusion");
+  ASSERT_TRUE(s.target.ok()) << s.target.error();
+  s.draw();
+  // The box comes first in the file; drawn far to near, it still hides the wall's middle.
+  SDL_Rect middle{kWidth / 2 - 10, kHeight / 2 - 10, 20, 20};
+  EXPECT_EQ(s.count(middle, greenest), 400);
+  SDL_Rect corner{0, 0, 20, 20};
+  EXPECT_EQ(s.count(corner, reddest), 400);
+}
+
+TEST(SdlRenderer, BackgroundQueueShellNeverHidesWhatStandsInIt) {
+  Scene s("Shell");
+  s.draw();
+  // The floor's centre is nearer the camera than the box, but its background queue draws it
+  // first, so the lower half of the box, which lies over the floor on screen, shows.
+  SDL_Rect boxLowerHalf{kWidth / 2 - 5, kHeight / 2 + 8, 10, 10};
+  EXPECT_EQ(s.count(boxLowerHalf, greenest), 100);
+  // The floor runs on behind the camera: clipped at the near plane, it still covers the
+  // bottom of the screen.
+  SDL_Rect bottom{0, kHeight - 10, kWidth, 10};
+  EXPECT_EQ(s.count(bottom, bluest), kWidth * 10);
+  // Above the horizon nothing is drawn.
+  EXPECT_TRUE(near(s.at(kWidth / 2, 5), 0, 0, 0, 0));
+}
+
+TEST(SdlRenderer, SkyGradientFillsTheBackgroundFromTheBottomUp) {
+  Scene s("Sky");
+  s.world.renderSettings().skybox = s.world.materials().load("Materials/Sky");
+  s.draw();
+  EXPECT_EQ(s.count({0, kHeight - 4, kWidth, 4}, [](SDL_Color c) { return near(c, 0, 0, 255, 8); }),
+            kWidth * 4);
+  EXPECT_EQ(s.count({0, 0, kWidth, 4}, [](SDL_Color c) { return near(c, 255, 128, 0, 8); }),
+            kWidth * 4);
+  EXPECT_TRUE(near(s.at(kWidth / 3, kHeight / 2), 128, 64, 128, 10));
+  // The sky leaves no row bare, whatever the height; the picture is not cleared beneath it.
+  for (int height : {479, 481, 7}) {
+    Scene odd("Sky", 33, height);
+    odd.world.renderSettings().skybox = odd.world.materials().load("Materials/Sky");
+    odd.draw();
+    EXPECT_EQ(odd.count({0, 0, 33, height}, [](SDL_Color c) { return c.r + c.g + c.b == 0; }), 0)
+        << height;
+  }
+}
+
+TEST(SdlRenderer, BlackAmbientDarkensAWhiteBox) {
+  struct Case {
+    engine::Color ambient;
+    int minimum;
+    int maximum;
+  };
+  const Case cases[] = {
+      {{1, 1, 1, 1}, 250, 255},
+      // The face toward the camera gets only the directional light's share.
+      {{0, 0, 0, 1}, 40, 160},
+  };
+  for (const Case& c : cases) {
+    Scene s("WhiteBox");
+    s.world.renderSettings().ambientSkyColor = c.ambient;
+    s.draw();
+    SDL_Color centre = s.at(kWidth / 2, kHeight / 2);
+    EXPECT_GE(centre.r, c.minimum) << "ambient " << c.ambient.r;
+    EXPECT_LE(centre.r, c.maximum) << "ambient " << c.ambient.r;
+    EXPECT_EQ(centre.r, centre.g);
+    EXPECT_EQ(centre.g, centre.b);
+  }
+}
+
+TEST(SdlRenderer, UnlitOutlineSolidShowsItsColourAtItsAlpha) {
+  Scene s("WhiteBox");
+  auto* box = s.world.findObject("Box")->getComponent<engine::MeshRenderer>();
+  box->setEnabled(false);
+  s.draw();
+  const SDL_Color behind = s.at(kWidth / 2, kHeight / 2);
+  box->setEnabled(true);
+  box->unlit = true;
+  box->setColor({1, 0, 0, 50.0f / 255.0f});  // a collider outline's red
+  s.world.renderSettings().ambientSkyColor = {0, 0, 0, 1};  // unlit: the ambient plays no part
+  s.draw();
+  const SDL_Color seen = s.at(kWidth / 2, kHeight / 2);
+  EXPECT_NEAR(seen.r, behind.r * 205 / 255 + 50, 6);
+  EXPECT_NEAR(seen.g, behind.g * 205 / 255, 6);
+  EXPECT_NEAR(seen.b, behind.b * 205 / 255, 6);
+}
+
+TEST(SdlRenderer, WiderFieldOfViewShowsMore) {
+  struct Case {
+    float fieldOfView;
+    bool sideBoxSeen;
+  };
+  for (const Case& c : {Case{30.0f, false}, Case{90.0f, true}}) {
+    Scene s("SideBox");
+    engine::Camera::mainCamera(s.world)->fieldOfView = c.fieldOfView;
+    s.draw();
+    int side = s.count({kWidth / 2, 0, kWidth / 2, kHeight}, greenest);
+    EXPECT_EQ(side > 100, c.sideBoxSeen) << c.fieldOfView << ": " << side;
+    int centre = s.count({0, 0, kWidth, kHeight}, reddest);
+    EXPECT_GT(centre, 20) << c.fieldOfView;
+  }
+  // The centre sphere looks smaller through the wider view.
+  Scene narrow("SideBox");
+  Scene wide("SideBox");
+  engine::Camera::mainCamera(wide.world)->fieldOfView = 90.0f;
+  narrow.draw();
+  wide.draw();
+  EXPECT_GT(narrow.count({0, 0, kWidth, kHeight}, reddest),
+            2 * wide.count({0, 0, kWidth, kHeight}, reddest));
+}
+
+TEST(SdlRenderer, TranslucentImageBlendsOverWhatIsBehind) {
+  Scene s("Ui");
+  s.draw();
+  // White at alpha 50/255 over the black clear colour.
+  EXPECT_EQ(
+      s.count({0, 0, kWidth, kHeight / 2 - 2}, [](SDL_Color c) { return near(c, 50, 50, 50, 2); }),
+      kWidth * (kHeight / 2 - 2));
+  EXPECT_TRUE(near(s.at(kWidth / 2, kHeight / 2 + 40), 0, 0, 0, 0));
+}
+
+TEST(SdlRenderer, AtlasSpriteShowsItsOwnRectangle) {
+  Scene s("Ui");
+  s.draw();
+  // The icon's sprite is the blue half of the atlas: no red from the other half bleeds in.
+  SDL_Rect icon{14, 316, 40, 40};
+  EXPECT_EQ(s.count(icon, [](SDL_Color c) { return near(c, 20, 40, 230, 4); }), 40 * 40);
+}
+
+TEST(SdlRenderer, JapaneseTextLeavesGlyphsInsideItsRectangle) {
+  Scene s("Ui");
+  ASSERT_TRUE(s.renderer.hasFont());
+  s.draw();
+  // The message's rectangle: 10 to 260 across, rows 360 to 460 (20 px above the bottom).
+  int glyphs = s.count({10, 360, 250, 100}, bright);
+  EXPECT_GT(glyphs, 300);
+  // The text wraps inside its width onto a second line, and nothing spills below it.
+  EXPECT_GT(s.count({10, 360 + 20, 250, 20}, bright), 20);
+  EXPECT_EQ(s.count({0, 461, kWidth, kHeight - 461}, bright), 0);
+  EXPECT_EQ(s.count({261, 360, kWidth - 261, 100}, bright), 0);
+}
+
+TEST(SdlRenderer, UnchangedTextIsNotRasterisedAgain) {
+  Scene s("Ui");
+  ASSERT_TRUE(s.renderer.hasFont());
+  auto* text = s.world.findObject("Canvas/Message")->getComponent<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  s.renderer.render(s.world);
+  EXPECT_EQ(s.renderer.textsRasterised(), 1u);
+  // A new colour is applied when drawing.
+  text->tint = {1, 0, 0, 1};
+  EXPECT_TRUE(s.renderer.render(s.world));
+  EXPECT_EQ(s.renderer.textsRasterised(), 1u);
+  EXPECT_GT(s.count({10, 360, 250, 100}, reddest), 300);
+  text->text = "鍵を使った。";
+  EXPECT_TRUE(s.renderer.render(s.world));
+  EXPECT_EQ(s.renderer.textsRasterised(), 2u);
+  // Many sizes, as while a window is resized, and back: the text still draws.
+  for (int size = 10; size < 60; ++size) {
+    text->fontSize = size;
+    s.renderer.render(s.world);
+  }
+  text->fontSize = 32;
+  s.draw();
+  EXPECT_GT(s.count({10, 360, 250, 100}, reddest), 100);
+}
+
+TEST(SdlRenderer, StillFrameIsNotDrawnAgain) {
+  Scene s("Occlusion");
+  EXPECT_TRUE(s.renderer.render(s.world));
+  EXPECT_FALSE(s.renderer.render(s.world));
+  EXPECT_FALSE(s.renderer.render(s.world));
+  EXPECT_EQ(s.renderer.framesDrawn(), 1u);
+  s.world.findObject("Box")->transform().setLocalPosition({0.5f, 0.0f, 0.0f});
+  EXPECT_TRUE(s.renderer.render(s.world));
+  // Forced (the window was exposed): drawn although nothing moved.
+  EXPECT_TRUE(s.renderer.render(s.world, true));
+  EXPECT_EQ(s.renderer.framesDrawn(), 3u);
+}
+
+TEST(SdlRenderer, CameraCanvasFillsTheViewUnderOverlays) {
+  Scene s("CameraCanvas");
+  s.draw();
+  // The camera canvas stands in front of the wall and fills the camera's view; its element
+  // covers the left half. The overlay lies on top although its sorting order is lower.
+  EXPECT_EQ(s.count({2, 60, kWidth / 2 - 4, kHeight - 62}, bluest),
+            (kWidth / 2 - 4) * (kHeight - 62));
+  EXPECT_EQ(s.count({kWidth / 2 + 2, 60, kWidth / 2 - 4, kHeight - 62}, reddest),
+            (kWidth / 2 - 4) * (kHeight - 62));
+  EXPECT_EQ(s.count({0, 0, kWidth, 46}, [](SDL_Color c) { return near(c, 255, 255, 255, 0); }),
+            kWidth * 46);
+}
+
+TEST(SdlRenderer, MaterialTextureMapsOntoTheMeshTheRightWayRound) {
+  Scene s("Painted");
+  s.world.renderSettings().ambientSkyColor = {1, 1, 1, 1};
+  s.draw();
+  // The atlas image is red on its left half and blue on its right.
+  auto red = [](SDL_Color c) { return near(c, 230, 20, 20, 4); };
+  auto blue = [](SDL_Color c) { return near(c, 20, 40, 230, 4); };
+  EXPECT_EQ(s.count({kWidth / 2 - 40, kHeight / 2 - 20, 30, 40}, red), 30 * 40);
+  EXPECT_EQ(s.count({kWidth / 2 + 10, kHeight / 2 - 20, 30, 40}, blue), 30 * 40);
+  // The quad behind is turned away from the camera: culled, it leaves the background bare.
+  EXPECT_TRUE(near(s.at(2, 2), 0, 0, 0, 0));
+  EXPECT_EQ(s.renderer.lastFrame().meshBatches, 1);
+}
+
+TEST(SdlRenderer, MeshesAreBatchedOnePerQueue) {
+  Scene s("Shell");
+  s.draw();
+  // The floor's background queue and the box's geometry queue.
+  EXPECT_EQ(s.renderer.lastFrame().meshBatches, 2);
+}
+
+}  // namespace

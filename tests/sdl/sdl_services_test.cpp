@@ -1,0 +1,66 @@
+#include "platform/sdl/sdl_services.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(SdlServices, LanguageFromTheFirstPreferredLocale) {
+  struct Case {
+    std::vector<SDL_Locale> locales;
+    engine::SystemLanguage expected;
+  };
+  const Case cases[] = {
+      {{{"ja", "JP"}, {"en", "US"}, {nullptr, nullptr}}, engine::SystemLanguage::Japanese},
+      {{{"ja", nullptr}, {nullptr, nullptr}}, engine::SystemLanguage::Japanese},
+      {{{"en", "GB"}, {"ja", "JP"}, {nullptr, nullptr}}, engine::SystemLanguage::English},
+      {{{"fr", "FR"}, {nullptr, nullptr}}, engine::SystemLanguage::English},
+      {{{"jav", nullptr}, {nullptr, nullptr}}, engine::SystemLanguage::English},
+      {{{nullptr, nullptr}}, engine::SystemLanguage::English},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::languageFromLocales(c.locales.data()), c.expected)
+        << (c.locales[0].language ? c.locales[0].language : "(none)");
+  }
+  EXPECT_EQ(platform::languageFromLocales(nullptr), engine::SystemLanguage::English);
+}
+
+TEST(SdlServices, LanguageFlagWinsOverTheSystem) {
+  platform::SdlSystemServices japanese(engine::SystemLanguage::Japanese);
+  platform::SdlSystemServices english(engine::SystemLanguage::English);
+  EXPECT_EQ(japanese.systemLanguage(), engine::SystemLanguage::Japanese);
+  EXPECT_EQ(english.systemLanguage(), engine::SystemLanguage::English);
+}
+
+TEST(SdlServices, AddressesGoToTheOpenerAsTheyAre) {
+  std::vector<std::string> opened;
+  int answer = 0;
+  platform::SdlSystemServices services(engine::SystemLanguage::English, [&](const char* address) {
+    opened.emplace_back(address);
+    return answer;
+  });
+  services.openURL("https://example.com/a?b=c&d='e';$(f)");
+  services.openURL("");
+  services.openURL("https://example.com/\nsecond");
+  EXPECT_EQ(services.lastOpenError(), "the address has a control character");
+  answer = -1;
+  services.openURL("mailto:someone@example.com");
+  EXPECT_FALSE(services.lastOpenError().empty());
+  ASSERT_EQ(opened.size(), 2u);
+  EXPECT_EQ(opened[0], "https://example.com/a?b=c&d='e';$(f)");
+  EXPECT_EQ(opened[1], "mailto:someone@example.com");
+}
+
+TEST(SdlServices, StoreLivesInTheUsersPreferenceFolder) {
+  std::string home = ::testing::TempDir() + "sdl_services_home";
+  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+  std::string error;
+  auto path = platform::preferenceStorePath(error);
+  ASSERT_TRUE(path.has_value()) << error;
+  EXPECT_EQ(*path, home + "/Merivane/store.json");
+}
+
+}  // namespace
