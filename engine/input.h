@@ -39,6 +39,14 @@ class Input {
 
   /// Queues an event for the next frame.
   void queue(PointerEvent event) { queue_.push_back(event); }
+  /// Events queued for the next frame.
+  std::size_t queuedCount() const { return queue_.size(); }
+  /// Keeps only the queued events for which `keep(event)` is true: a platform layer over the
+  /// game (an advertisement on screen) takes the others.
+  template <class Keep>
+  void keepQueued(Keep keep) {
+    std::erase_if(queue_, [&keep](const PointerEvent& e) { return !keep(e); });
+  }
   void press(Vec2 position) { queue({PointerEvent::Kind::Press, position}); }
   void release(Vec2 position) { queue({PointerEvent::Kind::Release, position}); }
 

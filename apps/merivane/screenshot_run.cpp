@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <optional>
 #include <ostream>
 
@@ -5,6 +6,7 @@
 #include "apps/merivane/desktop_run.h"
 #include "apps/merivane/script_player.h"
 #include "platform/headless/headless_platform.h"
+#include "platform/sdl/ad_panels.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_renderer.h"
 
@@ -54,6 +56,19 @@ int runScreenshot(const DesktopOptions& options, std::ostream& err) {
     }
   }
   renderer.render(world, true);
+  platform::AdViewer ads(game.ads());
+  const bool ttf = TTF_Init() == 0;
+  TTF_Font* adFont =
+      ttf ? TTF_OpenFont(options.fontPath.c_str(), std::max(18, options.height / 36)) : nullptr;
+  platform::drawAdPanels(target.renderer(), ads,
+                         {static_cast<float>(options.width), static_cast<float>(options.height)},
+                         adFont);
+  if (adFont != nullptr) {
+    TTF_CloseFont(adFont);
+  }
+  if (ttf) {
+    TTF_Quit();
+  }
   std::string error;
   if (!target.savePng(options.screenshotPath, error)) {
     err << "merivane: " << error << "\n";

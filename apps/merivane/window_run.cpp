@@ -1,5 +1,6 @@
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -8,6 +9,7 @@
 #include "apps/merivane/desktop_game.h"
 #include "apps/merivane/desktop_run.h"
 #include "apps/merivane/script_player.h"
+#include "platform/sdl/ad_panels.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -31,6 +33,13 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
   engine::World& world = game.world();
   world.setScreenSize(window.drawableSize());
   game.start();
+  platform::AdViewer ads(game.ads());
+  const bool ttf = TTF_Init() == 0;
+  TTF_Font* adFont =
+      ttf ? TTF_OpenFont(options.fontPath.c_str(),
+                         std::max(18, static_cast<int>(window.drawableSize().y / 36.0f)))
+          : nullptr;
+  bool bannerShown = false;
 
   platform::FramePacer pacer;
   platform::PointerTranslator pointer;
@@ -52,6 +61,11 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     if (quit) {
       break;
     }
+    // Presses on an advertisement on screen are the viewer's, never the game's.
+    const double delta = platform::frameDelta(pacer.tick());
+    ads.update(world.input(), window.drawableSize(), delta);
+    redraw = redraw || ads.fullScreen() || ads.banner() != bannerShown;
+    bannerShown = ads.banner();
     if (script != nullptr && !script->beforeFrame(world, err)) {
       if (script->failed()) {
         return 3;
@@ -63,13 +77,20 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     }
     // The game sees the drawable's pixels, which on a high-DPI screen outnumber the points.
     world.setScreenSize(window.drawableSize());
-    world.step(platform::frameDelta(pacer.tick()));
+    world.step(delta);
     window.setVSync(world.services().vSyncCount());
     if (renderer.render(world, redraw)) {
+      platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont);
       SDL_RenderPresent(&window.renderer());
     }
     redraw = false;
     pacer.waitForNextFrame(world.services().targetFrameRate());
+  }
+  if (adFont != nullptr) {
+    TTF_CloseFont(adFont);
+  }
+  if (ttf) {
+    TTF_Quit();
   }
   return 0;
 }

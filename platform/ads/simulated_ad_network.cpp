@@ -191,6 +191,21 @@ int SimulatedAdNetwork::showingId() const {
   return ad ? ad->id() : 0;
 }
 
+engine::AdFormat SimulatedAdNetwork::showingFormat() const {
+  auto ad = core_->showing.lock();
+  return ad ? ad->format() : engine::AdFormat::Interstitial;
+}
+
+bool SimulatedAdNetwork::bannerOnScreen() const {
+  for (const std::weak_ptr<SimulatedAd>& weak : core_->ads) {
+    if (auto ad = weak.lock();
+        ad && ad->format() == engine::AdFormat::Banner && ad->state() == SimulatedAdState::Loaded) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::vector<SimulatedAdNetwork::AdInfo> SimulatedAdNetwork::advertisements() const {
   std::vector<AdInfo> out;
   for (const std::weak_ptr<SimulatedAd>& weak : core_->ads) {

@@ -71,6 +71,11 @@ class SimulatedAdNetwork final : public engine::AdSdk {
   bool initialized() const;
   /// The id of the full-screen advertisement on screen, or 0.
   int showingId() const;
+  /// The format of the full-screen advertisement on screen; meaningful while `showingId()`
+  /// is not 0.
+  engine::AdFormat showingFormat() const;
+  /// Whether a loaded banner is on screen at the bottom.
+  bool bannerOnScreen() const;
   /// The advertisements still held by someone, in creation order.
   std::vector<AdInfo> advertisements() const;
 

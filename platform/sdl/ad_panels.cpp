@@ -1,0 +1,94 @@
+#include "platform/sdl/ad_panels.h"
+
+#include <cmath>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Screen rectangles have their origin at the lower-left; SDL's at the upper-left.
+SDL_Rect toSdl(const engine::Rect& r, float screenHeight) {
+  return {static_cast<int>(std::lround(r.min.x)),
+          static_cast<int>(std::lround(screenHeight - r.min.y - r.size.y)),
+          static_cast<int>(std::lround(r.size.x)), static_cast<int>(std::lround(r.size.y))};
+}
+
+void drawText(SDL_Renderer& renderer, TTF_Font* font, const std::string& text, int centreX,
+              int centreY) {
+  if (font == nullptr || text.empty()) {
+    return;
+  }
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
+  if (surface == nullptr) {
+    return;
+  }
+  if (SDL_Texture* texture = SDL_CreateTextureFromSurface(&renderer, surface)) {
+    SDL_Rect at{centreX - surface->w / 2, centreY - surface->h / 2, surface->w, surface->h};
+    SDL_RenderCopy(&renderer, texture, nullptr, &at);
+    SDL_DestroyTexture(texture);
+  }
+  SDL_FreeSurface(surface);
+}
+
+}  // namespace
+
+void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen,
+                  TTF_Font* font) {
+  const AdViewer::Layout places = AdViewer::layout(screen);
+  SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
+  if (viewer.fullScreen()) {
+    SDL_Rect all{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
+    SDL_SetRenderDrawColor(&renderer, 24, 28, 40, 255);
+    SDL_RenderFillRect(&renderer, &all);
+    const int cx = all.w / 2;
+    const int cy = all.h / 2;
+    drawText(renderer, font, viewer.rewarded() ? "広告（リワード）" : "広告", cx, cy - all.h / 10);
+    if (viewer.rewarded()) {
+      const int left = static_cast<int>(std::ceil(viewer.secondsLeft()));
+      drawText(renderer, font, "あと " + std::to_string(left) + " 秒で報酬", cx, cy);
+      // A bar that empties as the reward comes nearer.
+      const double share = viewer.secondsLeft() / AdViewer::kRewardSeconds;
+      SDL_Rect track{all.w / 6, cy + all.h / 12, all.w * 2 / 3, std::max(8, all.h / 80)};
+      SDL_SetRenderDrawColor(&renderer, 70, 80, 110, 255);
+      SDL_RenderFillRect(&renderer, &track);
+      SDL_Rect bar = track;
+      bar.w = static_cast<int>(track.w * share);
+      SDL_SetRenderDrawColor(&renderer, 240, 200, 90, 255);
+      SDL_RenderFillRect(&renderer, &bar);
+    }
+    SDL_Rect close = toSdl(places.close, screen.y);
+    SDL_SetRenderDrawColor(&renderer, 230, 230, 235, 255);
+    SDL_RenderFillRect(&renderer, &close);
+    SDL_SetRenderDrawColor(&renderer, 30, 30, 40, 255);
+    const int inset = close.w / 4;
+    for (int t = -2; t <= 2; ++t) {
+      SDL_RenderDrawLine(&renderer, close.x + inset + t, close.y + inset,
+                         close.x + close.w - inset + t, close.y + close.h - inset);
+      SDL_RenderDrawLine(&renderer, close.x + close.w - inset + t, close.y + inset,
+                         close.x + inset + t, close.y + close.h - inset);
+    }
+    return;
+  }
+  if (viewer.banner()) {
+    SDL_Rect strip = toSdl(places.banner, screen.y);
+    SDL_SetRenderDrawColor(&renderer, 250, 250, 245, 255);
+    SDL_RenderFillRect(&renderer, &strip);
+    SDL_SetRenderDrawColor(&renderer, 180, 180, 175, 255);
+    SDL_RenderDrawLine(&renderer, strip.x, strip.y, strip.x + strip.w, strip.y);
+    if (font != nullptr) {
+      SDL_Surface* surface = TTF_RenderUTF8_Blended(font, "広告バナー", SDL_Color{90, 90, 90, 255});
+      if (surface != nullptr) {
+        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(&renderer, surface)) {
+          SDL_Rect at{strip.x + strip.w / 2 - surface->w / 2,
+                      strip.y + strip.h / 2 - surface->h / 2, surface->w, surface->h};
+          SDL_RenderCopy(&renderer, texture, nullptr, &at);
+          SDL_DestroyTexture(texture);
+        }
+        SDL_FreeSurface(surface);
+      }
+    }
+  }
+}
+
+}  // namespace platform
