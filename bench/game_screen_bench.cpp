@@ -4,13 +4,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "bench/allocation_counter.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <new>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -25,30 +25,6 @@
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_ui_common.h"
 #include "game/save/game_save_data_manager.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-// Counting allocations: g++ sees malloc and free through the inlined operators and takes them
-// for a mismatched pair.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -131,9 +107,9 @@ void BM_TapRowWithoutAction60Objects(benchmark::State& state) {
   long allocations = 0;
   long taps = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load();
+    const long before = bench::allocations();
     sprite->onEventTap();
-    allocations += gAllocations.load() - before;
+    allocations += bench::allocations() - before;
     ++taps;
   }
   state.counters["event_objects"] = kEvents;
@@ -147,9 +123,9 @@ void BM_SteadyFrameGameSceneAndMap(benchmark::State& state) {
   long allocations = 0;
   long frames = 0;
   for (auto _ : state) {
-    const long before = gAllocations.load();
+    const long before = bench::allocations();
     screen.world.step(1.0 / 60.0);
-    allocations += gAllocations.load() - before;
+    allocations += bench::allocations() - before;
     ++frames;
   }
   state.counters["objects"] = static_cast<double>(screen.world.objects().size());

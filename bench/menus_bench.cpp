@@ -3,10 +3,10 @@
 // percent-encoding.
 #include <benchmark/benchmark.h>
 
-#include <atomic>
+#include "bench/allocation_counter.h"
+
 #include <cstdint>
 #include <cstdlib>
-#include <new>
 #include <string>
 
 #include "engine/key_value_store.h"
@@ -16,37 +16,6 @@
 #include "game/menus/menu_ui.h"
 #include "platform/ads/simulated_ad_network.h"
 #include "platform/posix/posix_file_system.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-// The replacements below pair malloc with free; GCC, seeing a built-in new inlined into a
-// delete that calls free, warns about a mismatch that is not there.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-  return ::operator new(size);
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -73,9 +42,9 @@ void BM_HomeScreenFrame(benchmark::State& state) {
   long allocations = 0;
   std::int64_t frames = 0;
   for (auto _ : state) {
-    long before = gAllocations.load(std::memory_order_relaxed);
+    long before = bench::allocations();
     home.world.step(1.0 / 60.0);
-    allocations += gAllocations.load(std::memory_order_relaxed) - before;
+    allocations += bench::allocations() - before;
     ++frames;
   }
   state.counters["allocs/frame"] =

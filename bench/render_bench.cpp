@@ -5,11 +5,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include "bench/allocation_counter.h"
+
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -17,28 +17,6 @@
 #include "engine/ui.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_renderer.h"
-
-namespace {
-
-std::atomic<long> gAllocations{0};
-
-}  // namespace
-
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-void* operator new(std::size_t size) {
-  gAllocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size == 0 ? 1 : size)) {
-    return p;
-  }
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-  std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-  std::free(p);
-}
 
 namespace {
 
@@ -64,11 +42,11 @@ void frames(benchmark::State& state, Part part, bool newText) {
       scene.message->text = "扉が開いた。" + std::to_string(n);
       ++n;
     }
-    long before = gAllocations.load();
+    long before = bench::allocations();
     auto start = std::chrono::steady_clock::now();
     renderer.render(scene.world, true);
     auto end = std::chrono::steady_clock::now();
-    allocations += gAllocations.load() - before;
+    allocations += bench::allocations() - before;
     double seconds = std::chrono::duration<double>(end - start).count();
     times.push_back(seconds);
     state.SetIterationTime(seconds);
@@ -107,12 +85,12 @@ void BM_StillFrame(benchmark::State& state) {
   platform::OffscreenTarget target(kWidth, kHeight);
   platform::SdlRenderer renderer(target.renderer(), scene.files, {});
   renderer.render(scene.world, true);
-  long before = gAllocations.load();
+  long before = bench::allocations();
   for (auto _ : state) {
     benchmark::DoNotOptimize(renderer.render(scene.world));
   }
   state.counters["allocs_per_frame"] = benchmark::Counter(
-      static_cast<double>(gAllocations.load() - before), benchmark::Counter::kAvgIterations);
+      static_cast<double>(bench::allocations() - before), benchmark::Counter::kAvgIterations);
 }
 
 }  // namespace
