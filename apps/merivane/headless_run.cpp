@@ -111,14 +111,10 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
       }
       case platform::PlayCommand::Kind::Tap:
       case platform::PlayCommand::Kind::Click: {
-        const bool tap = command.kind == platform::PlayCommand::Kind::Tap;
-        engine::GameObject* object = platform::findByPath(world, command.path);
         engine::Vec2 point;
-        std::string why = "no object at this path";
-        if (object == nullptr || !(tap ? platform::tapPoint(world, *object, point, why)
-                                       : platform::clickPoint(world, *object, point, why))) {
-          err << "merivane: script line " << command.line << ": " << (tap ? "tap " : "click ")
-              << command.path << ": " << why << "\n";
+        std::string error;
+        if (!platform::commandPoint(world, command, point, error)) {
+          err << "merivane: " << error << "\n";
           return 3;
         }
         // The press is handled in one frame and the release in the next, as a finger does.

@@ -46,14 +46,10 @@ bool ScriptPlayer::beforeFrame(engine::World& world, std::ostream& err) {
         return true;
       case Kind::Tap:
       case Kind::Click: {
-        const bool tap = command.kind == Kind::Tap;
-        engine::GameObject* object = platform::findByPath(world, command.path);
         engine::Vec2 point;
-        std::string why = "no object at this path";
-        if (object == nullptr || !(tap ? platform::tapPoint(world, *object, point, why)
-                                       : platform::clickPoint(world, *object, point, why))) {
-          err << "merivane: script line " << command.line << ": " << (tap ? "tap " : "click ")
-              << command.path << ": " << why << "\n";
+        std::string error;
+        if (!platform::commandPoint(world, command, point, error)) {
+          err << "merivane: " << error << "\n";
           failed_ = true;
           return false;
         }

@@ -4,6 +4,7 @@
 #include "engine/collider.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "platform/headless/play_script.h"
 
 namespace platform {
 
@@ -153,6 +154,20 @@ bool clickPoint(engine::World& world, engine::GameObject& object, engine::Vec2& 
     return false;
   }
   return true;
+}
+
+bool commandPoint(engine::World& world, const PlayCommand& command, engine::Vec2& point,
+                  std::string& error) {
+  const bool tap = command.kind == PlayCommand::Kind::Tap;
+  engine::GameObject* object = findByPath(world, command.path);
+  std::string why = "no object at this path";
+  if (object != nullptr &&
+      (tap ? tapPoint(world, *object, point, why) : clickPoint(world, *object, point, why))) {
+    return true;
+  }
+  error = "script line " + std::to_string(command.line) + ": " + (tap ? "tap " : "click ") +
+          command.path + ": " + why;
+  return false;
 }
 
 }  // namespace platform

@@ -29,4 +29,12 @@ bool tapPoint(engine::World& world, engine::GameObject& object, engine::Vec2& po
 bool clickPoint(engine::World& world, engine::GameObject& object, engine::Vec2& point,
                 std::string& why);
 
+struct PlayCommand;
+
+/// Where a `tap` or `click` command presses: true with `point`, or false with `error` set to
+/// the message naming the script line, the command and why ("script line 4: tap Map1/Vase:
+/// the object is not active").
+bool commandPoint(engine::World& world, const PlayCommand& command, engine::Vec2& point,
+                  std::string& error);
+
 }  // namespace platform

@@ -60,13 +60,9 @@ TEST(GamePlayScript, WalksOneSmallGameAndMatchesItsSnapshots) {
         break;
       case Kind::Tap:
       case Kind::Click: {
-        engine::GameObject* object = platform::findByPath(t.world, command.path);
         engine::Vec2 point;
-        std::string why = "no object at this path";
-        const bool tap = command.kind == Kind::Tap;
-        ASSERT_TRUE(object != nullptr && (tap ? platform::tapPoint(t.world, *object, point, why)
-                                              : platform::clickPoint(t.world, *object, point, why)))
-            << "line " << command.line << ": " << command.path << ": " << why;
+        std::string error;
+        ASSERT_TRUE(platform::commandPoint(t.world, command, point, error)) << error;
         t.world.input().press(point);
         t.step();
         t.world.input().release(point);
