@@ -54,12 +54,7 @@ void HintCommon::start() {
   mesDispFlag = false;
   nextTime = 0;
   mesLength = 0;
-  engine::GameObject* textObject = mesText.get();
-  mesBox =
-      engine::Ref<engine::Text>(textObject ? textObject->getComponent<engine::Text>() : nullptr);
-  if (engine::Text* box = mesBox.get()) {
-    box->text.clear();
-  }
+  mesBox = emptiedTextBox(mesText.get());
   mesChange();
 }
 

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "engine/diagnostics.h"
+#include "engine/game_object.h"
 #include "engine/ui.h"
 #include "engine/utf16.h"
 #include "game/content/escape_hint_data.h"
@@ -30,6 +31,14 @@ void typeStep(const std::string& line, engine::Text* box, int& nextTime, int& me
     mesLength = 0;
     mesDispFlag = true;
   }
+}
+
+engine::Ref<engine::Text> emptiedTextBox(engine::GameObject* textObject) {
+  engine::Text* box = textObject ? textObject->getComponent<engine::Text>() : nullptr;
+  if (box != nullptr) {
+    box->text.clear();
+  }
+  return engine::Ref<engine::Text>(box);
 }
 
 template <class Row>

@@ -3,8 +3,11 @@
 #include <string>
 #include <vector>
 
+#include "engine/ref.h"
+
 namespace engine {
 class Diagnostics;
+class GameObject;
 class Text;
 }  // namespace engine
 
@@ -16,6 +19,10 @@ namespace game {
 /// the basic plane appears whole when its second unit is counted.
 void typeStep(const std::string& line, engine::Text* box, int& nextTime, int& mesLength,
               bool& mesDispFlag);
+
+/// The text component of `textObject` with its text emptied, as an overlay takes it when it
+/// starts; empty when there is none.
+engine::Ref<engine::Text> emptiedTextBox(engine::GameObject* textObject);
 
 /// Orders the lines of a message or hint by their line numbers: for each number from the
 /// smallest up, the last row in list order that has it. A gap in the numbers is reported
