@@ -105,20 +105,18 @@ void HomeCommon::onBtn1AlertAfter() {
   if (nowFade) {
     return;
   }
-  if (MyAdInter* inter = MyAdInter::m_instance.get()) {
-    inter->requestInterstitial();
-  }
-  if (MyAudioPlayManager* audio = myAudioPlayManager.get()) {
-    audio->playMenuSe(kStartSe);
-  }
-  nowFade = true;
-  playFade("h_fade1", &HomeCommon::startNewGame);
+  beginGameFade("h_fade1", &HomeCommon::startNewGame);
 }
 
 void HomeCommon::onBtn2() {
   if (nowFade) {
     return;
   }
+  beginGameFade("h_fade2", &HomeCommon::startLoadGame);
+}
+
+void HomeCommon::beginGameFade(const char* state, void (HomeCommon::*end)()) {
+  // Starting or continuing a game asks for the interstitial shown when the player comes back.
   if (MyAdInter* inter = MyAdInter::m_instance.get()) {
     inter->requestInterstitial();
   }
@@ -126,7 +124,7 @@ void HomeCommon::onBtn2() {
     audio->playMenuSe(kStartSe);
   }
   nowFade = true;
-  playFade("h_fade2", &HomeCommon::startLoadGame);
+  playFade(state, end);
 }
 
 void HomeCommon::onBtn3() {

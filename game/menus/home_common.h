@@ -71,6 +71,9 @@ class HomeCommon : public engine::Component {
   /// Plays a fade state; when it cannot be played the fade's end comes at once, so that a
   /// content fault never leaves the buttons ignored for good.
   void playFade(const char* state, void (HomeCommon::*end)());
+  /// The start of a new or continued game: the interstitial request, the start sound, then
+  /// the fade `state`, which ends in `end`.
+  void beginGameFade(const char* state, void (HomeCommon::*end)());
 
   std::string messengerPage_;
 };
