@@ -14,13 +14,8 @@ namespace app {
 
 int runScreenshot(const DesktopOptions& options, std::ostream& err) {
   std::optional<ScriptPlayer> script;
-  if (options.script) {
-    platform::PlayScript parsed = platform::parsePlayScript(*options.script);
-    if (parsed.error) {
-      err << "merivane: " << parsed.error->describe() << "\n";
-      return 2;
-    }
-    script.emplace(std::move(parsed.commands));
+  if (!ScriptPlayer::parse(options.script, script, err)) {
+    return 2;
   }
   platform::OffscreenTarget target(options.width, options.height);
   if (!target.ok()) {
@@ -57,18 +52,10 @@ int runScreenshot(const DesktopOptions& options, std::ostream& err) {
   }
   renderer.render(world, true);
   platform::AdViewer ads(game.ads());
-  const bool ttf = TTF_Init() == 0;
-  TTF_Font* adFont =
-      ttf ? TTF_OpenFont(options.fontPath.c_str(), std::max(18, options.height / 36)) : nullptr;
+  const platform::AdFont adFont(options.fontPath, std::max(18, options.height / 36));
   platform::drawAdPanels(target.renderer(), ads,
                          {static_cast<float>(options.width), static_cast<float>(options.height)},
-                         adFont);
-  if (adFont != nullptr) {
-    TTF_CloseFont(adFont);
-  }
-  if (ttf) {
-    TTF_Quit();
-  }
+                         adFont.get());
   std::string error;
   if (!target.savePng(options.screenshotPath, error)) {
     err << "merivane: " << error << "\n";

@@ -9,6 +9,20 @@
 
 namespace app {
 
+bool ScriptPlayer::parse(const std::optional<std::string>& text,
+                         std::optional<ScriptPlayer>& player, std::ostream& err) {
+  if (!text) {
+    return true;
+  }
+  platform::PlayScript parsed = platform::parsePlayScript(*text);
+  if (parsed.error) {
+    err << "merivane: " << parsed.error->describe() << "\n";
+    return false;
+  }
+  player.emplace(std::move(parsed.commands));
+  return true;
+}
+
 bool ScriptPlayer::beforeFrame(engine::World& world, std::ostream& err) {
   if (releasePending_) {
     releasePending_ = false;

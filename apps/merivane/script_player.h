@@ -1,6 +1,8 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/math.h"
@@ -20,6 +22,11 @@ class ScriptPlayer {
  public:
   explicit ScriptPlayer(std::vector<platform::PlayCommand> commands)
       : commands_(std::move(commands)) {}
+
+  /// Parses `text`, when there is one, into `player`. False (said on `err` with the bad line)
+  /// for a script that does not parse; true with no player when there is no text.
+  static bool parse(const std::optional<std::string>& text, std::optional<ScriptPlayer>& player,
+                    std::ostream& err);
 
   /// Queues the input of the coming frame. Returns false once the script has ended, and when a
   /// tap or click cannot be carried out (said on `err`; `failed()` is then true).

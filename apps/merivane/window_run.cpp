@@ -34,11 +34,8 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
   world.setScreenSize(window.drawableSize());
   game.start();
   platform::AdViewer ads(game.ads());
-  const bool ttf = TTF_Init() == 0;
-  TTF_Font* adFont =
-      ttf ? TTF_OpenFont(options.fontPath.c_str(),
-                         std::max(18, static_cast<int>(window.drawableSize().y / 36.0f)))
-          : nullptr;
+  const platform::AdFont adFont(options.fontPath,
+                                std::max(18, static_cast<int>(window.drawableSize().y / 36.0f)));
   bool bannerShown = false;
 
   platform::FramePacer pacer;
@@ -80,17 +77,11 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     world.step(delta);
     window.setVSync(world.services().vSyncCount());
     if (renderer.render(world, redraw)) {
-      platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont);
+      platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont.get());
       SDL_RenderPresent(&window.renderer());
     }
     redraw = false;
     pacer.waitForNextFrame(world.services().targetFrameRate());
-  }
-  if (adFont != nullptr) {
-    TTF_CloseFont(adFont);
-  }
-  if (ttf) {
-    TTF_Quit();
   }
   return 0;
 }
@@ -99,13 +90,8 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
 
 int runWindow(const DesktopOptions& options, std::ostream& err) {
   std::optional<ScriptPlayer> script;
-  if (options.script) {
-    platform::PlayScript parsed = platform::parsePlayScript(*options.script);
-    if (parsed.error) {
-      err << "merivane: " << parsed.error->describe() << "\n";
-      return 2;
-    }
-    script.emplace(std::move(parsed.commands));
+  if (!ScriptPlayer::parse(options.script, script, err)) {
+    return 2;
   }
   bool initialised = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
   std::string why = initialised ? "" : SDL_GetError();

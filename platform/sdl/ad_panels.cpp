@@ -33,6 +33,21 @@ void drawText(SDL_Renderer& renderer, TTF_Font* font, const std::string& text, i
 
 }  // namespace
 
+AdFont::AdFont(const std::string& path, int pixelSize) : ttf_(TTF_Init() == 0) {
+  if (ttf_) {
+    font_ = TTF_OpenFont(path.c_str(), pixelSize);
+  }
+}
+
+AdFont::~AdFont() {
+  if (font_ != nullptr) {
+    TTF_CloseFont(font_);
+  }
+  if (ttf_) {
+    TTF_Quit();
+  }
+}
+
 void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen,
                   TTF_Font* font) {
   const AdViewer::Layout places = AdViewer::layout(screen);

@@ -3,9 +3,26 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <string>
+
 #include "platform/ads/ad_viewer.h"
 
 namespace platform {
+
+/// The font the panels write with: opened (with SDL_ttf) for the life of this object; null
+/// when it cannot be opened, and the panels then draw no words.
+class AdFont {
+ public:
+  AdFont(const std::string& path, int pixelSize);
+  ~AdFont();
+  AdFont(const AdFont&) = delete;
+  AdFont& operator=(const AdFont&) = delete;
+  TTF_Font* get() const { return font_; }
+
+ private:
+  bool ttf_ = false;
+  TTF_Font* font_ = nullptr;
+};
 
 /// Draws what `viewer` shows over the game: the banner strip, or the full-screen panel with
 /// its close button and, for a rewarded advertisement, the seconds left to the reward.
