@@ -284,43 +284,53 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
       runMerivane(std::string("--strict --lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
                   " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.dumps.size(), 7u);
+  ASSERT_EQ(run.dumps.size(), 8u);
   const auto scenes = [&](size_t i) { return run.dumps[i]["scenes"]; };
   const nlohmann::json inGame = {"SurviveSceneLoads", "GameScene", "Map1Scene"};
   const nlohmann::json atHome = {"SurviveSceneLoads", "HomeScene"};
   auto lastHandlers = [&](size_t i) { return run.dumps[i]["input"].back()["handlers"]; };
 
+  // The desk's line was read and the chained row stepped up to the desk.
+  const nlohmann::json& desk = run.dumps[0]["game"];
+  EXPECT_EQ(desk["nowPersonFlag"], true);
+  EXPECT_EQ(desk["nowPersonNo"], 1);
+  EXPECT_EQ(desk["camera"], nlohmann::json({8, 1}));
+  EXPECT_EQ(desk["backButton"], true) << "shown in a person view, even on map 1";
   // The note's two lines were read and the overlay is gone.
-  EXPECT_EQ(scenes(0), inGame);
-  EXPECT_EQ(run.dumps[0]["game"]["gameStatus"], 0);
-  EXPECT_EQ(lastHandlers(0), nlohmann::json({"MessageCanvas.onTouchBack"}));
-  // The hint came with the reward and was closed.
   EXPECT_EQ(scenes(1), inGame);
-  EXPECT_EQ(run.dumps[1]["input"][2]["click"], "HintCanvas/TapArea");
-  EXPECT_TRUE(run.dumps[1]["save"]["stored"].is_null()) << "no save point yet";
-  // Picking up the key is a save point.
-  EXPECT_EQ(run.dumps[2]["game"]["items"], nlohmann::json({1}));
+  EXPECT_EQ(run.dumps[1]["game"]["gameStatus"], 0);
+  EXPECT_EQ(lastHandlers(1), nlohmann::json({"MessageCanvas.onTouchBack"}));
+  // The hint came with the reward and was closed.
+  EXPECT_EQ(scenes(2), inGame);
+  EXPECT_EQ(run.dumps[2]["input"][2]["click"], "HintCanvas/TapArea");
+  EXPECT_TRUE(run.dumps[2]["save"]["stored"].is_null()) << "no save point yet";
+  // Picking up the key is a save point; the back button left the desk for the room.
+  EXPECT_EQ(run.dumps[3]["game"]["items"], nlohmann::json({1}));
   const std::string saved = R"({"startMapNo":1,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
-                            R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0]],"itemSaveList":[1]})";
-  EXPECT_EQ(run.dumps[2]["save"]["stored"], saved);
+                            R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0],[8,1]],)"
+                            R"("itemSaveList":[1]})";
+  EXPECT_EQ(run.dumps[3]["save"]["stored"], saved);
+  EXPECT_EQ(run.dumps[3]["game"]["nowPersonFlag"], false);
+  EXPECT_EQ(run.dumps[3]["game"]["backButton"], false) << "the map view of map 1 has none";
   // Home again, with the interstitial on screen.
-  EXPECT_EQ(scenes(3), atHome);
+  EXPECT_EQ(scenes(4), atHome);
   bool interstitialShowing = false;
-  for (const nlohmann::json& ad : run.dumps[3]["ads"]["advertisements"]) {
+  for (const nlohmann::json& ad : run.dumps[4]["ads"]["advertisements"]) {
     interstitialShowing |= ad["format"] == "interstitial" && ad["state"] == "showing";
   }
-  EXPECT_TRUE(interstitialShowing) << run.dumps[3]["ads"].dump();
+  EXPECT_TRUE(interstitialShowing) << run.dumps[4]["ads"].dump();
   // Continue restores the states and the carried key.
-  EXPECT_EQ(scenes(4), inGame);
-  EXPECT_EQ(run.dumps[4]["game"]["events"], nlohmann::json::parse("[[1,1],[2,2],[3,0],[4,0]]"));
-  EXPECT_EQ(run.dumps[4]["game"]["items"], nlohmann::json({1}));
+  EXPECT_EQ(scenes(5), inGame);
+  EXPECT_EQ(run.dumps[5]["game"]["events"],
+            nlohmann::json::parse("[[1,1],[2,2],[3,0],[4,0],[8,1]]"));
+  EXPECT_EQ(run.dumps[5]["game"]["items"], nlohmann::json({1}));
   // The key opened the door (a save point) and the open door cleared the game.
-  EXPECT_EQ(scenes(5), nlohmann::json({"SurviveSceneLoads", "EndScene"}));
-  EXPECT_EQ(run.dumps[5]["ending"]["arrangement"], "normal");
+  EXPECT_EQ(scenes(6), nlohmann::json({"SurviveSceneLoads", "EndScene"}));
+  EXPECT_EQ(run.dumps[6]["ending"]["arrangement"], "normal");
   EXPECT_EQ(
-      nlohmann::json::parse(run.dumps[5]["save"]["stored"].get<std::string>())["eventSaveList"][2],
+      nlohmann::json::parse(run.dumps[6]["save"]["stored"].get<std::string>())["eventSaveList"][2],
       nlohmann::json({3, 1}));
-  EXPECT_EQ(scenes(6), atHome);
+  EXPECT_EQ(scenes(7), atHome);
   for (const nlohmann::json& dump : run.dumps) {
     EXPECT_TRUE(dump["diagnostics"].empty()) << dump["diagnostics"].dump();
   }

@@ -115,13 +115,13 @@ TEST(GameScreenPixels, TheEquippedFrameSitsOnTheTappedSlot) {
 
 TEST(GameScreenPixels, AMessageLineLeavesGlyphsInItsBox) {
   GameView view;
-  engine::Vec2 memo;
+  engine::Vec2 desk;
   std::string why;
-  ASSERT_TRUE(platform::tapPoint(view.world, *view.world.findObject("Map1/Memo"), memo, why))
+  ASSERT_TRUE(platform::tapPoint(view.world, *view.world.findObject("Map1/DeskSpot"), desk, why))
       << why;
-  view.world.input().press(memo);
+  view.world.input().press(desk);
   view.step();
-  view.world.input().release(memo);
+  view.world.input().release(desk);
   view.step(40);
   view.draw();
   engine::GameObject* text = view.world.findObject("MessageCanvas/MesText");
