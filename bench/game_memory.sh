@@ -4,14 +4,19 @@
 #   bash bench/game_memory.sh [SCRIPT]   (a play script to carry out first; default: none)
 set -euo pipefail
 cd "$(dirname "$0")/.."
+# What it runs with, checked before the build so that a missing one is told at once.
+if [ ! -x /usr/bin/time ]; then
+  echo "game_memory: needs /usr/bin/time (Debian package 'time'; bash tools/setup.sh installs it)" >&2
+  exit 2
+fi
+if ! command -v xvfb-run >/dev/null; then
+  echo "game_memory: needs xvfb-run (Debian package 'xvfb'; bash tools/setup.sh installs it)" >&2
+  exit 2
+fi
 build=${BUILD_DIR:-build-rel}
 if [ ! -x "$build/merivane" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release
   cmake --build "$build" --target merivane
-fi
-if [ ! -x /usr/bin/time ]; then
-  echo "game_memory: needs /usr/bin/time (Debian package 'time')" >&2
-  exit 2
 fi
 script=()
 if [ $# -gt 0 ]; then

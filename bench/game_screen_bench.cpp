@@ -40,8 +40,10 @@ struct GameScreen {
 
   GameScreen() {
     const std::filesystem::path resources = MERIVANE_SOURCE_RESOURCES;
+    // The sounds stay out: this world has no audio backend, so it loads no clip.
     for (const auto& entry : std::filesystem::recursive_directory_iterator(resources)) {
-      if (entry.is_regular_file() && entry.path().extension() != ".wav") {
+      const std::filesystem::path extension = entry.path().extension();
+      if (entry.is_regular_file() && extension != ".wav" && extension != ".ogg") {
         std::ifstream in(entry.path(), std::ios::binary);
         files.add(std::filesystem::relative(entry.path(), resources).generic_string(),
                   std::string(std::istreambuf_iterator<char>(in), {}));

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build needs, and only when one is missing, so a second run
-# costs nothing. Runs apt-get as root, or through sudo.
+# Installs the Debian packages the build, the tests and the benchmarks need, and only when one
+# is missing, so a second run costs nothing. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
 packages=(
@@ -9,6 +9,7 @@ packages=(
   clang-format
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-ipafont-gothic
   xvfb xauth
+  time
 )
 
 missing=()

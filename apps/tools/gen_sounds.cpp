@@ -1,8 +1,11 @@
-// Writes the game's sound files: the two music tracks, the twenty event effects and the four
-// menu effects, as 16-bit mono WAVE files at 22050 Hz, drawn from simple tones and noise.
+// Writes the game's sounds as 16-bit mono WAVE files at 22050 Hz, drawn from simple tones and
+// noise: the twenty event effects and the four menu effects into RESOURCES_DIR/MusicFile/, and
+// the two music tracks into MUSIC_DIR, from which they are encoded to Ogg Vorbis into
+// RESOURCES_DIR/MusicFile/Bgm/ with the oggenc commands it prints. The music masters stay out of
+// the content folder, so that no WAV copy ships next to the Ogg file that would be played.
 // The output is the same on every run, so the committed files can be checked against it.
 //
-//   gen_sounds RESOURCES_DIR
+//   gen_sounds RESOURCES_DIR MUSIC_DIR
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -219,13 +222,14 @@ bool writeWav(const std::filesystem::path& path, const std::vector<std::int16_t>
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::cerr << "usage: gen_sounds RESOURCES_DIR\n";
+  if (argc != 3) {
+    std::cerr << "usage: gen_sounds RESOURCES_DIR MUSIC_DIR\n";
     return 2;
   }
   const std::filesystem::path root = argv[1];
-  bool ok = writeWav(root / "MusicFile/Bgm/ha_bgm1.wav", finish(themeLoop(), false));
-  ok = writeWav(root / "MusicFile/Bgm/ha_bgm2.wav", finish(endingTune(), true)) && ok;
+  const std::filesystem::path music = argv[2];
+  bool ok = writeWav(music / "ha_bgm1.wav", finish(themeLoop(), false));
+  ok = writeWav(music / "ha_bgm2.wav", finish(endingTune(), true)) && ok;
   Noise noise;
   int no = 1;
   for (const Effect& e : kEventEffects) {
@@ -238,8 +242,16 @@ int main(int argc, char** argv) {
     ok = writeWav(root / name, finish(effect(e, noise), true)) && ok;
   }
   if (!ok) {
-    std::cerr << "gen_sounds: could not write every file under " << root << "\n";
+    std::cerr << "gen_sounds: could not write every file under " << root << " and " << music
+              << "\n";
     return 1;
+  }
+  // Quality 5 keeps the synthesized tones clean at a tenth of the WAV size; the fixed serial
+  // number makes the same master encode to the same bytes.
+  std::cout << "Encode the music (oggenc is in the Debian package vorbis-tools):\n";
+  for (const char* track : {"ha_bgm1", "ha_bgm2"}) {
+    std::cout << "  oggenc -Q -q 5 -s 1 -o " << (root / "MusicFile/Bgm" / track).string() << ".ogg "
+              << (music / track).string() << ".wav\n";
   }
   return 0;
 }

@@ -24,7 +24,8 @@ int mixerVolume(float volume) {
 
 }  // namespace
 
-SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice) : files_(files) {
+SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice, bool decodeOgg)
+    : files_(files) {
   if (!openDevice) {
     deviceError_ = "no audio device asked for";
     return;
@@ -33,7 +34,9 @@ SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice) : files_(fi
     deviceError_ = SDL_GetError();
     return;
   }
-  Mix_Init(MIX_INIT_OGG);
+  // Loads the Ogg Vorbis decoder; a mixer built without one answers without the flag, and
+  // then only WAV files sound.
+  const bool oggLoaded = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
   if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     deviceError_ = Mix_GetError();
     Mix_Quit();
@@ -48,6 +51,9 @@ SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice) : files_(fi
   oneShotOwner_.assign(kFirstChannels, nullptr);
   isVoice_.assign(kFirstChannels, false);
   device_ = true;
+  // Sounds are decoded whole into chunks, so the chunk decoders (listed when the device
+  // opens) must include Ogg too.
+  decodesOgg_ = decodeOgg && oggLoaded && Mix_HasChunkDecoder("OGG") == SDL_TRUE;
 }
 
 SdlAudio::~SdlAudio() {
@@ -75,21 +81,34 @@ std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view pat
   if (!engine::Resources::isSafePath(path)) {
     return nullptr;
   }
+  // Ogg first, as the headless backend; WAV first when Ogg would not sound.
+  const bool oggFirst = decodesOgg_ || !device_;
+  const char* const order[] = {oggFirst ? ".ogg" : ".wav", oggFirst ? ".wav" : ".ogg"};
   std::shared_ptr<const engine::AudioClip> clip;
-  for (const char* extension : {".ogg", ".wav"}) {
+  for (const char* extension : order) {
     std::string file = std::string(path) + extension;
     std::optional<std::string> bytes = files_.readFile(file);
     if (!bytes) {
       continue;
     }
-    bool ogg = extension[1] == 'o';
+    const bool ogg = std::string_view(extension) == ".ogg";
     SoundFileInfo info = ogg ? readOggVorbisInfo(*bytes) : readWavInfo(*bytes);
     double length = info.lengthSeconds;
     Mix_Chunk* chunk = nullptr;
-    if (device_) {
+    if (device_ && ogg && !decodesOgg_) {
+      diagnostics.report(file, "SDL_mixer here decodes no Ogg Vorbis; the clip plays nothing");
+    } else if (device_) {
       chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+      std::string problem = chunk == nullptr ? Mix_GetError() : "";
+      if (chunk != nullptr && chunk->alen == 0) {
+        // An Ogg file cut off after its headers decodes to nothing at all.
+        Mix_FreeChunk(chunk);
+        chunk = nullptr;
+        problem = "no sound in it";
+      }
       if (chunk == nullptr) {
-        diagnostics.report(file, std::string("cannot decode the sound: ") + Mix_GetError());
+        diagnostics.report(
+            file, "cannot decode the sound: " + problem + "; it plays as a clip of length 0");
         length = 0.0;
       } else if (bytesPerFrame_ > 0 && sampleRate_ > 0) {
         // What the mixer will play is the truth about the length.
@@ -111,6 +130,15 @@ std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view pat
 Mix_Chunk* SdlAudio::chunkOf(const engine::AudioClip& clip) const {
   auto it = chunks_.find(&clip);
   return it != chunks_.end() ? it->second : nullptr;
+}
+
+std::optional<SdlAudio::VoiceState> SdlAudio::voiceState(const engine::AudioSource& source) const {
+  auto it = voices_.find(&source);
+  if (it == voices_.end()) {
+    return std::nullopt;
+  }
+  return VoiceState{Mix_Playing(it->second) != 0,
+                    static_cast<float>(Mix_Volume(it->second, -1)) / MIX_MAX_VOLUME};
 }
 
 int SdlAudio::freeChannel() {

@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,15 +20,23 @@ namespace platform {
 
 /// Sound through SDL_mixer. Each audio source gets a mixer channel of its own for its voice
 /// (play, loop, volume, stop); one-shots take any free channel, so they overlap, and are
-/// stopped with their source. Clips are `<path>.ogg`, then `<path>.wav`, decoded once each
-/// and kept while the backend lives.
+/// stopped with their source. Clips are decoded once each and kept while the backend lives.
+///
+/// A clip is the first file found of `<path>.ogg`, then `<path>.wav`, as the headless backend
+/// picks it, so both front ends give a clip the same length. When both exist the Ogg file is
+/// played. A file found is the clip even when it does not decode: it is reported, has length
+/// 0 and plays nothing (the other file of the same name is not tried).
+///
+/// When the mixer cannot decode Ogg Vorbis (built without it, or `decodeOgg` is false) the
+/// order turns round: `<path>.wav` first; an Ogg file with no WAV beside it still gives a
+/// clip, of the length its header gives, which is reported and plays nothing.
 ///
 /// Without an audio device (none opens, or `openDevice` is false) clips still load, with the
 /// length their file's header gives, and nothing sounds: the game runs the same. Does not own
 /// the file system; it must outlive the backend, and the backend every world it serves.
 class SdlAudio final : public engine::AudioBackend {
  public:
-  explicit SdlAudio(const engine::FileSystem& files, bool openDevice = true);
+  explicit SdlAudio(const engine::FileSystem& files, bool openDevice = true, bool decodeOgg = true);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
@@ -36,8 +45,20 @@ class SdlAudio final : public engine::AudioBackend {
   bool hasDevice() const { return device_; }
   /// Why no device is open (empty when one is).
   const std::string& deviceError() const { return deviceError_; }
+  /// Whether Ogg Vorbis files are decoded: the mixer has a decoder for them (asked once,
+  /// when the device opens) and `decodeOgg` allowed it. False without a device.
+  bool decodesOgg() const { return decodesOgg_; }
   /// Mixer channels sounding now (0 without a device).
   int channelsPlaying() const;
+
+  /// What a source's own voice is doing on the mixer.
+  struct VoiceState {
+    bool sounding = false;
+    /// The channel's volume, 0..1 in steps of 1/128.
+    float volume = 0.0f;
+  };
+  /// The state of `source`'s voice; none when it has none (never played, or no device).
+  std::optional<VoiceState> voiceState(const engine::AudioSource& source) const;
 
   std::shared_ptr<const engine::AudioClip> loadClip(std::string_view path,
                                                     engine::Diagnostics& diagnostics) override;
@@ -55,6 +76,7 @@ class SdlAudio final : public engine::AudioBackend {
 
   const engine::FileSystem& files_;
   bool device_ = false;
+  bool decodesOgg_ = false;
   std::string deviceError_;
   int sampleRate_ = 0;
   int bytesPerFrame_ = 0;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 #include "engine/audio/audio_source.h"
 #include "engine/key_value_store.h"
@@ -13,29 +15,62 @@
 
 namespace {
 
-// The game's own sounds, played through SDL's silent "dummy" device or through no device.
+constexpr const char* kFixtureSounds = MERIVANE_TEST_FIXTURES "/audio";
+
+// Sounds played through SDL's silent "dummy" device (which still plays them in real time) or
+// through no device: by default the game's own.
 struct AudioWorld {
-  platform::PosixFileSystem files{MERIVANE_SOURCE_RESOURCES};
+  platform::PosixFileSystem files;
   engine::MemoryKeyValueStore store;
   engine::RecordingSystemServices services;
   platform::SdlAudio audio;
   engine::World world{files, store, services};
 
-  explicit AudioWorld(bool device) : audio(files, device) { world.setAudio(&audio); }
+  explicit AudioWorld(bool device, const char* root = MERIVANE_SOURCE_RESOURCES,
+                      bool decodeOgg = true)
+      : files(root), audio(files, device, decodeOgg) {
+    world.setAudio(&audio);
+  }
   engine::AudioSource& source(const char* name) {
     return world.createObject(name).addComponent<engine::AudioSource>();
   }
+  // Waits until no more than `channels` mixer channels sound; false after five seconds.
+  bool waitUntilPlaying(int channels) const {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (audio.channelsPlaying() > channels) {
+      if (std::chrono::steady_clock::now() > deadline) {
+        return false;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+  }
 };
+
+void useDummyDevice() {
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+// The length the headless front end gives the clip at `path` of `files`.
+double headlessLength(const engine::FileSystem& files, const char* path) {
+  platform::HeadlessAudio reference(files);
+  engine::Diagnostics diagnostics;
+  auto clip = reference.loadClip(path, diagnostics);
+  return clip != nullptr ? clip->lengthSeconds() : -1.0;
+}
 
 TEST(SdlAudio, WithoutADeviceClipsLoadAndNothingSounds) {
   AudioWorld t(false);
   EXPECT_FALSE(t.audio.hasDevice());
-  platform::HeadlessAudio reference(t.files);
+  EXPECT_FALSE(t.audio.decodesOgg());
+  // An effect (WAV) and a music track (Ogg): their lengths as the headless front end reads them.
+  for (const char* path : {"MusicFile/EventSe/e_se1", "MusicFile/Bgm/ha_bgm1"}) {
+    auto clip = t.audio.loadClip(path, t.world.diagnostics());
+    ASSERT_NE(clip, nullptr) << path;
+    EXPECT_GT(clip->lengthSeconds(), 0.0) << path;
+    EXPECT_DOUBLE_EQ(clip->lengthSeconds(), headlessLength(t.files, path)) << path;
+  }
   auto clip = t.audio.loadClip("MusicFile/EventSe/e_se1", t.world.diagnostics());
-  auto expected = reference.loadClip("MusicFile/EventSe/e_se1", t.world.diagnostics());
-  ASSERT_NE(clip, nullptr);
-  ASSERT_NE(expected, nullptr);
-  EXPECT_DOUBLE_EQ(clip->lengthSeconds(), expected->lengthSeconds());
   EXPECT_EQ(t.audio.loadClip("MusicFile/EventSe/e_se1", t.world.diagnostics()), clip);
   EXPECT_EQ(t.audio.loadClip("MusicFile/EventSe/none", t.world.diagnostics()), nullptr);
   EXPECT_EQ(t.audio.loadClip("../resources/MusicFile/EventSe/e_se1", t.world.diagnostics()),
@@ -51,7 +86,7 @@ TEST(SdlAudio, WithoutADeviceClipsLoadAndNothingSounds) {
 }
 
 TEST(SdlAudio, VoicesReplaceOneShotsOverlapAndStopEndsBoth) {
-  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  useDummyDevice();
   AudioWorld t(true);
   ASSERT_TRUE(t.audio.hasDevice()) << t.audio.deviceError();
   auto music = t.audio.loadClip("MusicFile/Bgm/ha_bgm1", t.world.diagnostics());
@@ -60,6 +95,9 @@ TEST(SdlAudio, VoicesReplaceOneShotsOverlapAndStopEndsBoth) {
   ASSERT_NE(music, nullptr);
   ASSERT_NE(effect, nullptr);
   EXPECT_GT(music->lengthSeconds(), 1.0);
+  // The music is Ogg: decoded, it lasts what the headless front end reads from its pages.
+  EXPECT_NEAR(music->lengthSeconds(), headlessLength(t.files, "MusicFile/Bgm/ha_bgm1"), 1e-3);
+  EXPECT_NEAR(effect->lengthSeconds(), headlessLength(t.files, "MusicFile/Bgm/ha_bgm2"), 1e-3);
 
   auto& radio = t.source("Radio");
   radio.setClip(music);
@@ -89,6 +127,92 @@ TEST(SdlAudio, VoicesReplaceOneShotsOverlapAndStopEndsBoth) {
   t.world.step(1.0 / 60.0);
   EXPECT_EQ(t.audio.channelsPlaying(), 0);
   EXPECT_TRUE(t.world.diagnostics().entries().empty());
+}
+
+TEST(SdlAudio, OggClipsLoopAtTheirVolumeAndSoundAsEffects) {
+  useDummyDevice();
+  AudioWorld t(true, kFixtureSounds);
+  ASSERT_TRUE(t.audio.hasDevice()) << t.audio.deviceError();
+  ASSERT_TRUE(t.audio.decodesOgg()) << "SDL_mixer was built without Ogg Vorbis";
+  auto tick = t.audio.loadClip("Sounds/tick", t.world.diagnostics());
+  ASSERT_NE(tick, nullptr);
+  EXPECT_NEAR(tick->lengthSeconds(), 0.12, 1e-6) << "the Ogg file comes before the WAV file";
+
+  auto& music = t.source("Music");
+  music.setClip(tick);
+  music.setLoop(true);
+  music.setVolume(0.25f);
+  music.play();
+  auto& once = t.source("Once");
+  once.setClip(tick);
+  once.play();
+  t.source("Effects").playOneShot(tick);
+  EXPECT_EQ(t.audio.channelsPlaying(), 3);
+  ASSERT_TRUE(t.audio.voiceState(music));
+  EXPECT_FLOAT_EQ(t.audio.voiceState(music)->volume, 0.25f);
+  music.setVolume(0.5f);
+  EXPECT_FLOAT_EQ(t.audio.voiceState(music)->volume, 0.5f);
+
+  // The clip played once and the effect end by themselves; the looping voice goes on.
+  ASSERT_TRUE(t.waitUntilPlaying(1));
+  EXPECT_FALSE(t.audio.voiceState(once)->sounding);
+  EXPECT_TRUE(t.audio.voiceState(music)->sounding);
+  music.stop();
+  EXPECT_EQ(t.audio.channelsPlaying(), 0);
+  EXPECT_TRUE(t.world.diagnostics().entries().empty());
+}
+
+TEST(SdlAudio, BrokenOggFilesAreReportedAndPlayAsSilentClipsOfLengthZero) {
+  useDummyDevice();
+  for (bool device : {true, false}) {
+    // Junk after the capture pattern; the headers of a real file and no page of sound.
+    for (const char* path : {"Sounds/junk", "Sounds/cut"}) {
+      SCOPED_TRACE(std::string(path) + (device ? " on the dummy device" : " without a device"));
+      AudioWorld t(device, kFixtureSounds);
+      ASSERT_EQ(t.audio.hasDevice(), device) << t.audio.deviceError();
+      auto clip = t.audio.loadClip(path, t.world.diagnostics());
+      ASSERT_NE(clip, nullptr);
+      EXPECT_EQ(clip->lengthSeconds(), 0.0);
+      ASSERT_EQ(t.world.diagnostics().entries().size(), 1u);
+      EXPECT_EQ(t.world.diagnostics().entries()[0].where, std::string(path) + ".ogg");
+
+      auto& source = t.source("Speaker");
+      source.setClip(clip);
+      source.play();
+      source.playOneShot(clip);
+      EXPECT_EQ(t.audio.channelsPlaying(), 0);
+      t.world.step(1.0 / 60.0);
+      EXPECT_FALSE(source.isPlaying());
+      EXPECT_EQ(t.world.diagnostics().entries().size(), 1u) << "reported once, when loaded";
+    }
+  }
+}
+
+TEST(SdlAudio, WithoutAnOggDecoderWavComesFirstAndOggAloneIsSilent) {
+  useDummyDevice();
+  AudioWorld t(true, kFixtureSounds, false);
+  ASSERT_TRUE(t.audio.hasDevice()) << t.audio.deviceError();
+  EXPECT_FALSE(t.audio.decodesOgg());
+  auto tick = t.audio.loadClip("Sounds/tick", t.world.diagnostics());
+  ASSERT_NE(tick, nullptr);
+  EXPECT_NEAR(tick->lengthSeconds(), 0.07, 1e-3) << "the WAV file beside the Ogg one";
+  EXPECT_TRUE(t.world.diagnostics().entries().empty());
+
+  // An Ogg file alone keeps the length its header gives, so the game's timing stays the same.
+  auto hum = t.audio.loadClip("Sounds/hum", t.world.diagnostics());
+  ASSERT_NE(hum, nullptr);
+  EXPECT_NEAR(hum->lengthSeconds(), 0.08, 1e-6);
+  ASSERT_EQ(t.world.diagnostics().entries().size(), 1u);
+  EXPECT_EQ(t.world.diagnostics().entries()[0].where, "Sounds/hum.ogg");
+
+  auto& source = t.source("Speaker");
+  source.setClip(hum);
+  source.play();
+  EXPECT_TRUE(source.isPlaying());
+  EXPECT_EQ(t.audio.channelsPlaying(), 0);
+  source.setClip(tick);
+  source.play();
+  EXPECT_EQ(t.audio.channelsPlaying(), 1);
 }
 
 }  // namespace
