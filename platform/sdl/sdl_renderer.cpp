@@ -438,16 +438,37 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
         if (raster.texture == nullptr) {
           continue;
         }
+        // The raster is placed in the rectangle's own frame, seen on screen: from its upper-left
+        // corner (local min x, max y) along its top edge and down its left edge, so a rotated
+        // rectangle turns its text with it. Upright, the steps are exactly one pixel across and
+        // one down, and the raster's corner lands on a whole pixel as before.
+        const SDL_FPoint origin = corners[3];
+        const SDL_FPoint across{corners[2].x - origin.x, corners[2].y - origin.y};
+        const SDL_FPoint down{corners[0].x - origin.x, corners[0].y - origin.y};
+        const float width = std::sqrt(across.x * across.x + across.y * across.y);
+        const float height = std::sqrt(down.x * down.x + down.y * down.y);
+        if (width <= 0.0f || height <= 0.0f) {
+          continue;
+        }
+        const SDL_FPoint ex{across.x / width, across.y / width};
+        const SDL_FPoint ey{down.x / height, down.y / height};
+        const auto tw = static_cast<float>(raster.width);
+        const auto th = static_cast<float>(raster.height);
+        static constexpr float kPlace[3] = {0.0f, 0.5f, 1.0f};
+        const float ox = (width - tw) * kPlace[anchor % 3];
+        const float oy = (height - th) * kPlace[anchor / 3];
+        const float x = std::round(origin.x + ex.x * ox + ey.x * oy);
+        const float y = std::round(origin.y + ex.y * ox + ey.y * oy);
+        const SDL_FPoint quad[4] = {{x + ey.x * th, y + ey.y * th},
+                                    {x + ex.x * tw + ey.x * th, y + ex.y * tw + ey.y * th},
+                                    {x + ex.x * tw, y + ex.y * tw},
+                                    {x, y}};
+        // Clipped to the rectangle's bounding box on screen: the rectangle itself while it is
+        // upright; a turned text may reach into the box's corners beside its rectangle.
         float left = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
         float right = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
         float top = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
         float bottom = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-        const auto tw = static_cast<float>(raster.width);
-        const auto th = static_cast<float>(raster.height);
-        static constexpr float kPlace[3] = {0.0f, 0.5f, 1.0f};
-        float x = std::round(left + (right - left - tw) * kPlace[anchor % 3]);
-        float y = std::round(top + (bottom - top - th) * kPlace[anchor / 3]);
-        const SDL_FPoint quad[4] = {{x, y + th}, {x + tw, y + th}, {x + tw, y}, {x, y}};
         SDL_Rect clip{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
                       static_cast<int>(std::ceil(right) - std::floor(left)),
                       static_cast<int>(std::ceil(bottom) - std::floor(top))};

@@ -231,6 +231,38 @@ TEST(SdlRenderer, UnchangedTextIsNotRasterisedAgain) {
   EXPECT_GT(s.count({10, 360, 250, 100}, reddest), 100);
 }
 
+TEST(SdlRenderer, TextTurnsWithItsRotatedRectangle) {
+  // The label's 200 × 40 rectangle is centred on the screen; turned a quarter it stands 40 wide
+  // and 200 tall. The parts of each box outside their shared centre square:
+  const SDL_Rect wideSides[] = {{kWidth / 2 - 100, kHeight / 2 - 20, 80, 40},
+                                {kWidth / 2 + 20, kHeight / 2 - 20, 80, 40}};
+  const SDL_Rect tallEnds[] = {{kWidth / 2 - 20, kHeight / 2 - 100, 40, 80},
+                               {kWidth / 2 - 20, kHeight / 2 + 20, 40, 80}};
+  struct Case {
+    float degrees;
+    bool upright;
+  };
+  for (const Case& c : {Case{0, true}, Case{90, false}, Case{-90, false}, Case{180, true}}) {
+    Scene s("RotatedText");
+    ASSERT_TRUE(s.renderer.hasFont());
+    s.world.findObject("Canvas/Label")->transform().setLocalEulerAngles({0, 0, c.degrees});
+    s.draw();
+    int wide = 0;
+    int tall = 0;
+    for (int i = 0; i < 2; ++i) {
+      wide += s.count(wideSides[i], bright);
+      tall += s.count(tallEnds[i], bright);
+    }
+    if (c.upright) {
+      EXPECT_GT(wide, 100) << c.degrees;
+      EXPECT_EQ(tall, 0) << c.degrees;
+    } else {
+      EXPECT_GT(tall, 100) << c.degrees;
+      EXPECT_EQ(wide, 0) << c.degrees;
+    }
+  }
+}
+
 TEST(SdlRenderer, StillFrameIsNotDrawnAgain) {
   Scene s("Occlusion");
   EXPECT_TRUE(s.renderer.render(s.world));
