@@ -143,21 +143,14 @@ void SdlRenderer::describe(engine::World& world, Frame& frame) {
 
   canvases_.clear();
   for (engine::Canvas* canvas : world.index().canvases) {
-    if (canvas->isActiveAndEnabled() && engine::rootCanvasOf(canvas->gameObject()) == canvas) {
+    if (engine::isCanvasLayer(*canvas)) {
       canvases_.push_back(canvas);
     }
   }
-  // Camera canvases under overlays, then by sorting order; otherwise in the order they woke.
-  auto below = [](const engine::Canvas* a, const engine::Canvas* b) {
-    bool aOverlay = a->eventCamera() == nullptr;
-    bool bOverlay = b->eventCamera() == nullptr;
-    if (aOverlay != bOverlay) {
-      return !aOverlay;
-    }
-    return a->sortingOrder < b->sortingOrder;
-  };
+  // Camera layers under overlays, then by sorting order; otherwise in the order they woke
+  // (the same order the UI's hit testing follows).
   for (size_t i = 1; i < canvases_.size(); ++i) {
-    for (size_t j = i; j > 0 && below(canvases_[j], canvases_[j - 1]); --j) {
+    for (size_t j = i; j > 0 && engine::canvasLayerBelow(*canvases_[j], *canvases_[j - 1]); --j) {
       std::swap(canvases_[j], canvases_[j - 1]);
     }
   }
@@ -361,15 +354,17 @@ void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Col
 }
 
 void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, Frame& frame) {
-  const engine::Camera* camera = canvas.eventCamera();
+  const engine::Camera* camera = engine::layerCamera(canvas);
   const float h = static_cast<float>(frame.height);
   walk_.clear();
   walk_.push_back(&canvas.gameObject());
-  // Depth-first, parents before children, children in order: later lies on top.
+  // Depth-first, parents before children, children in order: later lies on top. Nested
+  // canvases that are layers of their own are drawn in their own turn.
   while (!walk_.empty()) {
     engine::GameObject* object = walk_.back();
     walk_.pop_back();
-    if (!object->activeSelf() || object->isDestroyed()) {
+    if (!object->activeSelf() || object->isDestroyed() ||
+        (object != &canvas.gameObject() && engine::startsNestedLayer(*object))) {
       continue;
     }
     auto children = object->children();

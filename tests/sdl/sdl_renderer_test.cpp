@@ -263,6 +263,29 @@ TEST(SdlRenderer, TextTurnsWithItsRotatedRectangle) {
   }
 }
 
+TEST(SdlRenderer, NestedCanvasOverridingSortingDrawsInItsOwnTurn) {
+  // The back canvas (order 0) holds a panel canvas (order 10) with a half-white veil over the
+  // left three quarters; the later front canvas (order 5) covers the right half in blue.
+  const SDL_Rect overlap{kWidth / 2 + 5, kHeight / 4 + 10, kWidth / 4 - 10, kHeight / 2 - 20};
+  const SDL_Rect veilOnly{5, kHeight / 4 + 10, kWidth / 2 - 10, kHeight / 2 - 20};
+  const int pixels = overlap.w * overlap.h;
+  for (bool overrideSorting : {true, false}) {
+    Scene s("NestedCanvas");
+    s.world.findObject("Back/Panel")->getComponent<engine::Canvas>()->overrideSorting =
+        overrideSorting;
+    s.draw();
+    if (overrideSorting) {
+      EXPECT_EQ(s.count(overlap, [](SDL_Color c) { return near(c, 128, 128, 255, 3); }), pixels);
+    } else {
+      EXPECT_EQ(s.count(overlap, [](SDL_Color c) { return near(c, 0, 0, 255, 0); }), pixels);
+    }
+    // Drawn once only, not again with its parent's tree: half white over black.
+    EXPECT_EQ(s.count(veilOnly, [](SDL_Color c) { return near(c, 128, 128, 128, 3); }),
+              veilOnly.w * veilOnly.h)
+        << overrideSorting;
+  }
+}
+
 TEST(SdlRenderer, StillFrameIsNotDrawnAgain) {
   Scene s("Occlusion");
   EXPECT_TRUE(s.renderer.render(s.world));
