@@ -120,7 +120,8 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  /// Font resource name; empty is the default font.
+  /// Font resource name: "Title" is `Fonts/Title.ttf` (else `.otf`) of the content folder;
+  /// empty, or a name that cannot be had, is the default font.
   std::string font;
 
   static void describeFields(FieldBinder<Text>& fields);

@@ -92,7 +92,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files
     : renderer_(renderer),
       settings_(std::move(settings)),
       textures_(renderer, files),
-      texts_(renderer, settings_.fontPath) {}
+      texts_(renderer, files, settings_.fontPath) {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -255,7 +255,6 @@ void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& cam
       ++frame.meshBatches;
     }
   }
-  (void)world;
 }
 
 void SdlRenderer::emitMesh(const QueuedObject& object, Frame& frame) {
@@ -426,6 +425,15 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
         float pixelsPerUnit = std::sqrt(dx * dx + dy * dy) / rect.size.x;
         const auto anchor = static_cast<int>(text->alignment);
         textKey_.text.assign(text->text);
+        textKey_.face = 0;
+        if (!text->font.empty()) {
+          fontProblem_.clear();
+          textKey_.face = texts_.face(text->font, fontProblem_);
+          if (!fontProblem_.empty()) {
+            world.diagnostics().report(world.describeObject(*object) + ", Text, field font",
+                                       fontProblem_);
+          }
+        }
         textKey_.pixelSize = static_cast<int>(std::lround(text->fontSize * pixelsPerUnit));
         textKey_.wrapWidth = static_cast<int>(rect.size.x * pixelsPerUnit);
         textKey_.align = anchor % 3;
@@ -471,7 +479,6 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
       }
     }
   }
-  (void)world;
 }
 
 void SdlRenderer::draw(const Frame& frame) {
