@@ -4,7 +4,10 @@
 // hundred boxes, a sphere and a capsule) under a full UI (an item bar of atlas images with
 // labels, a message box with Japanese lines, buttons), at 540 x 960.
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/camera.h"
 #include "engine/key_value_store.h"
@@ -14,21 +17,35 @@
 #include "engine/world.h"
 #include "platform/posix/posix_file_system.h"
 #include "platform/sdl/meshes.h"
+#include "platform/sdl/sdl_renderer.h"
 
 namespace bench {
 
 inline constexpr int kWidth = 540;
 inline constexpr int kHeight = 960;
 
+/// The render fixtures, and the default font file again as the font resource "Labels".
+struct MapFiles final : engine::FileSystem {
+  platform::PosixFileSystem fixtures{MERIVANE_SOURCE_ROOT "/tests/fixtures/render"};
+  std::optional<std::string> labelFont =
+      platform::readWholeFile(platform::RendererSettings{}.fontPath);
+
+  std::optional<std::string> readFile(std::string_view path) const override {
+    return path == "Fonts/Labels.ttf" ? labelFont : fixtures.readFile(path);
+  }
+};
+
 /// The map, its UI and the world they live in.
 struct MapScene {
-  platform::PosixFileSystem files{MERIVANE_SOURCE_ROOT "/tests/fixtures/render"};
+  MapFiles files;
   engine::MemoryKeyValueStore store;
   engine::RecordingSystemServices services;
   engine::World world{files, store, services};
   engine::GameObject* room = nullptr;
   engine::GameObject* ui = nullptr;
   engine::Text* message = nullptr;
+  /// The item bar's labels, in the default font unless a benchmark names one.
+  std::vector<engine::Text*> labels;
   int triangles = 0;
 
   MapScene() {
@@ -80,6 +97,7 @@ struct MapScene {
       label.text = "アイテム" + std::to_string(i + 1);
       label.fontSize = 24;
       label.alignment = engine::TextAnchor::MiddleCenter;
+      labels.push_back(&label);
     }
     element({0.5f, 0.5f}, {0, -300}, {1000, 400})->addComponent<engine::Image>().tint = {0, 0, 0,
                                                                                          0.7f};

@@ -26,13 +26,20 @@ using bench::MapScene;
 
 enum class Part { Whole, Meshes, Ui, Sky };
 
-void frames(benchmark::State& state, Part part, bool newText) {
+void frames(benchmark::State& state, Part part, bool newText, const char* labelFont = "") {
   MapScene scene;
   platform::OffscreenTarget target(kWidth, kHeight);
   platform::SdlRenderer renderer(target.renderer(), scene.files, {});
   scene.ui->setActive(part == Part::Whole || part == Part::Ui);
   scene.room->setActive(part == Part::Whole || part == Part::Meshes);
+  for (engine::Text* label : scene.labels) {
+    label->font = labelFont;
+  }
   renderer.render(scene.world, true);
+  if (!scene.world.diagnostics().entries().empty()) {
+    state.SkipWithError(scene.world.diagnostics().entries().front().what.c_str());
+    return;
+  }
   std::vector<double> times;
   times.reserve(100000);
   long allocations = 0;
@@ -79,6 +86,11 @@ void BM_FrameUiNewText(benchmark::State& state) {
   frames(state, Part::Ui, true);
 }
 
+// The UI with its labels in a font resource of their own: each frame looks the name up.
+void BM_FrameUiNamedFont(benchmark::State& state) {
+  frames(state, Part::Ui, false, "Labels");
+}
+
 // A still screen: the frame is described and found unchanged, nothing is rasterised.
 void BM_StillFrame(benchmark::State& state) {
   MapScene scene;
@@ -100,5 +112,6 @@ BENCHMARK(BM_FrameMeshesOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameUiOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameSkyOnly)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FrameUiNewText)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FrameUiNamedFont)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StillFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

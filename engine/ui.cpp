@@ -99,7 +99,8 @@ void Canvas::describeFields(FieldBinder<Canvas>& fields) {
   fields.field("renderMode", &Canvas::renderMode)
       .field("worldCamera", &Canvas::worldCamera)
       .field("planeDistance", &Canvas::planeDistance)
-      .field("sortingOrder", &Canvas::sortingOrder);
+      .field("sortingOrder", &Canvas::sortingOrder)
+      .field("overrideSorting", &Canvas::overrideSorting);
 }
 
 void Canvas::awake() {
@@ -293,12 +294,44 @@ Canvas* rootCanvasOf(GameObject& object) {
   return nullptr;
 }
 
+bool isCanvasLayer(Canvas& canvas) {
+  if (!canvas.isActiveAndEnabled()) {
+    return false;
+  }
+  Canvas* root = rootCanvasOf(canvas.gameObject());
+  if (root == &canvas) {
+    return true;
+  }
+  return canvas.overrideSorting && root != nullptr && root->isActiveAndEnabled();
+}
+
+Camera* layerCamera(Canvas& layer) {
+  Canvas* root = rootCanvasOf(layer.gameObject());
+  return root != nullptr ? root->eventCamera() : layer.eventCamera();
+}
+
+bool canvasLayerBelow(Canvas& a, Canvas& b) {
+  bool aOverlay = layerCamera(a) == nullptr;
+  bool bOverlay = layerCamera(b) == nullptr;
+  if (aOverlay != bOverlay) {
+    return !aOverlay;
+  }
+  return a.sortingOrder < b.sortingOrder;
+}
+
+bool startsNestedLayer(const GameObject& object) {
+  const Canvas* canvas = object.getComponent<Canvas>();
+  return canvas != nullptr && canvas->overrideSorting;
+}
+
 namespace {
 
 // The last raycast target under the point in drawing order (depth first, children after
-// their parent, later siblings over earlier ones).
-void topmostIn(GameObject& object, Vec2 point, const Camera* camera, Graphic*& top) {
-  if (!object.activeSelf() || object.isDestroyed()) {
+// their parent, later siblings over earlier ones), leaving out nested layers below `layer`.
+void topmostIn(GameObject& object, const GameObject& layer, Vec2 point, const Camera* camera,
+               Graphic*& top) {
+  if (!object.activeSelf() || object.isDestroyed() ||
+      (&object != &layer && startsNestedLayer(object))) {
     return;
   }
   for (const auto& component : object.components()) {
@@ -314,31 +347,26 @@ void topmostIn(GameObject& object, Vec2 point, const Camera* camera, Graphic*& t
     }
   }
   for (GameObject* child : object.children()) {
-    topmostIn(*child, point, camera, top);
+    topmostIn(*child, layer, point, camera, top);
   }
 }
 
 }  // namespace
 
 Graphic* raycastUI(World& world, Vec2 screenPoint) {
-  Canvas* bestCanvas = nullptr;
+  // The layer drawn last among those with a target under the point: a later layer of equal
+  // keys is drawn over an earlier one, so it wins ties too.
+  Canvas* bestLayer = nullptr;
   Graphic* best = nullptr;
-  auto key = [](const Canvas* c) {
-    return std::pair<int, int>(c->eventCamera() == nullptr ? 1 : 0, c->sortingOrder);
-  };
   for (Canvas* canvas : world.index().canvases) {
-    const RectTransform* rect = canvas->gameObject().transform().rect();
-    if (rect == nullptr || rect->root != canvas || !canvas->isActiveAndEnabled()) {
-      continue;
-    }
-    if (bestCanvas != nullptr && key(canvas) < key(bestCanvas)) {
+    if (!isCanvasLayer(*canvas) ||
+        (bestLayer != nullptr && canvasLayerBelow(*canvas, *bestLayer))) {
       continue;
     }
     Graphic* top = nullptr;
-    topmostIn(canvas->gameObject(), screenPoint, canvas->eventCamera(), top);
+    topmostIn(canvas->gameObject(), canvas->gameObject(), screenPoint, layerCamera(*canvas), top);
     if (top != nullptr) {
-      // Among equal keys the canvas woken later lies on top.
-      bestCanvas = canvas;
+      bestLayer = canvas;
       best = top;
     }
   }

@@ -24,12 +24,21 @@ enum class CanvasRenderMode { ScreenSpaceOverlay, ScreenSpaceCamera };
 /// in screen space (x and y are pixels); a camera canvas stands `planeDistance` in front of
 /// `worldCamera`, filling its view, and acts as an overlay while it has no camera.
 /// Canvases with a higher `sortingOrder` lie on top; overlays lie on top of camera canvases.
+///
+/// A canvas under another canvas's tree (a nested canvas) is laid out like any other element.
+/// It is drawn as part of its parent canvas, in tree order, unless it has `overrideSorting`:
+/// then it is a layer of its own, placed by its own `sortingOrder` among the root canvases
+/// and left out of its parent's tree, and it keeps its root canvas's render mode and camera
+/// (its own `renderMode`, `worldCamera` and `planeDistance` are not used). Like a disabled
+/// root canvas, a disabled one with `overrideSorting` hides its tree.
 class Canvas : public Component, public RootRect {
  public:
   CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera;
   float planeDistance = 100.0f;
   int sortingOrder = 0;
+  /// A nested canvas only: whether it is drawn and hit as a layer of its own.
+  bool overrideSorting = false;
 
   static void describeFields(FieldBinder<Canvas>& fields);
 
@@ -111,7 +120,8 @@ class Text : public Graphic {
   std::string text;
   int fontSize = 14;
   TextAnchor alignment = TextAnchor::UpperLeft;
-  /// Font resource name; empty is the default font.
+  /// Font resource name: "Title" is `Fonts/Title.ttf` (else `.otf`) of the content folder;
+  /// empty, or a name that cannot be had, is the default font.
   std::string font;
 
   static void describeFields(FieldBinder<Text>& fields);
@@ -150,7 +160,25 @@ bool screenPointToLocalPointInRectangle(const Transform& rect, Vec2 screenPoint,
 /// The root canvas an object's UI tree hangs from, or null.
 Canvas* rootCanvasOf(GameObject& object);
 
-/// The topmost raycast-target graphic under `screenPoint`, or null.
+/// Whether `canvas` is drawn and hit as a layer of its own: an active, enabled root canvas,
+/// or an active, enabled nested canvas with `overrideSorting` whose root canvas is active and
+/// enabled.
+bool isCanvasLayer(Canvas& canvas);
+
+/// The camera a canvas layer is seen through: its root canvas's (null: an overlay).
+Camera* layerCamera(Canvas& layer);
+
+/// Whether canvas layer `a` lies below `b` by their keys: camera layers below overlays, then
+/// the lower `sortingOrder`. Layers of equal keys lie in the order their canvases woke, the
+/// later on top (a stable sort of the world's canvases keeps it).
+bool canvasLayerBelow(Canvas& a, Canvas& b);
+
+/// Whether the tree of a canvas layer leaves out `object` and everything below it: it holds a
+/// nested canvas with `overrideSorting`, a layer of its own.
+bool startsNestedLayer(const GameObject& object);
+
+/// The topmost raycast-target graphic under `screenPoint`, or null: the layers are searched
+/// in the order they are drawn (see `canvasLayerBelow`), each layer's tree depth first.
 Graphic* raycastUI(World& world, Vec2 screenPoint);
 
 /// The button that takes a press on `graphic`: the nearest active, enabled button on it or

@@ -92,7 +92,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files
     : renderer_(renderer),
       settings_(std::move(settings)),
       textures_(renderer, files),
-      texts_(renderer, settings_.fontPath) {}
+      texts_(renderer, files, settings_.fontPath) {}
 
 SdlRenderer::~SdlRenderer() = default;
 
@@ -143,21 +143,14 @@ void SdlRenderer::describe(engine::World& world, Frame& frame) {
 
   canvases_.clear();
   for (engine::Canvas* canvas : world.index().canvases) {
-    if (canvas->isActiveAndEnabled() && engine::rootCanvasOf(canvas->gameObject()) == canvas) {
+    if (engine::isCanvasLayer(*canvas)) {
       canvases_.push_back(canvas);
     }
   }
-  // Camera canvases under overlays, then by sorting order; otherwise in the order they woke.
-  auto below = [](const engine::Canvas* a, const engine::Canvas* b) {
-    bool aOverlay = a->eventCamera() == nullptr;
-    bool bOverlay = b->eventCamera() == nullptr;
-    if (aOverlay != bOverlay) {
-      return !aOverlay;
-    }
-    return a->sortingOrder < b->sortingOrder;
-  };
+  // Camera layers under overlays, then by sorting order; otherwise in the order they woke
+  // (the same order the UI's hit testing follows).
   for (size_t i = 1; i < canvases_.size(); ++i) {
-    for (size_t j = i; j > 0 && below(canvases_[j], canvases_[j - 1]); --j) {
+    for (size_t j = i; j > 0 && engine::canvasLayerBelow(*canvases_[j], *canvases_[j - 1]); --j) {
       std::swap(canvases_[j], canvases_[j - 1]);
     }
   }
@@ -262,7 +255,6 @@ void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& cam
       ++frame.meshBatches;
     }
   }
-  (void)world;
 }
 
 void SdlRenderer::emitMesh(const QueuedObject& object, Frame& frame) {
@@ -361,15 +353,17 @@ void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Col
 }
 
 void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, Frame& frame) {
-  const engine::Camera* camera = canvas.eventCamera();
+  const engine::Camera* camera = engine::layerCamera(canvas);
   const float h = static_cast<float>(frame.height);
   walk_.clear();
   walk_.push_back(&canvas.gameObject());
-  // Depth-first, parents before children, children in order: later lies on top.
+  // Depth-first, parents before children, children in order: later lies on top. Nested
+  // canvases that are layers of their own are drawn in their own turn.
   while (!walk_.empty()) {
     engine::GameObject* object = walk_.back();
     walk_.pop_back();
-    if (!object->activeSelf() || object->isDestroyed()) {
+    if (!object->activeSelf() || object->isDestroyed() ||
+        (object != &canvas.gameObject() && engine::startsNestedLayer(*object))) {
       continue;
     }
     auto children = object->children();
@@ -431,6 +425,15 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
         float pixelsPerUnit = std::sqrt(dx * dx + dy * dy) / rect.size.x;
         const auto anchor = static_cast<int>(text->alignment);
         textKey_.text.assign(text->text);
+        textKey_.face = 0;
+        if (!text->font.empty()) {
+          fontProblem_.clear();
+          textKey_.face = texts_.face(text->font, fontProblem_);
+          if (!fontProblem_.empty()) {
+            world.diagnostics().report(world.describeObject(*object) + ", Text, field font",
+                                       fontProblem_);
+          }
+        }
         textKey_.pixelSize = static_cast<int>(std::lround(text->fontSize * pixelsPerUnit));
         textKey_.wrapWidth = static_cast<int>(rect.size.x * pixelsPerUnit);
         textKey_.align = anchor % 3;
@@ -438,16 +441,37 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
         if (raster.texture == nullptr) {
           continue;
         }
+        // The raster is placed in the rectangle's own frame, seen on screen: from its upper-left
+        // corner (local min x, max y) along its top edge and down its left edge, so a rotated
+        // rectangle turns its text with it. Upright, the steps are exactly one pixel across and
+        // one down, and the raster's corner lands on a whole pixel as before.
+        const SDL_FPoint origin = corners[3];
+        const SDL_FPoint across{corners[2].x - origin.x, corners[2].y - origin.y};
+        const SDL_FPoint down{corners[0].x - origin.x, corners[0].y - origin.y};
+        const float width = std::sqrt(across.x * across.x + across.y * across.y);
+        const float height = std::sqrt(down.x * down.x + down.y * down.y);
+        if (width <= 0.0f || height <= 0.0f) {
+          continue;
+        }
+        const SDL_FPoint ex{across.x / width, across.y / width};
+        const SDL_FPoint ey{down.x / height, down.y / height};
+        const auto tw = static_cast<float>(raster.width);
+        const auto th = static_cast<float>(raster.height);
+        static constexpr float kPlace[3] = {0.0f, 0.5f, 1.0f};
+        const float ox = (width - tw) * kPlace[anchor % 3];
+        const float oy = (height - th) * kPlace[anchor / 3];
+        const float x = std::round(origin.x + ex.x * ox + ey.x * oy);
+        const float y = std::round(origin.y + ex.y * ox + ey.y * oy);
+        const SDL_FPoint quad[4] = {{x + ey.x * th, y + ey.y * th},
+                                    {x + ex.x * tw + ey.x * th, y + ex.y * tw + ey.y * th},
+                                    {x + ex.x * tw, y + ex.y * tw},
+                                    {x, y}};
+        // Clipped to the rectangle's bounding box on screen: the rectangle itself while it is
+        // upright; a turned text may reach into the box's corners beside its rectangle.
         float left = std::min({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
         float right = std::max({corners[0].x, corners[1].x, corners[2].x, corners[3].x});
         float top = std::min({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
         float bottom = std::max({corners[0].y, corners[1].y, corners[2].y, corners[3].y});
-        const auto tw = static_cast<float>(raster.width);
-        const auto th = static_cast<float>(raster.height);
-        static constexpr float kPlace[3] = {0.0f, 0.5f, 1.0f};
-        float x = std::round(left + (right - left - tw) * kPlace[anchor % 3]);
-        float y = std::round(top + (bottom - top - th) * kPlace[anchor / 3]);
-        const SDL_FPoint quad[4] = {{x, y + th}, {x + tw, y + th}, {x + tw, y}, {x, y}};
         SDL_Rect clip{static_cast<int>(std::floor(left)), static_cast<int>(std::floor(top)),
                       static_cast<int>(std::ceil(right) - std::floor(left)),
                       static_cast<int>(std::ceil(bottom) - std::floor(top))};
@@ -455,7 +479,6 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
       }
     }
   }
-  (void)world;
 }
 
 void SdlRenderer::draw(const Frame& frame) {

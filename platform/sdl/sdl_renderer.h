@@ -22,9 +22,10 @@ class World;
 
 namespace platform {
 
-/// How the world is lit and which font texts use.
+/// How the world is lit and which font texts use by default.
 struct RendererSettings {
-  /// The font file for every text (TrueType or OpenType, with Japanese and Latin glyphs).
+  /// The default font file (TrueType or OpenType, with Japanese and Latin glyphs): texts whose
+  /// font name is empty use it, and so do those whose named font resource cannot be had.
   std::string fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
   /// The direction the one directional light shines in, in the world.
   engine::Vec3 lightDirection{0.3f, -0.8f, 0.5f};
@@ -51,7 +52,7 @@ class SdlRenderer {
   /// the caller presents the renderer when it did.
   bool render(engine::World& world, bool force = false);
 
-  /// Whether the font could be opened (texts are skipped without one).
+  /// Whether the default font could be opened (texts in it are skipped without one).
   bool hasFont() const { return texts_.hasFont(); }
   /// Texts rasterised since the renderer was made (for tests of the cache).
   std::uint64_t textsRasterised() const { return texts_.rasterised(); }
@@ -115,6 +116,7 @@ class SdlRenderer {
   std::vector<engine::Canvas*> canvases_;
   std::vector<engine::GameObject*> walk_;
   TextKey textKey_;
+  std::string fontProblem_;
   std::uint64_t frameCounter_ = 0;
   // Set per camera while its meshes are described.
   engine::Mat4 view_;

@@ -1,8 +1,10 @@
 #include "platform/sdl/text_cache.h"
 
+#include "engine/resources.h"
 #include "platform/sdl/line_breaking.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -11,20 +13,22 @@ namespace {
 
 // Font sizes kept open at once.
 constexpr size_t kMaxFonts = 16;
+// The size a font file is first opened at, to learn whether it is a font at all.
+constexpr int kProbeSize = 16;
 
 }  // namespace
 
 size_t TextCache::KeyHash::operator()(const TextKey& key) const {
   size_t h = std::hash<std::string>{}(key.text);
-  h ^= std::hash<int>{}(key.pixelSize) + 0x9e3779b9 + (h << 6) + (h >> 2);
+  h ^= std::hash<int>{}(key.pixelSize * 64 + key.face) + 0x9e3779b9 + (h << 6) + (h >> 2);
   h ^= std::hash<int>{}(key.wrapWidth * 4 + key.align) + 0x9e3779b9 + (h << 6) + (h >> 2);
   return h;
 }
 
-TextCache::TextCache(SDL_Renderer& renderer, std::string fontPath)
-    : renderer_(renderer), fontPath_(std::move(fontPath)) {
+TextCache::TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath)
+    : renderer_(renderer), files_(files), fontPath_(std::move(fontPath)) {
   if (TTF_Init() == 0) {
-    fontOk_ = font(16) != nullptr;
+    fontOk_ = font(0, kProbeSize) != nullptr;
   }
 }
 
@@ -34,7 +38,8 @@ TextCache::~TextCache() {
       SDL_DestroyTexture(entry.texture);
     }
   }
-  for (auto& [size, f] : fonts_) {
+  // Before the bytes they read go.
+  for (auto& [key, f] : fonts_) {
     if (f != nullptr) {
       TTF_CloseFont(f);
     }
@@ -44,27 +49,82 @@ TextCache::~TextCache() {
   }
 }
 
-TTF_Font* TextCache::font(int pixelSize) {
-  if (auto it = fonts_.find(pixelSize); it != fonts_.end()) {
+int TextCache::face(std::string_view name, std::string& problem) {
+  if (name.empty()) {
+    return 0;
+  }
+  if (auto it = faces_.find(name); it != faces_.end()) {
+    return it->second;
+  }
+  int id = openFace(name, problem);
+  faces_.emplace(std::string(name), id);
+  return id;
+}
+
+int TextCache::openFace(std::string_view name, std::string& problem) {
+  const std::string quoted = "font \"" + std::string(name) + "\"";
+  // A font name is a single safe segment of a resource path: the rule that keeps every
+  // resource inside the content folder, and no folders below Fonts/.
+  if (name.find('/') != std::string_view::npos || !engine::Resources::isSafePath(name)) {
+    problem = quoted + " is not a plain file name under Fonts/; the default font is used";
+    return 0;
+  }
+  const engine::Resources resources(files_);
+  for (const char* extension : {".ttf", ".otf"}) {
+    std::string path = "Fonts/" + std::string(name) + extension;
+    std::optional<std::string> bytes = resources.loadFile(path);
+    if (!bytes) {
+      continue;
+    }
+    faceFiles_.push_back(std::move(*bytes));
+    const int id = static_cast<int>(faceFiles_.size());
+    if (font(id, kProbeSize) == nullptr) {
+      problem = quoted + ": " + path + " does not open as a font (" + TTF_GetError() +
+                "); the default font is used";
+      // Nothing refers to the bytes: the failed open left no font behind.
+      fonts_.erase({id, kProbeSize});
+      faceFiles_.pop_back();
+      return 0;
+    }
+    return id;
+  }
+  problem = quoted + ": neither Fonts/" + std::string(name) + ".ttf nor Fonts/" +
+            std::string(name) + ".otf exists; the default font is used";
+  return 0;
+}
+
+TTF_Font* TextCache::open(int face, int pixelSize) const {
+  if (face == 0) {
+    return TTF_OpenFont(fontPath_.c_str(), pixelSize);
+  }
+  const std::string& bytes = faceFiles_[static_cast<size_t>(face - 1)];
+  SDL_RWops* stream = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  // The font closes the stream (not the bytes) when it is closed, or at once on failure.
+  return stream != nullptr ? TTF_OpenFontRW(stream, 1, pixelSize) : nullptr;
+}
+
+TTF_Font* TextCache::font(int face, int pixelSize) {
+  if (auto it = fonts_.find({face, pixelSize}); it != fonts_.end()) {
     return it->second;
   }
   // Rasterised texts do not need their font, so when a window being resized has asked for
-  // many sizes the old ones can all go.
+  // many sizes the old ones can all go (they open again from their file when needed).
   if (fonts_.size() >= kMaxFonts) {
-    for (auto& [size, open] : fonts_) {
+    for (auto& [key, open] : fonts_) {
       if (open != nullptr) {
         TTF_CloseFont(open);
       }
     }
     fonts_.clear();
   }
-  TTF_Font* f = TTF_OpenFont(fontPath_.c_str(), pixelSize);
-  fonts_.emplace(pixelSize, f);
+  TTF_Font* f = open(face, pixelSize);
+  fonts_.emplace(std::make_pair(face, pixelSize), f);
   return f;
 }
 
 const TextTexture& TextCache::get(const TextKey& key, std::uint64_t frame) {
-  if (key.text.empty() || key.pixelSize <= 0 || !fontOk_) {
+  if (key.text.empty() || key.pixelSize <= 0 || (key.face == 0 && !fontOk_) || key.face < 0 ||
+      static_cast<size_t>(key.face) > faceFiles_.size()) {
     return none_;
   }
   if (auto it = entries_.find(key); it != entries_.end()) {
@@ -73,7 +133,7 @@ const TextTexture& TextCache::get(const TextKey& key, std::uint64_t frame) {
   }
   TextTexture entry;
   entry.lastUsed = frame;
-  if (TTF_Font* f = font(key.pixelSize)) {
+  if (TTF_Font* f = font(key.face, key.pixelSize)) {
     static constexpr int kAligns[] = {TTF_WRAPPED_ALIGN_LEFT, TTF_WRAPPED_ALIGN_CENTER,
                                       TTF_WRAPPED_ALIGN_RIGHT};
     TTF_SetFontWrappedAlign(f, kAligns[key.align < 0 || key.align > 2 ? 0 : key.align]);

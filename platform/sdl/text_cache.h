@@ -4,10 +4,16 @@
 #include <SDL_ttf.h>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
+
+namespace engine {
+class FileSystem;
+}
 
 namespace platform {
 
@@ -24,6 +30,8 @@ struct TextTexture {
 /// How a text is laid out when rasterised.
 struct TextKey {
   std::string text;
+  /// The font face, from `TextCache::face`: 0 is the default font.
+  int face = 0;
   int pixelSize = 0;
   /// Width in pixels at which lines wrap; 0 never wraps.
   int wrapWidth = 0;
@@ -32,21 +40,34 @@ struct TextKey {
   friend bool operator==(const TextKey& a, const TextKey& b) = default;
 };
 
-/// Texts rasterised with one font through SDL_ttf, kept while they are drawn: a text drawn in
-/// the same size, width and alignment as before is not rasterised again (its colour is applied
-/// when drawing). Entries unused for a while are dropped. Owns its textures and fonts; the
-/// renderer must outlive it.
+/// Texts rasterised through SDL_ttf, kept while they are drawn: a text drawn in the same font,
+/// size, width and alignment as before is not rasterised again (its colour is applied when
+/// drawing). Entries unused for a while are dropped.
+///
+/// The default font is a file on disk (the renderer's setting); other fonts are font
+/// resources of the content folder, named by file name without extension:
+/// `Fonts/<name>.ttf`, else `Fonts/<name>.otf`, read once and kept in memory while the cache
+/// lives. Owns its textures and fonts; the renderer and the file system must outlive it.
 class TextCache {
  public:
-  /// Opens the font at `fontPath` (none when it cannot be opened: every text is then empty).
-  TextCache(SDL_Renderer& renderer, std::string fontPath);
+  /// Opens the default font at `fontPath` (none when it cannot be opened: texts in the
+  /// default font are then empty).
+  TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
 
+  /// Whether the default font could be opened.
   bool hasFont() const { return fontOk_; }
+
+  /// The face of the font resource `name`, looked up once per name: 0 (the default font) for
+  /// an empty name, for a name that is not one safe file name, for one that names no file and
+  /// for a file that does not open as a font. The first lookup of a name that falls back sets
+  /// `problem` to why; every other lookup leaves it alone.
+  int face(std::string_view name, std::string& problem);
+
   /// The texture of `key`, rasterising it when it is not cached; null texture for an empty
-  /// text or without a font. `frame` marks the entry as used in that frame.
+  /// text or without its font. `frame` marks the entry as used in that frame.
   const TextTexture& get(const TextKey& key, std::uint64_t frame);
   /// Drops entries not used in the last `frames` frames.
   void dropUnusedSince(std::uint64_t frame, std::uint64_t frames);
@@ -57,12 +78,20 @@ class TextCache {
   struct KeyHash {
     size_t operator()(const TextKey& key) const;
   };
-  TTF_Font* font(int pixelSize);
+  TTF_Font* font(int face, int pixelSize);
+  TTF_Font* open(int face, int pixelSize) const;
+  int openFace(std::string_view name, std::string& problem);
 
   SDL_Renderer& renderer_;
+  const engine::FileSystem& files_;
   std::string fontPath_;
   bool fontOk_ = false;
-  std::map<int, TTF_Font*> fonts_;
+  /// The bytes of each font resource opened, by face - 1. A deque: fonts opened from memory
+  /// read the bytes in place, so they must never move.
+  std::deque<std::string> faceFiles_;
+  std::map<std::string, int, std::less<>> faces_;
+  /// Open fonts by (face, pixel size).
+  std::map<std::pair<int, int>, TTF_Font*> fonts_;
   std::unordered_map<TextKey, TextTexture, KeyHash> entries_;
   TextTexture none_;
   std::uint64_t nextId_ = 1;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "engine/input.h"
 #include "tests/engine/test_world.h"
 
@@ -136,6 +139,49 @@ TEST(Ui, TheTopmostTargetTakesThePress) {
   t.press({540, 960});
   t.release({540, 960});
   EXPECT_EQ(t.receiver().value, 0);
+}
+
+TEST(Ui, NestedCanvasesThatOverrideSortingAreHitInTheirOwnTurn) {
+  // "Back" (order 0) holds a cover, then a panel with a nested canvas over it; the later
+  // "Front" (order 5) covers a smaller square at the same centre.
+  const char* scene = R"({"objects": [
+    {"id": 1, "name": "Back", "components": [{"type": "Canvas", "sortingOrder": 0}]},
+    {"id": 2, "name": "BackCover", "parent": 1, "rect": {"sizeDelta": [200, 200]},
+     "components": [{"type": "Image"}]},
+    {"id": 3, "name": "Panel", "parent": 1, "rect": {"sizeDelta": [400, 400]},
+     "components": [{"type": "Canvas", "overrideSorting": %s, "sortingOrder": %d}]},
+    {"id": 4, "name": "Nested", "parent": 3, "rect": {"sizeDelta": [200, 200]},
+     "components": [{"type": "Image"}]},
+    {"id": 5, "name": "Front", "components": [{"type": "Canvas", "sortingOrder": 5}]},
+    {"id": 6, "name": "FrontCover", "parent": 5, "rect": {"sizeDelta": [100, 100]},
+     "components": [{"type": "Image"}]}]})";
+  struct Case {
+    bool overrideSorting;
+    int sortingOrder;
+    const char* atCentre;
+    const char* atEdge;  // inside the nested canvas and the back cover, outside the front's
+  };
+  const Case cases[] = {
+      {false, 10, "FrontCover", "Nested"},  // part of its parent, over the earlier sibling
+      {true, 10, "Nested", "Nested"},  // above every root canvas
+      {true, 2, "FrontCover", "Nested"},  // between the two roots
+      {true, -1, "FrontCover", "BackCover"},  // under its own root, left out of its tree
+  };
+  for (const Case& c : cases) {
+    enginetest::TestWorld t;
+    char text[1024];
+    std::snprintf(text, sizeof text, scene, c.overrideSorting ? "true" : "false", c.sortingOrder);
+    t.files.add("Scenes/Nested.json", text);
+    ASSERT_TRUE(t.world.loadSceneNow("Nested"));
+    std::string where =
+        std::string(c.overrideSorting ? "override " : "nested ") + std::to_string(c.sortingOrder);
+    engine::Graphic* centre = engine::raycastUI(t.world, {540, 960});
+    engine::Graphic* edge = engine::raycastUI(t.world, {620, 960});
+    ASSERT_NE(centre, nullptr) << where;
+    ASSERT_NE(edge, nullptr) << where;
+    EXPECT_EQ(centre->gameObject().name(), c.atCentre) << where;
+    EXPECT_EQ(edge->gameObject().name(), c.atEdge) << where;
+  }
 }
 
 TEST(Ui, CameraCanvasesAreSeenThroughTheirCamera) {

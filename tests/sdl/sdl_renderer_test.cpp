@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "engine/camera.h"
@@ -19,17 +21,19 @@ namespace {
 constexpr int kWidth = 270;
 constexpr int kHeight = 480;
 
-// A fixture scene of tests/fixtures/render drawn into a 270 × 480 offscreen picture.
+// A fixture scene of tests/fixtures/render (or of another content folder) drawn into a
+// 270 × 480 offscreen picture.
 struct Scene {
-  platform::PosixFileSystem files{MERIVANE_TEST_FIXTURES "/render"};
+  platform::PosixFileSystem files;
   engine::MemoryKeyValueStore store;
   engine::RecordingSystemServices services;
   engine::World world{files, store, services};
   platform::OffscreenTarget target;
   platform::SdlRenderer renderer{target.renderer(), files, {}};
 
-  explicit Scene(const char* name, int width = kWidth, int height = kHeight)
-      : target(width, height) {
+  explicit Scene(const char* name, int width = kWidth, int height = kHeight,
+                 const std::string& content = MERIVANE_TEST_FIXTURES "/render")
+      : files(content), target(width, height) {
     world.setScreenSize({static_cast<float>(width), static_cast<float>(height)});
     EXPECT_TRUE(world.loadSceneNow(name)) << name;
     world.step(1.0 / 60.0);
@@ -229,6 +233,163 @@ TEST(SdlRenderer, UnchangedTextIsNotRasterisedAgain) {
   text->fontSize = 32;
   s.draw();
   EXPECT_GT(s.count({10, 360, 250, 100}, reddest), 100);
+}
+
+TEST(SdlRenderer, TextTurnsWithItsRotatedRectangle) {
+  // The label's 200 × 40 rectangle is centred on the screen; turned a quarter it stands 40 wide
+  // and 200 tall. The parts of each box outside their shared centre square:
+  const SDL_Rect wideSides[] = {{kWidth / 2 - 100, kHeight / 2 - 20, 80, 40},
+                                {kWidth / 2 + 20, kHeight / 2 - 20, 80, 40}};
+  const SDL_Rect tallEnds[] = {{kWidth / 2 - 20, kHeight / 2 - 100, 40, 80},
+                               {kWidth / 2 - 20, kHeight / 2 + 20, 40, 80}};
+  struct Case {
+    float degrees;
+    bool upright;
+  };
+  for (const Case& c : {Case{0, true}, Case{90, false}, Case{-90, false}, Case{180, true}}) {
+    Scene s("RotatedText");
+    ASSERT_TRUE(s.renderer.hasFont());
+    s.world.findObject("Canvas/Label")->transform().setLocalEulerAngles({0, 0, c.degrees});
+    s.draw();
+    int wide = 0;
+    int tall = 0;
+    for (int i = 0; i < 2; ++i) {
+      wide += s.count(wideSides[i], bright);
+      tall += s.count(tallEnds[i], bright);
+    }
+    if (c.upright) {
+      EXPECT_GT(wide, 100) << c.degrees;
+      EXPECT_EQ(tall, 0) << c.degrees;
+    } else {
+      EXPECT_GT(tall, 100) << c.degrees;
+      EXPECT_EQ(wide, 0) << c.degrees;
+    }
+  }
+}
+
+TEST(SdlRenderer, NestedCanvasOverridingSortingDrawsInItsOwnTurn) {
+  // The back canvas (order 0) holds a panel canvas (order 10) with a half-white veil over the
+  // left three quarters; the later front canvas (order 5) covers the right half in blue.
+  const SDL_Rect overlap{kWidth / 2 + 5, kHeight / 4 + 10, kWidth / 4 - 10, kHeight / 2 - 20};
+  const SDL_Rect veilOnly{5, kHeight / 4 + 10, kWidth / 2 - 10, kHeight / 2 - 20};
+  const int pixels = overlap.w * overlap.h;
+  for (bool overrideSorting : {true, false}) {
+    Scene s("NestedCanvas");
+    s.world.findObject("Back/Panel")->getComponent<engine::Canvas>()->overrideSorting =
+        overrideSorting;
+    s.draw();
+    if (overrideSorting) {
+      EXPECT_EQ(s.count(overlap, [](SDL_Color c) { return near(c, 128, 128, 255, 3); }), pixels);
+    } else {
+      EXPECT_EQ(s.count(overlap, [](SDL_Color c) { return near(c, 0, 0, 255, 0); }), pixels);
+    }
+    // Drawn once only, not again with its parent's tree: half white over black.
+    EXPECT_EQ(s.count(veilOnly, [](SDL_Color c) { return near(c, 128, 128, 128, 3); }),
+              veilOnly.w * veilOnly.h)
+        << overrideSorting;
+  }
+}
+
+// A content folder made for one test: a scene of two labels with the same text, "Plain" in
+// the default font and "Named" in the font its case names, and font files under Fonts/.
+struct FontFolder {
+  std::filesystem::path root =
+      std::filesystem::path(testing::TempDir()) /
+      ("fonts-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
+  // A font whose Latin letters are narrower than the default font's monospaced ones.
+  std::filesystem::path narrow;
+
+  FontFolder() {
+    for (const char* candidate : {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
+                                  "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"}) {
+      if (std::filesystem::exists(candidate)) {
+        narrow = candidate;
+        break;
+      }
+    }
+    std::filesystem::remove_all(root);
+    std::filesystem::create_directories(root / "Scenes");
+    std::filesystem::create_directories(root / "Fonts" / "Sub");
+    write("Scenes/Labels.json", R"({"objects": [
+      {"id": 1, "name": "Canvas", "components": [{"type": "Canvas"}]},
+      {"id": 2, "name": "Plain", "parent": 1,
+       "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                "anchoredPosition": [5, -20], "sizeDelta": [260, 60]},
+       "components": [{"type": "Text", "text": "iiiiiiiiiiiiiiii", "fontSize": 28}]},
+      {"id": 3, "name": "Named", "parent": 1,
+       "rect": {"anchorMin": [0, 1], "anchorMax": [0, 1], "pivot": [0, 1],
+                "anchoredPosition": [5, -120], "sizeDelta": [260, 60]},
+       "components": [{"type": "Text", "text": "iiiiiiiiiiiiiiii", "fontSize": 28}]}]})");
+    write("Fonts/Broken.ttf", "not a font");
+    if (!narrow.empty()) {
+      for (const char* copy : {"Fonts/Narrow.ttf", "Fonts/Book.otf", "Fonts/Sub/Narrow.ttf"}) {
+        std::filesystem::copy_file(narrow, root / copy);
+      }
+    }
+  }
+  ~FontFolder() { std::filesystem::remove_all(root); }
+  void write(const char* path, const std::string& text) const {
+    std::ofstream(root / path, std::ios::binary) << text;
+  }
+};
+
+// One past the rightmost bright column of `band`, from its left edge (0: none).
+int rightEdge(const Scene& s, SDL_Rect band) {
+  for (int x = band.x + band.w - 1; x >= band.x; --x) {
+    if (s.count({x, band.y, 1, band.h}, bright) > 0) {
+      return x + 1 - band.x;
+    }
+  }
+  return 0;
+}
+
+TEST(SdlRenderer, TextsUseTheFontTheyNameOrSayWhyNot) {
+  FontFolder folder;
+  if (folder.narrow.empty()) {
+    GTEST_SKIP() << "no second font on this system";
+  }
+  struct Case {
+    const char* font;
+    bool named;  // drawn in the narrow font rather than the default one
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"", false, nullptr},
+      {"Narrow", true, nullptr},
+      {"Book", true, nullptr},  // OpenType when there is no .ttf
+      {"Missing", false, "neither Fonts/Missing.ttf nor Fonts/Missing.otf exists"},
+      {"Broken", false, "Fonts/Broken.ttf does not open as a font"},
+      // Both would reach the narrow font's file were they not refused.
+      {"../Fonts/Narrow", false, "is not a plain file name under Fonts/"},
+      {"Sub/Narrow", false, "is not a plain file name under Fonts/"},
+  };
+  for (const Case& c : cases) {
+    Scene s("Labels", kWidth, kHeight, folder.root.string());
+    ASSERT_TRUE(s.renderer.hasFont());
+    s.world.findObject("Canvas/Named")->getComponent<engine::Text>()->font = c.font;
+    for (int frame = 0; frame < 3; ++frame) {
+      s.draw();
+    }
+    const int plain = rightEdge(s, {0, 20, kWidth, 60});
+    const int named = rightEdge(s, {0, 120, kWidth, 60});
+    ASSERT_GT(plain, 100) << c.font;
+    if (c.named) {
+      EXPECT_LT(named, plain * 4 / 5) << c.font;
+    } else {
+      EXPECT_EQ(named, plain) << c.font;
+    }
+    const auto& reported = s.world.diagnostics().entries();
+    if (c.problem == nullptr) {
+      EXPECT_TRUE(reported.empty()) << c.font << ": " << reported.front().what;
+      continue;
+    }
+    // Once, however many frames draw it, naming the object and the font.
+    ASSERT_EQ(reported.size(), 1u) << c.font;
+    EXPECT_EQ(reported[0].where, "Scenes/Labels.json: object \"Named\", Text, field font");
+    EXPECT_NE(reported[0].what.find("font \"" + std::string(c.font) + "\""), std::string::npos)
+        << reported[0].what;
+    EXPECT_NE(reported[0].what.find(c.problem), std::string::npos) << reported[0].what;
+  }
 }
 
 TEST(SdlRenderer, StillFrameIsNotDrawnAgain) {
