@@ -18,7 +18,10 @@ using engine::Vec3;
 
 struct SdlRenderer::QueuedObject {
   int queue = engine::Material::kGeometryQueue;
-  float distance = 0.0f;
+  /// Depth of the object's centre along the view: pieces laid on a wall in front of the
+  /// camera sort by how far in front of the wall they lie, which distance from the eye gets
+  /// wrong for pieces off to the side.
+  float depth = 0.0f;
   size_t order = 0;
   const engine::MeshRenderer* mesh = nullptr;
   /// The material's texture, or null.
@@ -223,14 +226,14 @@ void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& cam
     const int queue = mesh->unlit           ? engine::Material::kTransparentQueue
                       : material != nullptr ? material->renderQueue
                                             : engine::Material::kGeometryQueue;
-    queue_.push_back({queue, engine::dot(centre, centre), queue_.size(), mesh, texture});
+    queue_.push_back({queue, centre.z, queue_.size(), mesh, texture});
   }
   std::sort(queue_.begin(), queue_.end(), [](const QueuedObject& a, const QueuedObject& b) {
     if (a.queue != b.queue) {
       return a.queue < b.queue;
     }
-    if (a.distance != b.distance) {
-      return a.distance > b.distance;
+    if (a.depth != b.depth) {
+      return a.depth > b.depth;
     }
     return a.order < b.order;
   });

@@ -284,7 +284,7 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
       runMerivane(std::string("--strict --lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
                   " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.dumps.size(), 8u);
+  ASSERT_EQ(run.dumps.size(), 10u);
   const auto scenes = [&](size_t i) { return run.dumps[i]["scenes"]; };
   const nlohmann::json inGame = {"SurviveSceneLoads", "GameScene", "Map1Scene"};
   const nlohmann::json atHome = {"SurviveSceneLoads", "HomeScene"};
@@ -306,9 +306,10 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
   EXPECT_TRUE(run.dumps[2]["save"]["stored"].is_null()) << "no save point yet";
   // Picking up the key is a save point; the back button left the desk for the room.
   EXPECT_EQ(run.dumps[3]["game"]["items"], nlohmann::json({1}));
-  const std::string saved = R"({"startMapNo":1,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
-                            R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0],[8,1]],)"
-                            R"("itemSaveList":[1]})";
+  const std::string saved =
+      R"({"startMapNo":1,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
+      R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0],[8,1],[63,0],[64,0],[65,0],[67,0],[68,0],)"
+      R"([69,0],[218,3]],"itemSaveList":[1]})";
   EXPECT_EQ(run.dumps[3]["save"]["stored"], saved);
   EXPECT_EQ(run.dumps[3]["game"]["nowPersonFlag"], false);
   EXPECT_EQ(run.dumps[3]["game"]["backButton"], false) << "the map view of map 1 has none";
@@ -321,16 +322,29 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
   EXPECT_TRUE(interstitialShowing) << run.dumps[4]["ads"].dump();
   // Continue restores the states and the carried key.
   EXPECT_EQ(scenes(5), inGame);
-  EXPECT_EQ(run.dumps[5]["game"]["events"],
-            nlohmann::json::parse("[[1,1],[2,2],[3,0],[4,0],[8,1]]"));
+  EXPECT_EQ(run.dumps[5]["game"]["events"], nlohmann::json::parse(saved)["eventSaveList"]);
   EXPECT_EQ(run.dumps[5]["game"]["items"], nlohmann::json({1}));
-  // The key opened the door (a save point) and the open door cleared the game.
-  EXPECT_EQ(scenes(6), nlohmann::json({"SurviveSceneLoads", "EndScene"}));
-  EXPECT_EQ(run.dumps[6]["ending"]["arrangement"], "normal");
-  EXPECT_EQ(
-      nlohmann::json::parse(run.dumps[6]["save"]["stored"].get<std::string>())["eventSaveList"][2],
-      nlohmann::json({3, 1}));
-  EXPECT_EQ(scenes(7), atHome);
+  // The key opened the door (a save point); the open door led to the study, and the move is
+  // a save point holding the new map.
+  const nlohmann::json inStudy = {"SurviveSceneLoads", "GameScene", "Map2Scene"};
+  EXPECT_EQ(scenes(6), inStudy);
+  EXPECT_EQ(run.dumps[6]["game"]["backButton"], true);
+  const nlohmann::json atStudy =
+      nlohmann::json::parse(run.dumps[6]["save"]["stored"].get<std::string>());
+  EXPECT_EQ(atStudy["startMapNo"], 2);
+  EXPECT_EQ(atStudy["eventSaveList"][2], nlohmann::json({3, 1}));
+  // The lamps set to the painting's colours ran the reward: the door opened, the lamps stopped,
+  // and the game was saved.
+  const nlohmann::json solved =
+      nlohmann::json::parse(run.dumps[7]["save"]["stored"].get<std::string>());
+  const nlohmann::json expectStates = nlohmann::json::parse(
+      "[[1,1],[2,2],[3,1],[4,0],[8,1],[63,4],[64,4],[65,4],[67,1],[68,1],[69,0],[218,3]]");
+  EXPECT_EQ(solved["eventSaveList"], expectStates);
+  EXPECT_EQ(run.dumps[7]["game"]["events"], expectStates);
+  // The open door cleared the game; without the clover, the normal ending.
+  EXPECT_EQ(scenes(8), nlohmann::json({"SurviveSceneLoads", "EndScene"}));
+  EXPECT_EQ(run.dumps[8]["ending"]["arrangement"], "normal");
+  EXPECT_EQ(scenes(9), atHome);
   for (const nlohmann::json& dump : run.dumps) {
     EXPECT_TRUE(dump["diagnostics"].empty()) << dump["diagnostics"].dump();
   }
@@ -340,22 +354,39 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
 
 namespace {
 
-TEST(HeadlessDriver, ASavedTrueFlagLeadsToTheTrueEnding) {
+TEST(HeadlessDriver, TheCloverInTheStudyLeadsToTheTrueEnding) {
   const std::string store =
       ::testing::TempDir() + "merivane_true_" + std::to_string(::getpid()) + ".json";
-  const std::string record = R"({"startMapNo":1,"nowBgmNo":0,"clearFlag":0,"trueFlag":1,)"
-                             R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0]],"itemSaveList":[1]})";
+  // Saved on entering the study.
+  const std::string record =
+      R"({"startMapNo":2,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
+      R"("eventSaveList":[[1,1],[2,2],[3,1],[4,0],[8,1]],"itemSaveList":[]})";
   std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
   DriverRun run = runMerivane(std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
                                   " --store " + store + " --script -",
                               "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\n"
-                              "click Canvas/ItemBar/Item1\ntap Map1/Door\nseconds 2\n"
-                              "tap Map1/Door\nseconds 2\ndump\n");
+                              "tap Map2/Clover\nseconds 2\nclick MessageCanvas/TapArea\n"
+                              "seconds 1\nclick MessageCanvas/TapArea\nseconds 1\ndump\n"
+                              "tap Map2/Lamp1\ntap Map2/Lamp1\ntap Map2/Lamp3\nseconds 1\n"
+                              "dump\ntap Map2/Door\nseconds 2\ndump\n");
   std::remove(store.c_str());
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  ASSERT_EQ(run.dumps.size(), 1u);
-  EXPECT_EQ(run.dumps[0]["scenes"], nlohmann::json({"SurviveSceneLoads", "EndScene"}));
-  EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true");
+  ASSERT_EQ(run.dumps.size(), 3u);
+  // The clover's action set the flag in memory and its line was read; the clover is gone.
+  const nlohmann::json found =
+      nlohmann::json::parse(run.dumps[0]["save"]["record"].get<std::string>());
+  EXPECT_EQ(found["trueFlag"], 1);
+  EXPECT_EQ(nlohmann::json::parse(run.dumps[0]["save"]["stored"].get<std::string>())["trueFlag"], 0)
+      << "the flag waits for the next save point";
+  EXPECT_EQ(run.dumps[0]["game"]["events"].back(), nlohmann::json({218, 5}));
+  // Solving the lamps is that save point.
+  EXPECT_EQ(nlohmann::json::parse(run.dumps[1]["save"]["stored"].get<std::string>())["trueFlag"],
+            1);
+  EXPECT_EQ(run.dumps[2]["scenes"], nlohmann::json({"SurviveSceneLoads", "EndScene"}));
+  EXPECT_EQ(run.dumps[2]["ending"]["arrangement"], "true");
+  for (const nlohmann::json& dump : run.dumps) {
+    EXPECT_TRUE(dump["diagnostics"].empty()) << dump["diagnostics"].dump();
+  }
 }
 
 }  // namespace

@@ -81,6 +81,18 @@ TEST(SdlRenderer, NearerBoxOccludesTheWallWhateverTheFileOrder) {
   EXPECT_EQ(s.count(corner, reddest), 400);
 }
 
+TEST(SdlRenderer, AFlatPieceJustInFrontOfAPanelShowsAwayFromTheMiddle) {
+  // The spot lies a little in front of the panel but far to its side, so its centre is
+  // farther from the eye than the panel's: the order must follow depth along the view.
+  Scene s("Decal");
+  s.draw();
+  const engine::Vec3 spot = engine::Camera::mainCamera(s.world)->worldToScreenPoint({3, 0, 4.9});
+  const int x = static_cast<int>(spot.x);
+  const int y = kHeight - static_cast<int>(spot.y);
+  EXPECT_EQ(s.count({x - 3, y - 3, 6, 6}, greenest), 36);
+  EXPECT_EQ(s.count({kWidth / 2 - 3, kHeight / 2 - 3, 6, 6}, reddest), 36);
+}
+
 TEST(SdlRenderer, BackgroundQueueShellNeverHidesWhatStandsInIt) {
   Scene s("Shell");
   s.draw();
