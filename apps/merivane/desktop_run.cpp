@@ -28,7 +28,7 @@ constexpr const char* kUsage =
     "  --store FILE        the saved game's file (default: the user's preference folder for\n"
     "                      the window, memory for a screenshot)\n"
     "  --lang ja|en        the system language the game sees (default: the system's)\n"
-    "  --font FILE         the font for texts (default: MERIVANE_FONT, else IPA Gothic)\n";
+    "  --font FILE         the font for texts (default: MERIVANE_FONT, else IPA P Gothic)\n";
 
 bool isDirectory(const std::string& path) {
   struct stat info {};

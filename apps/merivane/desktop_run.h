@@ -27,7 +27,7 @@ struct DesktopOptions {
   int width = 540;
   int height = 960;
   /// The font every text is drawn with.
-  std::string fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  std::string fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
 };
 
 /// Whether the command line asks for the headless driver (or its help) instead of the

@@ -26,7 +26,7 @@ namespace platform {
 struct RendererSettings {
   /// The default font file (TrueType or OpenType, with Japanese and Latin glyphs): texts whose
   /// font name is empty use it, and so do those whose named font resource cannot be had.
-  std::string fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
+  std::string fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
   /// The direction the one directional light shines in, in the world.
   engine::Vec3 lightDirection{0.3f, -0.8f, 0.5f};
   /// How much the light adds to a face turned straight at it (0..1 per channel).

@@ -308,16 +308,13 @@ struct FontFolder {
   std::filesystem::path root =
       std::filesystem::path(testing::TempDir()) /
       ("fonts-" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-  // A font whose Latin letters are narrower than the default font's monospaced ones.
-  std::filesystem::path narrow;
+  // A font whose Latin letters are wider than the default font's proportional ones: the
+  // monospaced cut of the same family.
+  std::filesystem::path wide;
 
   FontFolder() {
-    for (const char* candidate : {"/usr/share/fonts/truetype/dejavu/DejaVuSerif.ttf",
-                                  "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"}) {
-      if (std::filesystem::exists(candidate)) {
-        narrow = candidate;
-        break;
-      }
+    if (std::filesystem::exists("/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf")) {
+      wide = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
     }
     std::filesystem::remove_all(root);
     std::filesystem::create_directories(root / "Scenes");
@@ -333,9 +330,9 @@ struct FontFolder {
                 "anchoredPosition": [5, -120], "sizeDelta": [260, 60]},
        "components": [{"type": "Text", "text": "iiiiiiiiiiiiiiii", "fontSize": 28}]}]})");
     write("Fonts/Broken.ttf", "not a font");
-    if (!narrow.empty()) {
-      for (const char* copy : {"Fonts/Narrow.ttf", "Fonts/Book.otf", "Fonts/Sub/Narrow.ttf"}) {
-        std::filesystem::copy_file(narrow, root / copy);
+    if (!wide.empty()) {
+      for (const char* copy : {"Fonts/Wide.ttf", "Fonts/Book.otf", "Fonts/Sub/Wide.ttf"}) {
+        std::filesystem::copy_file(wide, root / copy);
       }
     }
   }
@@ -357,23 +354,23 @@ int rightEdge(const Scene& s, SDL_Rect band) {
 
 TEST(SdlRenderer, TextsUseTheFontTheyNameOrSayWhyNot) {
   FontFolder folder;
-  if (folder.narrow.empty()) {
+  if (folder.wide.empty()) {
     GTEST_SKIP() << "no second font on this system";
   }
   struct Case {
     const char* font;
-    bool named;  // drawn in the narrow font rather than the default one
+    bool named;  // drawn in the wide font rather than the default one
     const char* problem;
   };
   const Case cases[] = {
       {"", false, nullptr},
-      {"Narrow", true, nullptr},
+      {"Wide", true, nullptr},
       {"Book", true, nullptr},  // OpenType when there is no .ttf
       {"Missing", false, "neither Fonts/Missing.ttf nor Fonts/Missing.otf exists"},
       {"Broken", false, "Fonts/Broken.ttf does not open as a font"},
-      // Both would reach the narrow font's file were they not refused.
-      {"../Fonts/Narrow", false, "is not a plain file name under Fonts/"},
-      {"Sub/Narrow", false, "is not a plain file name under Fonts/"},
+      // Both would reach the wide font's file were they not refused.
+      {"../Fonts/Wide", false, "is not a plain file name under Fonts/"},
+      {"Sub/Wide", false, "is not a plain file name under Fonts/"},
   };
   for (const Case& c : cases) {
     Scene s("Labels", kWidth, kHeight, folder.root.string());
@@ -384,9 +381,9 @@ TEST(SdlRenderer, TextsUseTheFontTheyNameOrSayWhyNot) {
     }
     const int plain = rightEdge(s, {0, 20, kWidth, 60});
     const int named = rightEdge(s, {0, 120, kWidth, 60});
-    ASSERT_GT(plain, 100) << c.font;
+    ASSERT_GT(plain, 40) << c.font;
     if (c.named) {
-      EXPECT_LT(named, plain * 4 / 5) << c.font;
+      EXPECT_GT(named, plain * 5 / 4) << c.font;
     } else {
       EXPECT_EQ(named, plain) << c.font;
     }
