@@ -29,8 +29,8 @@ inline void fixtureHintButton(engine::World& world, bool visible) {
   }
 }
 
-/// A world over the real menu scenes, fade clips and settings, small tables, the stand-in game
-/// screen, and a simulated ad network (online, fill, 1 s latency unless changed).
+/// A world over the real menu scenes, fade clips, settings and ending sprites, small tables, the
+/// stand-in game screen, and a simulated ad network (online, fill, 1 s latency unless changed).
 struct MenuWorld {
   engine::MemoryFileSystem files;
   engine::MemoryKeyValueStore store;
@@ -47,7 +47,7 @@ struct MenuWorld {
     for (const char* path :
          {"Scenes/HomeScene.json", "Scenes/AlertScene.json", "Scenes/InfoScene.json",
           "Scenes/EndScene.json", "Anim/Home/HomeFade.json", "Anim/Home/h_fade1.json",
-          "Anim/Home/h_fade2.json", "Settings/GameSettings.json"}) {
+          "Anim/Home/h_fade2.json", "Settings/GameSettings.json", "Sprite/EndSpriteAtlas.json"}) {
       files.add(path, real.readFile(path).value_or(""));
     }
     platform::PosixFileSystem fixtures(std::string(MERIVANE_TEST_FIXTURES) + "/menus");
