@@ -28,6 +28,9 @@ const CachedTexture& TextureCache::get(std::string_view path) {
       SDL_FreeSurface(surface);
       if (entry.texture != nullptr) {
         SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        // Pictures are mostly drawn smaller than their pixels: filtered, their outlines stay
+        // smooth where the renderer supports it.
+        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
         entry.id = nextId_++;
       }
     }
