@@ -2,6 +2,7 @@
 # Peak memory (maximum resident set) and CPU time of the game process over 60 seconds in its
 # window on the real content, under a virtual display. Uses a release build in build-rel/.
 #   bash bench/game_memory.sh [SCRIPT]   (a play script to carry out first; default: none)
+# FRAMES=N changes the length of the run (default 3600 frames: 60 seconds at 60 per second).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 # What it runs with, checked before the build so that a missing one is told at once.
@@ -23,10 +24,14 @@ if [ $# -gt 0 ]; then
   script=(--script "$1")
 fi
 report=$(mktemp)
-trap 'rm -f "$report"' EXIT
+# A store of its own, so that every run starts as a first run (a saved game would put the new
+# game's confirmation in the script's way).
+store=$(mktemp -u)
+trap 'rm -f "$report" "$store"' EXIT
 xvfb-run -a -s "-screen 0 1080x1920x24" \
   /usr/bin/time -o "$report" -f "%M %U %S %e" \
-  "$build/merivane" --resources resources "${script[@]}" --frames 3600 2>/dev/null
+  "$build/merivane" --resources resources --store "$store" "${script[@]}" --frames "${FRAMES:-3600}" \
+  2>/dev/null
 read -r rss user sys wall <"$report"
 echo "peak resident memory: $((rss / 1024)) MiB ($rss KiB)"
 echo "CPU: user ${user} s + system ${sys} s over ${wall} s of wall time"

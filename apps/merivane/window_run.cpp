@@ -36,7 +36,7 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
   platform::AdViewer ads(game.ads());
   const platform::AdFont adFont(options.fontPath,
                                 std::max(18, static_cast<int>(window.drawableSize().y / 36.0f)));
-  bool bannerShown = false;
+  platform::AdPanelsLook adsShown;
 
   platform::FramePacer pacer;
   platform::PointerTranslator pointer;
@@ -61,8 +61,9 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     // Presses on an advertisement on screen are the viewer's, never the game's.
     const double delta = platform::frameDelta(pacer.tick());
     ads.update(world.input(), window.drawableSize(), delta);
-    redraw = redraw || ads.fullScreen() || ads.banner() != bannerShown;
-    bannerShown = ads.banner();
+    const platform::AdPanelsLook adsNow = platform::adPanelsLook(ads, window.drawableSize());
+    redraw = redraw || !(adsNow == adsShown);
+    adsShown = adsNow;
     if (script != nullptr && !script->beforeFrame(world, err)) {
       if (script->failed()) {
         return 3;

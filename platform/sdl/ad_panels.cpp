@@ -31,7 +31,26 @@ void drawText(SDL_Renderer& renderer, TTF_Font* font, const std::string& text, i
   SDL_FreeSurface(surface);
 }
 
+// The countdown's track under the rewarded panel's words.
+SDL_Rect countdownTrack(int width, int height) {
+  return {width / 6, height / 2 + height / 12, width * 2 / 3, std::max(8, height / 80)};
+}
+
 }  // namespace
+
+AdPanelsLook adPanelsLook(const AdViewer& viewer, engine::Vec2 screen) {
+  AdPanelsLook look;
+  look.fullScreen = viewer.fullScreen();
+  look.banner = !look.fullScreen && viewer.banner();
+  look.rewarded = look.fullScreen && viewer.rewarded();
+  if (look.rewarded) {
+    look.secondsShown = static_cast<int>(std::ceil(viewer.secondsLeft()));
+    // A bar that empties as the reward comes nearer.
+    const SDL_Rect track = countdownTrack(static_cast<int>(screen.x), static_cast<int>(screen.y));
+    look.barWidth = static_cast<int>(track.w * (viewer.secondsLeft() / AdViewer::kRewardSeconds));
+  }
+  return look;
+}
 
 AdFont::AdFont(const std::string& path, int pixelSize) : ttf_(TTF_Init() == 0) {
   if (ttf_) {
@@ -51,24 +70,22 @@ AdFont::~AdFont() {
 void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen,
                   TTF_Font* font) {
   const AdViewer::Layout places = AdViewer::layout(screen);
+  const AdPanelsLook look = adPanelsLook(viewer, screen);
   SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
-  if (viewer.fullScreen()) {
+  if (look.fullScreen) {
     SDL_Rect all{0, 0, static_cast<int>(screen.x), static_cast<int>(screen.y)};
     SDL_SetRenderDrawColor(&renderer, 24, 28, 40, 255);
     SDL_RenderFillRect(&renderer, &all);
     const int cx = all.w / 2;
     const int cy = all.h / 2;
-    drawText(renderer, font, viewer.rewarded() ? "広告（リワード）" : "広告", cx, cy - all.h / 10);
-    if (viewer.rewarded()) {
-      const int left = static_cast<int>(std::ceil(viewer.secondsLeft()));
-      drawText(renderer, font, "あと " + std::to_string(left) + " 秒で報酬", cx, cy);
-      // A bar that empties as the reward comes nearer.
-      const double share = viewer.secondsLeft() / AdViewer::kRewardSeconds;
-      SDL_Rect track{all.w / 6, cy + all.h / 12, all.w * 2 / 3, std::max(8, all.h / 80)};
+    drawText(renderer, font, look.rewarded ? "広告（リワード）" : "広告", cx, cy - all.h / 10);
+    if (look.rewarded) {
+      drawText(renderer, font, "あと " + std::to_string(look.secondsShown) + " 秒で報酬", cx, cy);
+      const SDL_Rect track = countdownTrack(all.w, all.h);
       SDL_SetRenderDrawColor(&renderer, 70, 80, 110, 255);
       SDL_RenderFillRect(&renderer, &track);
       SDL_Rect bar = track;
-      bar.w = static_cast<int>(track.w * share);
+      bar.w = look.barWidth;
       SDL_SetRenderDrawColor(&renderer, 240, 200, 90, 255);
       SDL_RenderFillRect(&renderer, &bar);
     }
@@ -85,7 +102,7 @@ void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 s
     }
     return;
   }
-  if (viewer.banner()) {
+  if (look.banner) {
     SDL_Rect strip = toSdl(places.banner, screen.y);
     SDL_SetRenderDrawColor(&renderer, 250, 250, 245, 255);
     SDL_RenderFillRect(&renderer, &strip);

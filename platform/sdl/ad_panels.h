@@ -24,6 +24,19 @@ class AdFont {
   TTF_Font* font_ = nullptr;
 };
 
+/// What the panels look like in one frame: two frames of equal looks draw the same pixels, so
+/// the window draws again only when the look changes (an interstitial stands still; a
+/// rewarded advertisement changes when its seconds or its bar's width in pixels do).
+struct AdPanelsLook {
+  bool banner = false;
+  bool fullScreen = false;
+  bool rewarded = false;
+  int secondsShown = 0;
+  int barWidth = 0;
+  friend bool operator==(const AdPanelsLook&, const AdPanelsLook&) = default;
+};
+AdPanelsLook adPanelsLook(const AdViewer& viewer, engine::Vec2 screen);
+
 /// Draws what `viewer` shows over the game: the banner strip, or the full-screen panel with
 /// its close button and, for a rewarded advertisement, the seconds left to the reward.
 /// `font` may be null (no words are drawn then). `screen` is the drawable size in pixels.
