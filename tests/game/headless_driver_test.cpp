@@ -307,9 +307,9 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
   // Picking up the key is a save point; the back button left the desk for the room.
   EXPECT_EQ(run.dumps[3]["game"]["items"], nlohmann::json({1}));
   const std::string saved =
-      R"({"startMapNo":1,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
-      R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0],[8,1],[63,0],[64,0],[65,0],[67,0],[68,0],)"
-      R"([69,0],[218,3]],"itemSaveList":[1]})";
+      R"({"startMapNo":1,"nowBgmNo":1,"clearFlag":0,"trueFlag":0,)"
+      R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0],[8,1],[223,1],[63,0],[64,0],[65,0],[203,0],)"
+      R"([68,0],[69,0],[218,3]],"itemSaveList":[1]})";
   EXPECT_EQ(run.dumps[3]["save"]["stored"], saved);
   EXPECT_EQ(run.dumps[3]["game"]["nowPersonFlag"], false);
   EXPECT_EQ(run.dumps[3]["game"]["backButton"], false) << "the map view of map 1 has none";
@@ -338,12 +338,27 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
   const nlohmann::json solved =
       nlohmann::json::parse(run.dumps[7]["save"]["stored"].get<std::string>());
   const nlohmann::json expectStates = nlohmann::json::parse(
-      "[[1,1],[2,2],[3,1],[4,0],[8,1],[63,4],[64,4],[65,4],[67,1],[68,1],[69,0],[218,3]]");
+      "[[1,1],[2,2],[3,1],[4,0],[8,1],[223,1],[63,4],[64,4],[65,4],[203,4],[68,1],[69,0],[218,3]]");
   EXPECT_EQ(solved["eventSaveList"], expectStates);
   EXPECT_EQ(run.dumps[7]["game"]["events"], expectStates);
   // The open door cleared the game; without the clover, the normal ending.
   EXPECT_EQ(scenes(8), nlohmann::json({"SurviveSceneLoads", "EndScene"}));
   EXPECT_EQ(run.dumps[8]["ending"]["arrangement"], "normal");
+  EXPECT_EQ(nlohmann::json::parse(run.dumps[8]["save"]["stored"].get<std::string>())["clearFlag"],
+            1)
+      << "the clearing sequence stores the flag before the ending";
+  // The first room's start event began music 1; the clearing sequence crossed to music 2.
+  auto playing = [&](size_t i) {
+    std::vector<std::string> clips;
+    for (const nlohmann::json& source : run.dumps[i]["audio"]["sources"]) {
+      if (source["playing"] == true && source["clip"].is_string()) {
+        clips.push_back(source["clip"]);
+      }
+    }
+    return clips;
+  };
+  EXPECT_EQ(playing(0), std::vector<std::string>{"MusicFile/Bgm/ha_bgm1"});
+  EXPECT_EQ(playing(8), std::vector<std::string>{"MusicFile/Bgm/ha_bgm2"});
   EXPECT_EQ(scenes(9), atHome);
   for (const nlohmann::json& dump : run.dumps) {
     EXPECT_TRUE(dump["diagnostics"].empty()) << dump["diagnostics"].dump();
@@ -368,7 +383,7 @@ TEST(HeadlessDriver, TheCloverInTheStudyLeadsToTheTrueEnding) {
                               "tap Map2/Clover\nseconds 2\nclick MessageCanvas/TapArea\n"
                               "seconds 1\nclick MessageCanvas/TapArea\nseconds 1\ndump\n"
                               "tap Map2/Lamp1\ntap Map2/Lamp1\ntap Map2/Lamp3\nseconds 1\n"
-                              "dump\ntap Map2/Door\nseconds 2\ndump\n");
+                              "dump\ntap Map2/Door\nseconds 5\ndump\n");
   std::remove(store.c_str());
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 3u);
