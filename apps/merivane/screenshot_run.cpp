@@ -52,10 +52,10 @@ int runScreenshot(const DesktopOptions& options, std::ostream& err) {
   }
   renderer.render(world, true);
   platform::AdViewer ads(game.ads());
-  const platform::AdFont adFont(options.fontPath, std::max(18, options.height / 36));
+  platform::AdFont adFont(options.fontPath, std::max(18, options.height / 36));
   platform::drawAdPanels(target.renderer(), ads,
                          {static_cast<float>(options.width), static_cast<float>(options.height)},
-                         adFont.get());
+                         adFont);
   std::string error;
   if (!target.savePng(options.screenshotPath, error)) {
     err << "merivane: " << error << "\n";

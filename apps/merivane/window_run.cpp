@@ -34,8 +34,8 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
   world.setScreenSize(window.drawableSize());
   game.start();
   platform::AdViewer ads(game.ads());
-  const platform::AdFont adFont(options.fontPath,
-                                std::max(18, static_cast<int>(window.drawableSize().y / 36.0f)));
+  platform::AdFont adFont(options.fontPath,
+                          std::max(18, static_cast<int>(window.drawableSize().y / 36.0f)));
   platform::AdPanelsLook adsShown;
 
   platform::FramePacer pacer;
@@ -78,7 +78,7 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     world.step(delta);
     window.setVSync(world.services().vSyncCount());
     if (renderer.render(world, redraw)) {
-      platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont.get());
+      platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont);
       SDL_RenderPresent(&window.renderer());
     }
     redraw = false;

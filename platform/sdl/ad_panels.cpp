@@ -1,6 +1,7 @@
 #include "platform/sdl/ad_panels.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -14,21 +15,14 @@ SDL_Rect toSdl(const engine::Rect& r, float screenHeight) {
           static_cast<int>(std::lround(r.size.x)), static_cast<int>(std::lround(r.size.y))};
 }
 
-void drawText(SDL_Renderer& renderer, TTF_Font* font, const std::string& text, int centreX,
+void drawText(SDL_Renderer& renderer, AdFont& font, const char* text, SDL_Color color, int centreX,
               int centreY) {
-  if (font == nullptr || text.empty()) {
-    return;
-  }
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255});
-  if (surface == nullptr) {
-    return;
-  }
-  if (SDL_Texture* texture = SDL_CreateTextureFromSurface(&renderer, surface)) {
-    SDL_Rect at{centreX - surface->w / 2, centreY - surface->h / 2, surface->w, surface->h};
+  int w = 0;
+  int h = 0;
+  if (SDL_Texture* texture = font.word(renderer, text, color, w, h)) {
+    SDL_Rect at{centreX - w / 2, centreY - h / 2, w, h};
     SDL_RenderCopy(&renderer, texture, nullptr, &at);
-    SDL_DestroyTexture(texture);
   }
-  SDL_FreeSurface(surface);
 }
 
 // The countdown's track under the rewarded panel's words.
@@ -59,6 +53,11 @@ AdFont::AdFont(const std::string& path, int pixelSize) : ttf_(TTF_Init() == 0) {
 }
 
 AdFont::~AdFont() {
+  for (Word& word : words_) {
+    if (word.texture != nullptr) {
+      SDL_DestroyTexture(word.texture);
+    }
+  }
   if (font_ != nullptr) {
     TTF_CloseFont(font_);
   }
@@ -67,8 +66,49 @@ AdFont::~AdFont() {
   }
 }
 
+SDL_Texture* AdFont::word(SDL_Renderer& renderer, const char* text, SDL_Color color, int& width,
+                          int& height) {
+  if (font_ == nullptr || text[0] == '\0') {
+    return nullptr;
+  }
+  ++uses_;
+  Word* oldest = &words_[0];
+  for (Word& word : words_) {
+    if (word.texture != nullptr && word.renderer == &renderer && word.text == text &&
+        word.color.r == color.r && word.color.g == color.g && word.color.b == color.b &&
+        word.color.a == color.a) {
+      word.lastUsed = uses_;
+      width = word.width;
+      height = word.height;
+      return word.texture;
+    }
+    if (word.lastUsed < oldest->lastUsed) {
+      oldest = &word;
+    }
+  }
+  if (oldest->texture != nullptr) {
+    SDL_DestroyTexture(oldest->texture);
+    oldest->texture = nullptr;
+  }
+  SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, text, color);
+  if (surface == nullptr) {
+    return nullptr;
+  }
+  oldest->texture = SDL_CreateTextureFromSurface(&renderer, surface);
+  oldest->text = text;
+  oldest->color = color;
+  oldest->renderer = &renderer;
+  oldest->width = surface->w;
+  oldest->height = surface->h;
+  oldest->lastUsed = uses_;
+  SDL_FreeSurface(surface);
+  width = oldest->width;
+  height = oldest->height;
+  return oldest->texture;
+}
+
 void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen,
-                  TTF_Font* font) {
+                  AdFont& font) {
   const AdViewer::Layout places = AdViewer::layout(screen);
   const AdPanelsLook look = adPanelsLook(viewer, screen);
   SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
@@ -78,9 +118,14 @@ void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 s
     SDL_RenderFillRect(&renderer, &all);
     const int cx = all.w / 2;
     const int cy = all.h / 2;
-    drawText(renderer, font, look.rewarded ? "広告（リワード）" : "広告", cx, cy - all.h / 10);
+    const SDL_Color white{255, 255, 255, 255};
+    drawText(renderer, font, look.rewarded ? "広告（リワード）" : "広告", white, cx,
+             cy - all.h / 10);
     if (look.rewarded) {
-      drawText(renderer, font, "あと " + std::to_string(look.secondsShown) + " 秒で報酬", cx, cy);
+      // Written into a buffer of its own: the panel is drawn every frame while it counts.
+      char countdown[64];
+      std::snprintf(countdown, sizeof countdown, "あと %d 秒で報酬", look.secondsShown);
+      drawText(renderer, font, countdown, white, cx, cy);
       const SDL_Rect track = countdownTrack(all.w, all.h);
       SDL_SetRenderDrawColor(&renderer, 70, 80, 110, 255);
       SDL_RenderFillRect(&renderer, &track);
@@ -108,18 +153,8 @@ void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 s
     SDL_RenderFillRect(&renderer, &strip);
     SDL_SetRenderDrawColor(&renderer, 180, 180, 175, 255);
     SDL_RenderDrawLine(&renderer, strip.x, strip.y, strip.x + strip.w, strip.y);
-    if (font != nullptr) {
-      SDL_Surface* surface = TTF_RenderUTF8_Blended(font, "広告バナー", SDL_Color{90, 90, 90, 255});
-      if (surface != nullptr) {
-        if (SDL_Texture* texture = SDL_CreateTextureFromSurface(&renderer, surface)) {
-          SDL_Rect at{strip.x + strip.w / 2 - surface->w / 2,
-                      strip.y + strip.h / 2 - surface->h / 2, surface->w, surface->h};
-          SDL_RenderCopy(&renderer, texture, nullptr, &at);
-          SDL_DestroyTexture(texture);
-        }
-        SDL_FreeSurface(surface);
-      }
-    }
+    drawText(renderer, font, "広告バナー", SDL_Color{90, 90, 90, 255}, strip.x + strip.w / 2,
+             strip.y + strip.h / 2);
   }
 }
 

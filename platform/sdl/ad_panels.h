@@ -9,8 +9,9 @@
 
 namespace platform {
 
-/// The font the panels write with: opened (with SDL_ttf) for the life of this object; null
-/// when it cannot be opened, and the panels then draw no words.
+/// The font the panels write with, opened (with SDL_ttf) for the life of this object, and the
+/// few words it has rasterised lately: a panel redrawn every frame (a rewarded countdown)
+/// rasterises a word only when it changes. Without the font the panels draw no words.
 class AdFont {
  public:
   AdFont(const std::string& path, int pixelSize);
@@ -19,9 +20,26 @@ class AdFont {
   AdFont& operator=(const AdFont&) = delete;
   TTF_Font* get() const { return font_; }
 
+  /// The texture of `text` in `color` for `renderer` (null without a font), kept while it is
+  /// among the last few asked for.
+  SDL_Texture* word(SDL_Renderer& renderer, const char* text, SDL_Color color, int& width,
+                    int& height);
+
  private:
+  struct Word {
+    std::string text;
+    SDL_Color color{};
+    SDL_Renderer* renderer = nullptr;
+    SDL_Texture* texture = nullptr;
+    int width = 0;
+    int height = 0;
+    unsigned lastUsed = 0;
+  };
+  static constexpr int kWords = 4;
   bool ttf_ = false;
   TTF_Font* font_ = nullptr;
+  Word words_[kWords];
+  unsigned uses_ = 0;
 };
 
 /// What the panels look like in one frame: two frames of equal looks draw the same pixels, so
@@ -39,8 +57,8 @@ AdPanelsLook adPanelsLook(const AdViewer& viewer, engine::Vec2 screen);
 
 /// Draws what `viewer` shows over the game: the banner strip, or the full-screen panel with
 /// its close button and, for a rewarded advertisement, the seconds left to the reward.
-/// `font` may be null (no words are drawn then). `screen` is the drawable size in pixels.
+/// `screen` is the drawable size in pixels.
 void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen,
-                  TTF_Font* font);
+                  AdFont& font);
 
 }  // namespace platform

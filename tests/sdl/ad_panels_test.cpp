@@ -7,6 +7,7 @@
 #include "engine/diagnostics.h"
 #include "engine/input.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "platform/sdl/offscreen.h"
 
 namespace {
 
@@ -61,6 +62,29 @@ TEST(AdPanels, OnlyACountdownChangesTheLookFromFrameToFrame) {
   }
   EXPECT_EQ(last.secondsShown, 3);
   EXPECT_GT(changes, 75) << "the bar moves about a pixel and a half a frame";
+}
+
+}  // namespace
+
+namespace {
+
+// A panel drawn every frame must not rasterise its words every frame.
+TEST(AdPanels, TheFontKeepsTheWordsItWroteLately) {
+  platform::OffscreenTarget target(270, 480);
+  ASSERT_TRUE(target.ok()) << target.error();
+  platform::AdFont font("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", 18);
+  ASSERT_NE(font.get(), nullptr);
+  int w = 0;
+  int h = 0;
+  const SDL_Color white{255, 255, 255, 255};
+  SDL_Texture* first = font.word(target.renderer(), "あと 5 秒で報酬", white, w, h);
+  ASSERT_NE(first, nullptr);
+  EXPECT_GT(w, 0);
+  EXPECT_EQ(font.word(target.renderer(), "あと 5 秒で報酬", white, w, h), first);
+  EXPECT_NE(font.word(target.renderer(), "あと 4 秒で報酬", white, w, h), first);
+  EXPECT_NE(font.word(target.renderer(), "あと 5 秒で報酬", {90, 90, 90, 255}, w, h), first)
+      << "another colour is another word";
+  EXPECT_EQ(font.word(target.renderer(), "あと 5 秒で報酬", white, w, h), first);
 }
 
 }  // namespace
