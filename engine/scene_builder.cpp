@@ -6,7 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
-#include "engine/text_position.h"
+#include "engine/json_text.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -54,10 +54,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
                                                   std::vector<GameObject*>& created) {
   SceneLoadError error{std::string(file), {}, {}, {}};
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error.message = "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1);
+  if (!parseJsonText(text, doc, error.message)) {
     return error;
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {

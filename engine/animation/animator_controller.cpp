@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
+
 namespace engine {
 
 namespace {
@@ -48,10 +50,9 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
     return error;
   };
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return fail({}, "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1));
+  std::string syntax;
+  if (!parseJsonText(text, doc, syntax)) {
+    return fail({}, std::move(syntax));
   }
   if (!doc.is_object()) {
     return fail({}, "expected an object with states, defaultState and transitions");

@@ -7,6 +7,7 @@
 #include "engine/colored.h"
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
+#include "engine/json_text.h"
 
 namespace engine {
 
@@ -351,10 +352,7 @@ std::optional<AnimationLoadError> parseClip(std::string_view file, std::string_v
                                             Clip& out) {
   AnimationLoadError error{std::string(file), {}, {}};
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error.message = "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1);
+  if (!parseJsonText(text, doc, error.message)) {
     return error;
   }
   if (!doc.is_object()) {
