@@ -163,14 +163,18 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
       return error;
     }
     // Walk up: a cycle would come back to this object within as many steps as there are
-    // objects.
+    // objects. An unknown parent further up ends the walk; that object is reported in its turn.
     size_t at = i;
     for (size_t steps = 0; steps <= objects.size(); ++steps) {
       const json& above = objects[at];
       if (!above.contains("parent") || !above["parent"].is_number_integer()) {
         break;
       }
-      at = indexById[above["parent"].get<std::int64_t>()];
+      auto up = indexById.find(above["parent"].get<std::int64_t>());
+      if (up == indexById.end()) {
+        break;
+      }
+      at = up->second;
       if (at == i) {
         error.message = "the parents form a cycle";
         return error;
