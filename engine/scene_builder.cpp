@@ -18,7 +18,7 @@ using nlohmann::json;
 std::string describeObject(const json& object, size_t index) {
   std::string text = "object";
   if (object.is_object() && object.contains("id")) {
-    text += " " + object["id"].dump();
+    text += " " + jsonForMessage(object["id"]);
   } else {
     text += " #" + std::to_string(index + 1);
   }
@@ -116,7 +116,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
         Vec3 unused;
         std::string why;
         if (!FieldConverter<Vec3>::read(value, ObjectIds{}, unused, why)) {
-          error.message = why + ", got " + value.dump();
+          error.message = why + ", got " + jsonForMessage(value);
           return error;
         }
       }
@@ -138,7 +138,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
         Vec2 unused;
         std::string why;
         if (!FieldConverter<Vec2>::read(value, ObjectIds{}, unused, why)) {
-          error.message = why + ", got " + value.dump();
+          error.message = why + ", got " + jsonForMessage(value);
           return error;
         }
       }
@@ -298,7 +298,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
         }
         std::string why;
         if (!field->set(target, value, ids, why)) {
-          error.message = why + ", got " + value.dump();
+          error.message = why + ", got " + jsonForMessage(value);
           failure = error;
           break;
         }

@@ -132,6 +132,9 @@ TEST(Scene, BadContentIsReportedAndChangesNothing) {
     const char* text;
     std::vector<std::string> mentions;
   };
+  const std::string deepValue =
+      R"({"objects": [{"id": 1, "components": [{"type": "Probe", "value": )" +
+      std::string(200000, '[') + std::string(200000, ']') + "}]}]}";
   const Case cases[] = {
       {"unknown type",
        R"({"objects": [{"id": 4, "name": "Door", "components": [{"type": "Nope"}]}]})",
@@ -177,6 +180,9 @@ TEST(Scene, BadContentIsReportedAndChangesNothing) {
        R"({"objects": [{"id": 1, "transform": {"size": [1, 2, 3]}}]})",
        {"field transform.size", "unknown field of a transform"}},
       {"no object list", R"({"things": []})", {"Scenes/Bad.json", "\"objects\""}},
+      {"value nested deeply",
+       deepValue.c_str(),
+       {"component Probe, field value", "a list nested more than 32 deep"}},
   };
   for (const Case& c : cases) {
     SceneWorld t;
