@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -49,6 +51,33 @@ struct WorldState {
   bool operator==(const WorldState&) const = default;
 };
 
+// A loaded file's objects are the first ones created by the load, in file order: each has its
+// name, its components and the parent its file names. (Waking may change active flags.)
+void checkBuiltAsWritten(const engine::World& world, std::size_t firstNew, std::string_view text) {
+  const nlohmann::json doc = nlohmann::json::parse(text);
+  const nlohmann::json& specs = doc["objects"];
+  require(world.objects().size() >= firstNew + specs.size(), "every object of the file is built");
+  std::map<std::int64_t, const engine::GameObject*> byId;
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    byId[specs[i]["id"].get<std::int64_t>()] = world.objects()[firstNew + i].get();
+  }
+  for (std::size_t i = 0; i < specs.size(); ++i) {
+    const nlohmann::json& spec = specs[i];
+    const engine::GameObject& object = *world.objects()[firstNew + i];
+    require(object.name() == spec.value("name", std::string("GameObject")),
+            "an object has the name its file gives");
+    const std::size_t listed = spec.contains("components") ? spec["components"].size() : 0;
+    require(object.components().size() >= listed, "an object has the components its file lists");
+    const engine::GameObject* parent = nullptr;
+    if (spec.contains("parent") && !spec["parent"].is_null()) {
+      auto named = byId.find(spec["parent"].get<std::int64_t>());
+      require(named != byId.end(), "a loaded object's parent is an object of its file");
+      parent = named->second;
+    }
+    require(object.parent() == parent, "an object has the parent its file names");
+  }
+}
+
 bool isListed(const engine::World& world, std::string_view name) {
   for (const engine::LoadedScene& scene : world.loadedScenes()) {
     if (scene.name == name) {
@@ -72,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   world.diagnostics().clear();
 
   const WorldState before(world);
+  const std::string text(reinterpret_cast<const char*>(data), size);
   if (!world.loadSceneNow("Fuzz", engine::LoadMode::Additive)) {
     require(world.diagnostics().entries().size() == 1, "a failed load is reported once",
             &world.diagnostics());
@@ -79,6 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   require(isListed(world, "Fuzz"), "a loaded scene is listed");
+  checkBuiltAsWritten(world, before.objects.size(), text);
   for (int frame = 0; frame < 4; ++frame) {
     world.step(1.0 / 60.0);
   }
