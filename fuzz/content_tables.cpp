@@ -1,7 +1,7 @@
 // The content tables: the input is the text of every table at once (events, items, dialogue,
 // hints and puzzle answers), each loaded by its own manager through the resource loader.
 // Whatever the bytes, loading ends, reports at most one diagnostic per table (the line that
-// stopped it), keeps only rows of lines that parsed, and reads the same rows a second time.
+// stopped it), keeps a row for each line before that one, and reads the same a second time.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,7 +22,7 @@ namespace {
 
 using fuzzsupport::require;
 
-// The lines after the header: no table can hold more rows than these.
+// The lines after the header.
 std::size_t rowLines(const std::string& text) {
   game::table_text::LineCursor lines(text);
   std::string_view line;
@@ -33,13 +33,26 @@ std::size_t rowLines(const std::string& text) {
   return count == 0 ? 0 : count - 1;
 }
 
-// Loads one table twice with `load`, which returns the number of rows it holds.
+// The line a diagnostic "<file> line <N>" names, or 0.
+std::size_t reportedLine(const engine::Diagnostic& diagnostic) {
+  const std::size_t at = diagnostic.where.rfind(" line ");
+  return at == std::string::npos ? 0 : std::stoul(diagnostic.where.substr(at + 6));
+}
+
+// Loads one table twice with `load`, which returns the number of rows it holds. Every line
+// after the header becomes a row, up to the first bad one, which is the one reported.
 template <class Load>
-void loadTwice(engine::Diagnostics& diagnostics, std::size_t maxRows, Load&& load) {
+void loadTwice(engine::Diagnostics& diagnostics, std::size_t rowLines, Load&& load) {
   diagnostics.clear();
   const std::size_t rows = load();
   require(diagnostics.entries().size() <= 1, "a table reports at most one line", &diagnostics);
-  require(rows <= maxRows, "a table has no more rows than lines", &diagnostics);
+  if (diagnostics.entries().empty()) {
+    require(rows == rowLines, "a table without a bad line has a row for every line", &diagnostics);
+  } else {
+    const std::size_t line = reportedLine(diagnostics.entries()[0]);
+    require(line >= 2 && rows == line - 2, "the rows are the lines before the reported one",
+            &diagnostics);
+  }
   const std::size_t reported = diagnostics.entries().size();
   require(load() == rows, "loading the same text again reads the same rows", &diagnostics);
   require(diagnostics.entries().size() == 2 * reported,
@@ -59,10 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   engine::Resources resources(files);
   engine::Diagnostics diagnostics;
-  const std::size_t maxRows = rowLines(text);
+  const std::size_t lines = rowLines(text);
 
   game::EscapeEventDataManager events(resources, diagnostics);
-  loadTwice(diagnostics, maxRows, [&] {
+  loadTwice(diagnostics, lines, [&] {
     events.initList();
     return events.event_list.size();
   });
@@ -75,7 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   game::EscapeItemDataManager items(resources, diagnostics);
-  loadTwice(diagnostics, maxRows, [&] {
+  loadTwice(diagnostics, lines, [&] {
     items.initList();
     return items.item_list.size();
   });
@@ -84,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   game::EscapeSpeakDataManager speak(resources, diagnostics);
-  loadTwice(diagnostics, maxRows, [&] {
+  loadTwice(diagnostics, lines, [&] {
     speak.initList();
     return speak.speak_list.size();
   });
@@ -94,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   game::EscapeHintDataManager hints(resources, diagnostics);
-  loadTwice(diagnostics, maxRows, [&] {
+  loadTwice(diagnostics, lines, [&] {
     hints.initList();
     return hints.hint_list.size();
   });
@@ -106,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   game::PuzzleAnswers answers;
-  loadTwice(diagnostics, maxRows, [&] {
+  loadTwice(diagnostics, lines, [&] {
     answers.load(resources, diagnostics);
     return answers.entries().size();
   });
