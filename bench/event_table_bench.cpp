@@ -9,6 +9,7 @@
 #include "engine/file_system.h"
 #include "engine/resources.h"
 #include "game/content/escape_event_data_manager.h"
+#include "game/save/game_save_data.h"
 
 namespace {
 
@@ -78,6 +79,22 @@ void BM_GetEventDataCount(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_GetEventDataCount)->Arg(1)->Arg(kEvents / 2)->Arg(kEvents);
+
+// Restoring a saved record onto the table. Argument: the events the record names, the table's
+// own and as many more as it takes; the record is outside text, so its size has no bound.
+void BM_LoadList(benchmark::State& state) {
+  Fixture fx;
+  game::GameSaveData record;
+  for (int e = 1; e <= state.range(0); ++e) {
+    record.eventSaveList.push_back({e, e % kStates});
+  }
+  for (auto _ : state) {
+    fx.manager.loadList(record);
+    benchmark::DoNotOptimize(fx.manager.event_list.data());
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_LoadList)->Arg(kEvents)->Arg(10'000)->Arg(100'000);
 
 // A lookup that finds nothing scans the whole table.
 void BM_GetEventDataSaveFlagMissing(benchmark::State& state) {

@@ -6,7 +6,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
-#include "engine/text_position.h"
+#include "engine/json_text.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -18,7 +18,7 @@ using nlohmann::json;
 std::string describeObject(const json& object, size_t index) {
   std::string text = "object";
   if (object.is_object() && object.contains("id")) {
-    text += " " + object["id"].dump();
+    text += " " + jsonForMessage(object["id"]);
   } else {
     text += " #" + std::to_string(index + 1);
   }
@@ -54,10 +54,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
                                                   std::vector<GameObject*>& created) {
   SceneLoadError error{std::string(file), {}, {}, {}};
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error.message = "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1);
+  if (!parseJsonText(text, doc, error.message)) {
     return error;
   }
   if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
@@ -119,7 +116,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
         Vec3 unused;
         std::string why;
         if (!FieldConverter<Vec3>::read(value, ObjectIds{}, unused, why)) {
-          error.message = why + ", got " + value.dump();
+          error.message = why + ", got " + jsonForMessage(value);
           return error;
         }
       }
@@ -141,7 +138,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
         Vec2 unused;
         std::string why;
         if (!FieldConverter<Vec2>::read(value, ObjectIds{}, unused, why)) {
-          error.message = why + ", got " + value.dump();
+          error.message = why + ", got " + jsonForMessage(value);
           return error;
         }
       }
@@ -166,14 +163,18 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
       return error;
     }
     // Walk up: a cycle would come back to this object within as many steps as there are
-    // objects.
+    // objects. An unknown parent further up ends the walk; that object is reported in its turn.
     size_t at = i;
     for (size_t steps = 0; steps <= objects.size(); ++steps) {
       const json& above = objects[at];
       if (!above.contains("parent") || !above["parent"].is_number_integer()) {
         break;
       }
-      at = indexById[above["parent"].get<std::int64_t>()];
+      auto up = indexById.find(above["parent"].get<std::int64_t>());
+      if (up == indexById.end()) {
+        break;
+      }
+      at = up->second;
       if (at == i) {
         error.message = "the parents form a cycle";
         return error;
@@ -297,7 +298,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
         }
         std::string why;
         if (!field->set(target, value, ids, why)) {
-          error.message = why + ", got " + value.dump();
+          error.message = why + ", got " + jsonForMessage(value);
           failure = error;
           break;
         }

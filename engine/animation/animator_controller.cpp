@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
+#include "engine/json_text.h"
+
 namespace engine {
 
 namespace {
@@ -48,10 +50,9 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
     return error;
   };
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    return fail({}, "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1));
+  std::string syntax;
+  if (!parseJsonText(text, doc, syntax)) {
+    return fail({}, std::move(syntax));
   }
   if (!doc.is_object()) {
     return fail({}, "expected an object with states, defaultState and transitions");
@@ -101,7 +102,7 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
         "state #" + std::to_string(i + 1) + " \"" + controller.states[i].name + "\", field next";
     int next = isText(entry, "next") ? controller.find(entry["next"].get<std::string>()) : -1;
     if (next < 0) {
-      return fail(where, "expected the name of a state, got " + entry["next"].dump());
+      return fail(where, "expected the name of a state, got " + jsonForMessage(entry["next"]));
     }
     controller.states[i].next = next;
   }
@@ -110,7 +111,7 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
         isText(doc, "defaultState") ? controller.find(doc["defaultState"].get<std::string>()) : -1;
     if (found < 0) {
       return fail("field defaultState",
-                  "expected the name of a state, got " + doc["defaultState"].dump());
+                  "expected the name of a state, got " + jsonForMessage(doc["defaultState"]));
     }
     controller.defaultState = found;
   }
@@ -136,7 +137,7 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
         if (transition.from < 0) {
           return fail(where + ", field from",
                       "expected the name of a state (leave it out for any state), got " +
-                          entry["from"].dump());
+                          jsonForMessage(entry["from"]));
         }
       }
       if (!isText(entry, "trigger")) {
@@ -145,9 +146,9 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
       transition.trigger = entry["trigger"].get<std::string>();
       transition.to = isText(entry, "to") ? controller.find(entry["to"].get<std::string>()) : -1;
       if (transition.to < 0) {
-        return fail(where + ", field to",
-                    "expected the name of a state, got " +
-                        (entry.contains("to") ? entry["to"].dump() : std::string("nothing")));
+        return fail(where + ", field to", "expected the name of a state, got " +
+                                              (entry.contains("to") ? jsonForMessage(entry["to"])
+                                                                    : std::string("nothing")));
       }
     }
   }

@@ -7,6 +7,7 @@
 #include "engine/colored.h"
 #include "engine/component_registry.h"
 #include "engine/game_object.h"
+#include "engine/json_text.h"
 
 namespace engine {
 
@@ -183,7 +184,7 @@ std::optional<AnimationLoadError> parseCurve(const json& entry, double duration,
       return fail(at + ", field v", "expected a value");
     }
     if (!readValue(curve.property, key["v"], curve.keys[k], error)) {
-      return fail(at + ", field v", error + ", got " + key["v"].dump());
+      return fail(at + ", field v", error + ", got " + jsonForMessage(key["v"]));
     }
   }
   return std::nullopt;
@@ -236,8 +237,8 @@ std::optional<AnimationLoadError> parseEvent(const json& entry, double duration,
     }
     return std::nullopt;
   }
-  return fail("arg",
-              "expected none, an integer, a text or {\"object\": \"<path>\"}, got " + arg.dump());
+  return fail("arg", "expected none, an integer, a text or {\"object\": \"<path>\"}, got " +
+                         jsonForMessage(arg));
 }
 
 }  // namespace
@@ -351,10 +352,7 @@ std::optional<AnimationLoadError> parseClip(std::string_view file, std::string_v
                                             Clip& out) {
   AnimationLoadError error{std::string(file), {}, {}};
   json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    error.message = "not valid JSON at " + textPosition(text, e.byte == 0 ? 0 : e.byte - 1);
+  if (!parseJsonText(text, doc, error.message)) {
     return error;
   }
   if (!doc.is_object()) {
@@ -382,7 +380,8 @@ std::optional<AnimationLoadError> parseClip(std::string_view file, std::string_v
                               [&wrap](const WrapName& w) { return wrap == w.name; });
     if (found == std::end(kWraps)) {
       error.where = "field wrap";
-      error.message = "expected \"once\", \"loop\", \"clamp\" or \"pingpong\", got " + wrap.dump();
+      error.message =
+          "expected \"once\", \"loop\", \"clamp\" or \"pingpong\", got " + jsonForMessage(wrap);
       return error;
     }
     clip.wrap = found->wrap;

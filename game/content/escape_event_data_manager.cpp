@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 #include "game/content/table_text.h"
 #include "game/save/game_save_data.h"
@@ -137,20 +138,17 @@ void EscapeEventDataManager::loadList(const GameSaveData& record) {
   // A saved state the table does not have would leave its event with no current row, and the
   // event's objects with nothing to show or answer. Such events keep their initial state.
   std::vector<int> keptInitial;
-  std::vector<int> checked;
+  // A set, not a list: the record is outside text, and may name far more events than the
+  // table has.
+  std::unordered_set<int> checked;
   for (const std::vector<std::int32_t>& pair : record.eventSaveList) {
     if (pair.size() < 2) {
       continue;
     }
     const int eventNo = pair[0];
-    bool seen = false;
-    for (int e : checked) {
-      seen = seen || e == eventNo;
-    }
-    if (seen) {
+    if (!checked.insert(eventNo).second) {
       continue;  // only an event's first pair counts
     }
-    checked.push_back(eventNo);
     bool hasEvent = false;
     for (const EscapeEventDataPtr& row : event_list) {
       hasEvent = hasEvent || (row && row->eventNo == eventNo);

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace platform {
 
@@ -34,6 +35,17 @@ bool parseNonNegative(std::string_view text, double& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
          value >= 0.0;
+}
+
+// A screen coordinate in pixels: a number as `parseNonNegative` takes it that a float holds
+// (the pointer's points are floats; a larger number would become infinity).
+bool parseCoordinate(std::string_view text, float& value) {
+  double wide = 0.0;
+  if (!parseNonNegative(text, wide) || wide > std::numeric_limits<float>::max()) {
+    return false;
+  }
+  value = static_cast<float>(wide);
+  return true;
 }
 
 }  // namespace
@@ -95,13 +107,8 @@ PlayScript parsePlayScript(std::string_view text) {
       }
     } else if (name == "press" || name == "release") {
       command.kind = name == "press" ? PlayCommand::Kind::Press : PlayCommand::Kind::Release;
-      double x = 0.0;
-      double y = 0.0;
-      if (w.size() != 3 || !parseNonNegative(w[1], x) || !parseNonNegative(w[2], y)) {
+      if (w.size() != 3 || !parseCoordinate(w[1], command.x) || !parseCoordinate(w[2], command.y)) {
         fail("'" + std::string(name) + "' takes a screen point X Y in pixels, 0 or more");
-      } else {
-        command.x = static_cast<float>(x);
-        command.y = static_cast<float>(y);
       }
     } else if (name == "load") {
       command.kind = PlayCommand::Kind::Load;

@@ -93,6 +93,7 @@ TEST(Clip, BadFilesAreReportedOnceWithTheFileAndTheField) {
   };
   const Case cases[] = {
       {"not JSON", "{\"duration\": 1,\n  \"curves\": [,]}", {"Anim/Bad.json", "line 2 column"}},
+      {"number beyond a double", "{\"duration\": -1e999}", {"Anim/Bad.json", "line 1 column 14"}},
       {"no duration", R"({"curves": []})", {"Anim/Bad.json", "field duration"}},
       {"negative duration", R"({"duration": -1})", {"field duration"}},
       {"unknown wrap", R"({"duration": 1, "wrap": "bounce"})", {"field wrap", "bounce"}},

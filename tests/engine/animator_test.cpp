@@ -205,6 +205,9 @@ TEST(Animator, BadControllersAreReportedWithTheFileAndTheField) {
   };
   const Case cases[] = {
       {"not JSON", "{\n\n \"states\": ]", {"Anim/Ctl.json", "line 3 column"}},
+      {"number beyond a double",
+       R"({"states": [{"name": 2e308}]})",
+       {"Anim/Ctl.json", "line 1 column 22", "2e308", "out of range"}},
       {"no states", R"({"states": []})", {"Anim/Ctl.json", "field states"}},
       {"unnamed state", R"({"states": [{"clip": "Anim/Fade/Out"}]})", {"state #1, field name"}},
       {"twin states", R"({"states": [{"name": "A"}, {"name": "A"}]})", {"state #2, field name"}},

@@ -132,6 +132,9 @@ TEST(Scene, BadContentIsReportedAndChangesNothing) {
     const char* text;
     std::vector<std::string> mentions;
   };
+  const std::string deepValue =
+      R"({"objects": [{"id": 1, "components": [{"type": "Probe", "value": )" +
+      std::string(200000, '[') + std::string(200000, ']') + "}]}]}";
   const Case cases[] = {
       {"unknown type",
        R"({"objects": [{"id": 4, "name": "Door", "components": [{"type": "Nope"}]}]})",
@@ -153,6 +156,9 @@ TEST(Scene, BadContentIsReportedAndChangesNothing) {
                        {"id": 5, "name": "Plain"}]})",
        {"field peer", "\"Plain\"", "has no such component"}},
       {"not JSON", "{\"objects\": [\n  {\"id\": 1,,}\n]}", {"Scenes/Bad.json", "line 2 column"}},
+      {"number beyond a double",
+       "{\"objects\": [\n  {\"id\": 1, \"transform\": {\"scale\": [1e999, 1, 1]}}]}",
+       {"Scenes/Bad.json", "line 2 column 37", "1e999", "out of range"}},
       {"duplicate id",
        R"({"objects": [{"id": 1}, {"id": 1, "name": "Twin"}]})",
        {"object 1 \"Twin\"", "field id", "used by another object"}},
@@ -161,6 +167,9 @@ TEST(Scene, BadContentIsReportedAndChangesNothing) {
        R"({"objects": [{"id": 1, "parent": 2}, {"id": 2, "parent": 1}]})",
        {"field parent", "cycle"}},
       {"unknown parent", R"({"objects": [{"id": 1, "parent": 8}]})", {"field parent"}},
+      {"unknown parent above another object's parent",
+       R"({"objects": [{"id": 1}, {"id": 2, "parent": 3}, {"id": 3, "name": "Lost", "parent": 8}]})",
+       {"object 3 \"Lost\"", "field parent", "expected the id of an object"}},
       {"unknown object key",
        R"({"objects": [{"id": 1, "colour": 8}]})",
        {"field colour", "unknown field of an object"}},
@@ -171,6 +180,9 @@ TEST(Scene, BadContentIsReportedAndChangesNothing) {
        R"({"objects": [{"id": 1, "transform": {"size": [1, 2, 3]}}]})",
        {"field transform.size", "unknown field of a transform"}},
       {"no object list", R"({"things": []})", {"Scenes/Bad.json", "\"objects\""}},
+      {"value nested deeply",
+       deepValue.c_str(),
+       {"component Probe, field value", "a list nested more than 32 deep"}},
   };
   for (const Case& c : cases) {
     SceneWorld t;

@@ -98,6 +98,7 @@ TEST(HeadlessDriver, BadScriptLinesAreNamedAndNothingRuns) {
       {"dump\n\nseconds soon\n", "script line 3: 'seconds'"},
       {"load\n", "script line 1: 'load'"},
       {"dump now\n", "script line 1: 'dump'"},
+      {"dump\npress 1e39 960\n", "script line 2: 'press'"},
   };
   for (const Case& c : cases) {
     DriverRun run = runMerivane("--script -", c.script);

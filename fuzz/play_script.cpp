@@ -1,0 +1,100 @@
+// Headless play scripts: the input is a script. It parses to commands or to the first bad
+// line (and then no commands), commands keep their line order, their numbers are in range,
+// and the tap and click commands are aimed at the real game screen the way the headless
+// driver aims them.
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/key_value_store.h"
+#include "engine/system_services.h"
+#include "engine/world.h"
+#include "fuzz/fuzz_support.h"
+#include "game/app/game_components.h"
+#include "game/app/my_app_common.h"
+#include "platform/headless/play_script.h"
+#include "platform/headless/script_targets.h"
+
+namespace {
+
+using fuzzsupport::require;
+using Kind = platform::PlayCommand::Kind;
+
+// The game screen over the first room, built once: aiming only reads the world.
+struct GameScreen {
+  engine::MemoryKeyValueStore store;
+  engine::RecordingSystemServices services;
+  engine::World world{fuzzsupport::realContent(), store, services};
+
+  GameScreen() {
+    game::registerGameComponents(world.registry());
+    require(world.loadSceneNow("HomeScene"), "the home screen loads", &world.diagnostics());
+    game::MyAppCommon& root = *game::MyAppCommon::m_instance;
+    root.escapeEventDataManager()->initList();
+    root.gameSaveDataManager()->newData();
+    require(world.loadSceneNow("GameScene"), "the game screen loads", &world.diagnostics());
+    for (int frame = 0; frame < 30; ++frame) {
+      world.step(1.0 / 60.0);
+    }
+  }
+};
+
+GameScreen& gameScreen() {
+  static GameScreen* screen = new GameScreen();  // lives to the end of the run
+  return *screen;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  const platform::PlayScript script = platform::parsePlayScript(text);
+  if (script.error) {
+    require(script.commands.empty(), "a bad script has no commands");
+    require(script.error->line >= 1, "the bad line has a number");
+    require(!script.error->describe().empty(), "the bad line is described");
+    return 0;
+  }
+  int line = 0;
+  for (const platform::PlayCommand& command : script.commands) {
+    require(command.line > line, "commands keep their line order");
+    line = command.line;
+    switch (command.kind) {
+      case Kind::Frames:
+        require(command.frames >= 0, "a frame count is 0 or more");
+        break;
+      case Kind::Seconds:
+        require(std::isfinite(command.seconds) && command.seconds >= 0.0,
+                "a time is a finite number of seconds, 0 or more");
+        break;
+      case Kind::Press:
+      case Kind::Release:
+        require(std::isfinite(command.x) && std::isfinite(command.y) && command.x >= 0.0f &&
+                    command.y >= 0.0f,
+                "a screen point is finite, 0 or more");
+        break;
+      case Kind::Tap:
+      case Kind::Click: {
+        require(!command.path.empty(), "a tap or click names an object");
+        engine::World& world = gameScreen().world;
+        engine::Vec2 point;
+        std::string error;
+        if (platform::commandPoint(world, command, point, error)) {
+          require(std::isfinite(point.x) && std::isfinite(point.y), "an aim is a finite point");
+        } else {
+          require(!error.empty(), "a command that cannot be aimed says why");
+        }
+        break;
+      }
+      case Kind::Load:
+        require(!command.scene.empty(), "a load names a scene");
+        break;
+      default:
+        break;
+    }
+  }
+  return 0;
+}
