@@ -32,15 +32,6 @@ void frames(engine::World& world, int count) {
   }
 }
 
-bool isListed(const engine::World& world, std::string_view name) {
-  for (const engine::LoadedScene& scene : world.loadedScenes()) {
-    if (scene.name == name) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -58,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   require(homes[0]->invoke("startLoadGame", {}) == engine::InvokeResult::Called,
           "continue can be called");
   frames(world, 90);
-  require(isListed(world, "GameScene"), "continue opens the game screen", &world.diagnostics());
+  require(fuzzsupport::isListed(world, "GameScene"), "continue opens the game screen",
+          &world.diagnostics());
   require(game::MyAppCommon::m_instance->gameSaveDataManager()->gameSaveData() != nullptr,
           "a record is in memory");
 

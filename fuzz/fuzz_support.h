@@ -11,6 +11,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/file_system.h"
+#include "engine/world.h"
 
 /// What the fuzz targets share: the real content copied into memory, and a check that stops
 /// the run (a crash libFuzzer records with its input) when a documented rule does not hold.
@@ -41,6 +42,16 @@ inline void addResources(engine::MemoryFileSystem& files) {
                 readFileOrDie(entry.path()));
     }
   }
+}
+
+/// Whether the scene `name` is among the world's loaded scenes.
+inline bool isListed(const engine::World& world, std::string_view name) {
+  for (const engine::LoadedScene& scene : world.loadedScenes()) {
+    if (scene.name == name) {
+      return true;
+    }
+  }
+  return false;
 }
 
 /// The real content, copied into memory once per run.

@@ -78,15 +78,6 @@ void checkBuiltAsWritten(const engine::World& world, std::size_t firstNew, std::
   }
 }
 
-bool isListed(const engine::World& world, std::string_view name) {
-  for (const engine::LoadedScene& scene : world.loadedScenes()) {
-    if (scene.name == name) {
-      return true;
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -108,13 +99,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(WorldState(world) == before, "a failed load changes nothing", &world.diagnostics());
     return 0;
   }
-  require(isListed(world, "Fuzz"), "a loaded scene is listed");
+  require(fuzzsupport::isListed(world, "Fuzz"), "a loaded scene is listed");
   checkBuiltAsWritten(world, before.objects.size(), text);
   for (int frame = 0; frame < 4; ++frame) {
     world.step(1.0 / 60.0);
   }
   require(world.loadSceneNow("HomeScene"), "the home screen loads again", &world.diagnostics());
   world.step(1.0 / 60.0);
-  require(!isListed(world, "Fuzz"), "a single load replaces the scene");
+  require(!fuzzsupport::isListed(world, "Fuzz"), "a single load replaces the scene");
   return 0;
 }
