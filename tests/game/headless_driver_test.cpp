@@ -310,7 +310,7 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
   const std::string saved =
       R"({"startMapNo":1,"nowBgmNo":1,"clearFlag":0,"trueFlag":0,)"
       R"("eventSaveList":[[1,1],[2,2],[3,0],[4,0],[8,1],[223,1],[63,0],[64,0],[65,0],[203,0],)"
-      R"([68,0],[69,0],[218,3]],"itemSaveList":[1]})";
+      R"([68,0],[69,0],[218,2],[14,0],[15,0],[16,0],[17,0],[60,0],[71,0]],"itemSaveList":[1]})";
   EXPECT_EQ(run.dumps[3]["save"]["stored"], saved);
   EXPECT_EQ(run.dumps[3]["game"]["nowPersonFlag"], false);
   EXPECT_EQ(run.dumps[3]["game"]["backButton"], false) << "the map view of map 1 has none";
@@ -339,7 +339,8 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
   const nlohmann::json solved =
       nlohmann::json::parse(run.dumps[7]["save"]["stored"].get<std::string>());
   const nlohmann::json expectStates = nlohmann::json::parse(
-      "[[1,1],[2,2],[3,1],[4,0],[8,1],[223,1],[63,4],[64,4],[65,4],[203,4],[68,1],[69,0],[218,3]]");
+      "[[1,1],[2,2],[3,1],[4,0],[8,1],[223,1],[63,4],[64,4],[65,4],[203,4],[68,1],[69,0],[218,2],"
+      "[14,0],[15,0],[16,0],[17,0],[60,0],[71,0]]");
   EXPECT_EQ(solved["eventSaveList"], expectStates);
   EXPECT_EQ(run.dumps[7]["game"]["events"], expectStates);
   // The open door cleared the game; without the clover, the normal ending.
@@ -370,13 +371,56 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
 
 namespace {
 
+TEST(HeadlessDriver, TheMusicBoxTuneBringsOutTheClover) {
+  const std::string store =
+      ::testing::TempDir() + "merivane_tune_" + std::to_string(::getpid()) + ".json";
+  // The desk's line read, the key not yet found.
+  const std::string record = R"({"startMapNo":1,"nowBgmNo":1,"clearFlag":0,"trueFlag":0,)"
+                             R"("eventSaveList":[[8,1]],"itemSaveList":[]})";
+  std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
+  // A wrong start slides out of the last six digits.
+  DriverRun run = runMerivane(std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
+                                  " --store " + store + " --script -",
+                              "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\n"
+                              "tap Map1/DeskSpot\nseconds 1\ndump\n"
+                              "tap Map1/MusicBox\nseconds 1\n"
+                              "tap Map1/Key3\ntap Map1/Key3\ntap Map1/Key1\ntap Map1/Key2\n"
+                              "tap Map1/Key3\ntap Map1/Key3\ntap Map1/Key2\ndump\n"
+                              "tap Map1/Key1\nseconds 1\ndump\n");
+  std::remove(store.c_str());
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 3u);
+  auto state = [&](size_t i, int eventNo) {
+    for (const nlohmann::json& pair : run.dumps[i]["game"]["events"]) {
+      if (pair[0] == eventNo) {
+        return pair[1].get<int>();
+      }
+    }
+    return -1;
+  };
+  EXPECT_EQ(state(0, 15), 0) << "the keys wait under the lid";
+  EXPECT_EQ(run.dumps[1]["game"]["countEventStr"], "312332");
+  EXPECT_EQ(state(1, 218), 2) << "not yet";
+  // The sixth right digit: the tune plays, the clover is out (saved), and its line shows.
+  EXPECT_EQ(run.dumps[2]["game"]["countEventStr"], "123321");
+  EXPECT_EQ(state(2, 218), 3);
+  EXPECT_EQ(state(2, 14), 2);
+  const nlohmann::json saved =
+      nlohmann::json::parse(run.dumps[2]["save"]["stored"].get<std::string>());
+  EXPECT_NE(saved["eventSaveList"].dump().find("[218,3]"), std::string::npos) << saved.dump();
+  EXPECT_EQ(run.dumps[2]["overlay"]["kind"], "message");
+  for (const nlohmann::json& dump : run.dumps) {
+    EXPECT_TRUE(dump["diagnostics"].empty()) << dump["diagnostics"].dump();
+  }
+}
+
 TEST(HeadlessDriver, TheCloverInTheStudyLeadsToTheTrueEnding) {
   const std::string store =
       ::testing::TempDir() + "merivane_true_" + std::to_string(::getpid()) + ".json";
-  // Saved on entering the study.
+  // Saved on entering the study, after the music box's tune brought out the clover.
   const std::string record =
       R"({"startMapNo":2,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
-      R"("eventSaveList":[[1,1],[2,2],[3,1],[4,0],[8,1]],"itemSaveList":[]})";
+      R"("eventSaveList":[[1,1],[2,2],[3,1],[4,0],[8,1],[218,3]],"itemSaveList":[]})";
   std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
   DriverRun run = runMerivane(std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
                                   " --store " + store + " --script -",
@@ -394,7 +438,8 @@ TEST(HeadlessDriver, TheCloverInTheStudyLeadsToTheTrueEnding) {
   EXPECT_EQ(found["trueFlag"], 1);
   EXPECT_EQ(nlohmann::json::parse(run.dumps[0]["save"]["stored"].get<std::string>())["trueFlag"], 0)
       << "the flag waits for the next save point";
-  EXPECT_EQ(run.dumps[0]["game"]["events"].back(), nlohmann::json({218, 5}));
+  EXPECT_NE(run.dumps[0]["game"]["events"].dump().find("[218,5]"), std::string::npos)
+      << "the clover is picked up";
   // Solving the lamps is that save point.
   EXPECT_EQ(nlohmann::json::parse(run.dumps[1]["save"]["stored"].get<std::string>())["trueFlag"],
             1);
