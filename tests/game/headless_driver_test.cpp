@@ -371,6 +371,18 @@ TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
 
 namespace {
 
+// The optional way through the real content, played from a new game.
+TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
+  DriverRun run =
+      runMerivane(std::string("--strict --lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
+                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/true_ending.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  EXPECT_EQ(run.dumps[0]["scenes"], nlohmann::json({"SurviveSceneLoads", "EndScene"}));
+  EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true");
+  EXPECT_TRUE(run.dumps[0]["diagnostics"].empty()) << run.dumps[0]["diagnostics"].dump();
+}
+
 TEST(HeadlessDriver, TheMusicBoxTuneBringsOutTheClover) {
   const std::string store =
       ::testing::TempDir() + "merivane_tune_" + std::to_string(::getpid()) + ".json";
