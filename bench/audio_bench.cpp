@@ -10,29 +10,13 @@
 #include "game/app/game_components.h"
 #include "game/audio/my_audio_play_manager.h"
 #include "platform/headless/headless_audio.h"
+#include "tests/support/sound_files.h"
 
 namespace {
 
-void putLe(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
-}
-
+// A silent 16-bit mono WAVE file at 22050 Hz.
 std::string wavOf(std::uint32_t samples) {
-  std::string out = "RIFF";
-  putLe(out, 36 + samples * 2, 4);
-  out += "WAVEfmt ";
-  putLe(out, 16, 4);
-  putLe(out, 1, 2);
-  putLe(out, 1, 2);
-  putLe(out, 22050, 4);
-  putLe(out, 44100, 4);
-  putLe(out, 2, 2);
-  putLe(out, 16, 2);
-  out += "data";
-  putLe(out, samples * 2, 4);
-  return out + std::string(samples * 2, '\0');
+  return soundfiles::silentWav(1, 22050, 16, samples);
 }
 
 struct SoundWorld {

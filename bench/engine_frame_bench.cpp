@@ -15,6 +15,7 @@
 #include "engine/collider.h"
 #include "engine/world.h"
 #include "platform/headless/headless_audio.h"
+#include "tests/support/sound_files.h"
 
 namespace {
 
@@ -26,19 +27,9 @@ struct Spinner : engine::Component {
   }
 };
 
-// A WAV header for `seconds` of 8-bit mono sound at 8000 Hz, without the samples: enough for
-// the headless backend, which reads lengths only.
+// `seconds` of silent 8-bit mono sound at 8000 Hz.
 std::string wavHeader(int seconds) {
-  auto le32 = [](std::uint32_t v) {
-    return std::string{static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
-                       static_cast<char>(v >> 24)};
-  };
-  std::uint32_t bytes = 8000u * static_cast<std::uint32_t>(seconds);
-  std::string fmt("\x01\x00\x01\x00", 4);
-  fmt += le32(8000) + le32(8000) + std::string("\x01\x00\x08\x00", 4);
-  std::string wav = "RIFF" + le32(36 + bytes) + "WAVEfmt " + le32(16) + fmt + "data" + le32(bytes);
-  wav.append(bytes, '\x80');
-  return wav;
+  return soundfiles::silentWav(1, 8000, 8, 8000u * static_cast<std::size_t>(seconds));
 }
 
 // 200 objects: 50 with colliders, 50 turning every frame, 20 playing a looping animation with an

@@ -12,6 +12,7 @@
 #include "game/app/game_components.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/support/sound_files.h"
 
 namespace {
 
@@ -26,28 +27,9 @@ constexpr int kMenu = 8;
 // Volumes are single-precision sums of 0.02; the figures below are the decimal ones.
 constexpr float kNear = 1e-5f;
 
-void putLe(std::string& out, std::uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
-}
-
 // A silent 8-bit mono WAVE file at 100 samples per second.
 std::string wavOf(double seconds) {
-  const auto samples = static_cast<std::uint32_t>(seconds * 100.0);
-  std::string out = "RIFF";
-  putLe(out, 36 + samples, 4);
-  out += "WAVEfmt ";
-  putLe(out, 16, 4);
-  putLe(out, 1, 2);
-  putLe(out, 1, 2);
-  putLe(out, 100, 4);
-  putLe(out, 100, 4);
-  putLe(out, 1, 2);
-  putLe(out, 8, 2);
-  out += "data";
-  putLe(out, samples, 4);
-  return out + std::string(samples, '\x80');
+  return soundfiles::silentWav(1, 100, 8, static_cast<std::size_t>(seconds * 100.0));
 }
 
 struct SoundWorld {

@@ -11,6 +11,7 @@
 #include "engine/system_services.h"
 #include "engine/world.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/support/sound_files.h"
 
 namespace {
 
@@ -18,11 +19,8 @@ using platform::readOggVorbisInfo;
 using platform::readWavInfo;
 using platform::SoundFileInfo;
 
-void putLe(std::string& out, std::uint64_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) {
-    out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
-  }
-}
+using soundfiles::putLe;
+using soundfiles::silentWav;
 
 std::string chunk(std::string_view id, std::string_view body, std::int64_t declared = -1) {
   std::string out(id);
@@ -52,12 +50,6 @@ std::string riff(const std::string& chunks) {
   return out + "WAVE" + chunks;
 }
 
-// A whole WAVE file of `frames` sample frames of silence.
-std::string wav(int channels, int rate, int bits, std::size_t frames) {
-  return riff(chunk("fmt ", fmtBody(1, channels, rate, bits)) +
-              chunk("data", std::string(frames * channels * bits / 8, '\0')));
-}
-
 TEST(HeadlessAudio, ReadsWavLengthsFromTheirChunks) {
   const std::string fmtMono16 = chunk("fmt ", fmtBody(1, 1, 22050, 16));
   const std::string halfSecond16(22050, '\0');
@@ -68,8 +60,8 @@ TEST(HeadlessAudio, ReadsWavLengthsFromTheirChunks) {
     const char* problem;  // empty: reads cleanly
   };
   const Case cases[] = {
-      {"mono 16-bit", wav(1, 22050, 16, 11025), 0.5, ""},
-      {"stereo 8-bit", wav(2, 44100, 8, 88200), 2.0, ""},
+      {"mono 16-bit", silentWav(1, 22050, 16, 11025), 0.5, ""},
+      {"stereo 8-bit", silentWav(2, 44100, 8, 88200), 2.0, ""},
       {"float, extra chunk of odd size first",
        riff(chunk("LIST", "abc") + chunk("fmt ", fmtBody(3, 1, 8000, 32)) +
             chunk("data", std::string(8000 * 4 * 3 / 2, '\0'))),
@@ -101,7 +93,7 @@ TEST(HeadlessAudio, ReadsWavLengthsFromTheirChunks) {
     }
   }
   // Every cut of a good file is read without fault: a length of at most the whole, or none.
-  const std::string whole = wav(1, 22050, 16, 11025);
+  const std::string whole = silentWav(1, 22050, 16, 11025);
   for (std::size_t size = 0; size < whole.size(); size += 7) {
     const SoundFileInfo info = readWavInfo(whole.substr(0, size));
     EXPECT_LE(info.lengthSeconds, 0.5) << size;
@@ -238,8 +230,8 @@ struct HeadlessAudioWorld {
 TEST(HeadlessAudio, LoadsOggThenWavAndNothingForOtherPaths) {
   HeadlessAudioWorld t;
   t.files.add("Sounds/both.ogg", oggVorbis(8000, 16000));
-  t.files.add("Sounds/both.wav", wav(1, 8000, 8, 800));
-  t.files.add("Sounds/plain.wav", wav(1, 8000, 8, 400));
+  t.files.add("Sounds/both.wav", silentWav(1, 8000, 8, 800));
+  t.files.add("Sounds/plain.wav", silentWav(1, 8000, 8, 400));
   t.files.add("Sounds/.ogg", oggVorbis(8000, 8000));
   t.files.add("Sounds/broken.wav", "RIFF");
   t.files.add("Sounds/cut.ogg", oggVorbis(8000, 16000).substr(0, 200));
@@ -271,8 +263,8 @@ TEST(HeadlessAudio, LoadsOggThenWavAndNothingForOtherPaths) {
 
 TEST(HeadlessAudio, LogsEverySoundAndSnapshotsTheSources) {
   HeadlessAudioWorld t;
-  t.files.add("Sounds/tune.wav", wav(1, 100, 8, 100));
-  t.files.add("Sounds/blip.wav", wav(1, 100, 8, 10));
+  t.files.add("Sounds/tune.wav", silentWav(1, 100, 8, 100));
+  t.files.add("Sounds/blip.wav", silentWav(1, 100, 8, 10));
   engine::GameObject& room = t.world.createObject("Room");
   engine::GameObject& radio = t.world.createObject("Radio", &room);
   auto& voice = radio.addComponent<engine::AudioSource>();
