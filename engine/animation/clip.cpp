@@ -98,40 +98,67 @@ bool readValue(CurveProperty property, const json& value, ClipKey& key, std::str
   return false;
 }
 
-// A time of the clip: a number from 0 to the duration.
-bool readTime(const json& value, double duration, double& out, std::string& error) {
-  if (!value.is_number()) {
+// The field `t` of a key or an event: a time of the clip, a number from 0 to the duration.
+bool readTime(const json& entry, double duration, double& out, std::string& error) {
+  if (!entry.contains("t") || !entry["t"].is_number()) {
     error = "expected a time in seconds";
     return false;
   }
-  out = value.get<double>();
+  out = entry["t"].get<double>();
   if (!(out >= 0.0 && out <= duration)) {
-    error = "the time " + value.dump() + " is outside 0 to the duration";
+    error = "the time " + entry["t"].dump() + " is outside 0 to the duration";
     return false;
   }
   return true;
 }
 
-std::optional<AnimationLoadError> parseCurve(const json& entry, double duration, ClipCurve& curve,
-                                             std::string& where) {
-  auto fail = [&where](std::string field, std::string message) {
+// A path to an object below the animated one, as names separated by '/'.
+bool readObjectPath(const json& value, std::string& path, std::vector<std::string>& segments,
+                    std::string& error) {
+  path = value.get<std::string>();
+  if (!splitObjectPath(path, segments)) {
+    error = "expected names separated by '/', got \"" + path + "\"";
+    return false;
+  }
+  return true;
+}
+
+// Errors inside one curve or event: each names its field after the entry's place.
+struct EntryErrors {
+  std::string& where;
+  AnimationLoadError operator()(const std::string& field, std::string message) const {
     where += ", field " + field;
     return AnimationLoadError{{}, where, std::move(message)};
-  };
+  }
+};
+
+// What every curve and event starts with: an object with no field the format does not have.
+template <size_t N>
+std::optional<AnimationLoadError> checkEntry(const json& entry, const std::string_view (&keys)[N],
+                                             const char* kind, const EntryErrors& fail) {
   if (!entry.is_object()) {
-    return AnimationLoadError{{}, where, "expected an object"};
+    return AnimationLoadError{{}, fail.where, "expected an object"};
   }
   std::string field;
-  if (!onlyKnownKeys(entry, kCurveKeys, field)) {
-    return fail(field, "unknown field of a curve");
+  if (!onlyKnownKeys(entry, keys, field)) {
+    return fail(field, std::string("unknown field of ") + kind);
   }
+  return std::nullopt;
+}
+
+std::optional<AnimationLoadError> parseCurve(const json& entry, double duration, ClipCurve& curve,
+                                             std::string& where) {
+  const EntryErrors fail{where};
+  if (auto bad = checkEntry(entry, kCurveKeys, "a curve", fail)) {
+    return bad;
+  }
+  std::string error;
   if (entry.contains("path")) {
     if (!entry["path"].is_string()) {
       return fail("path", "expected a text");
     }
-    curve.path = entry["path"].get<std::string>();
-    if (!splitObjectPath(curve.path, curve.segments)) {
-      return fail("path", "expected names separated by '/', got \"" + curve.path + "\"");
+    if (!readObjectPath(entry["path"], curve.path, curve.segments, error)) {
+      return fail("path", error);
     }
   }
   if (!entry.contains("property") || !entry["property"].is_string()) {
@@ -167,15 +194,15 @@ std::optional<AnimationLoadError> parseCurve(const json& entry, double duration,
   for (size_t k = 0; k < keys.size(); ++k) {
     const json& key = keys[k];
     std::string at = "keys: key #" + std::to_string(k + 1);
-    std::string error;
     if (!key.is_object()) {
       return fail(at, "expected {\"t\": seconds, \"v\": value}");
     }
+    std::string field;
     if (!onlyKnownKeys(key, kKeyKeys, field)) {
       return fail(at + ", field " + field, "unknown field of a key");
     }
-    if (!key.contains("t") || !readTime(key["t"], duration, curve.keys[k].t, error)) {
-      return fail(at + ", field t", key.contains("t") ? error : "expected a time in seconds");
+    if (!readTime(key, duration, curve.keys[k].t, error)) {
+      return fail(at + ", field t", error);
     }
     if (k > 0 && curve.keys[k].t < curve.keys[k - 1].t) {
       return fail(at + ", field t", "keys must be in time order");
@@ -192,20 +219,13 @@ std::optional<AnimationLoadError> parseCurve(const json& entry, double duration,
 
 std::optional<AnimationLoadError> parseEvent(const json& entry, double duration, ClipEvent& event,
                                              std::string& where) {
-  auto fail = [&where](std::string field, std::string message) {
-    where += ", field " + field;
-    return AnimationLoadError{{}, where, std::move(message)};
-  };
-  if (!entry.is_object()) {
-    return AnimationLoadError{{}, where, "expected an object"};
-  }
-  std::string field;
-  if (!onlyKnownKeys(entry, kEventKeys, field)) {
-    return fail(field, "unknown field of an event");
+  const EntryErrors fail{where};
+  if (auto bad = checkEntry(entry, kEventKeys, "an event", fail)) {
+    return bad;
   }
   std::string error;
-  if (!entry.contains("t") || !readTime(entry["t"], duration, event.t, error)) {
-    return fail("t", entry.contains("t") ? error : "expected a time in seconds");
+  if (!readTime(entry, duration, event.t, error)) {
+    return fail("t", error);
   }
   if (!entry.contains("handler") || !entry["handler"].is_string() ||
       entry["handler"].get<std::string>().empty()) {
@@ -231,9 +251,8 @@ std::optional<AnimationLoadError> parseEvent(const json& entry, double duration,
   if (arg.is_object() && arg.size() == 1 && arg.contains("object") && arg["object"].is_string()) {
     event.objectArg = true;
     event.arg = Ref<GameObject>();
-    event.objectPath = arg["object"].get<std::string>();
-    if (!splitObjectPath(event.objectPath, event.objectSegments)) {
-      return fail("arg", "expected names separated by '/', got \"" + event.objectPath + "\"");
+    if (!readObjectPath(arg["object"], event.objectPath, event.objectSegments, error)) {
+      return fail("arg", error);
     }
     return std::nullopt;
   }
