@@ -334,18 +334,8 @@ bool GameUICommon::itemOwnJudge(int useNo) {
   if (!itemOwnCheck(useNo)) {
     return false;
   }
-  EscapeItemDataPtr last;
-  for (const EscapeItemDataPtr& item : getItemList) {
-    if (item->itemId == equipItemData->itemId) {
-      last = item;
-    }
-  }
-  if (last) {
-    removeFirstSame(last);
-  }
-  equipItemData.reset();
-  setActive(itemWaku.get(), false);
-  barDispChange();
+  // Consuming the equipped item is erasing it by its number.
+  itemErase(equipItemData->itemId);
   return true;
 }
 
