@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/sdl/texture_cache.h"
+
 namespace platform {
 
 namespace {
@@ -90,18 +92,12 @@ SDL_Texture* AdFont::word(SDL_Renderer& renderer, const char* text, SDL_Color co
     SDL_DestroyTexture(oldest->texture);
     oldest->texture = nullptr;
   }
-  SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, text, color);
-  if (surface == nullptr) {
-    return nullptr;
-  }
-  oldest->texture = SDL_CreateTextureFromSurface(&renderer, surface);
+  oldest->texture = textureFromSurface(renderer, TTF_RenderUTF8_Blended(font_, text, color),
+                                       oldest->width, oldest->height);
   oldest->text = text;
   oldest->color = color;
   oldest->renderer = &renderer;
-  oldest->width = surface->w;
-  oldest->height = surface->h;
   oldest->lastUsed = uses_;
-  SDL_FreeSurface(surface);
   width = oldest->width;
   height = oldest->height;
   return oldest->texture;

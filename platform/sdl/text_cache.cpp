@@ -2,6 +2,7 @@
 
 #include "engine/resources.h"
 #include "platform/sdl/line_breaking.h"
+#include "platform/sdl/texture_cache.h"
 
 #include <functional>
 #include <optional>
@@ -151,15 +152,7 @@ const TextTexture& TextCache::get(const TextKey& key, std::uint64_t frame) {
     SDL_Surface* surface =
         TTF_RenderUTF8_Blended_Wrapped(f, lines.c_str(), SDL_Color{255, 255, 255, 255}, 0);
     ++rasterised_;
-    if (surface != nullptr) {
-      entry.texture = SDL_CreateTextureFromSurface(&renderer_, surface);
-      entry.width = surface->w;
-      entry.height = surface->h;
-      SDL_FreeSurface(surface);
-      if (entry.texture != nullptr) {
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-      }
-    }
+    entry.texture = textureFromSurface(renderer_, surface, entry.width, entry.height);
   }
   entry.id = nextId_++;
   return entries_.emplace(key, entry).first->second;

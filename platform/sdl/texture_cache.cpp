@@ -6,6 +6,23 @@
 
 namespace platform {
 
+SDL_Texture* textureFromSurface(SDL_Renderer& renderer, SDL_Surface* surface, int& width,
+                                int& height) {
+  width = 0;
+  height = 0;
+  if (surface == nullptr) {
+    return nullptr;
+  }
+  SDL_Texture* texture = SDL_CreateTextureFromSurface(&renderer, surface);
+  if (texture != nullptr) {
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    width = surface->w;
+    height = surface->h;
+  }
+  SDL_FreeSurface(surface);
+  return texture;
+}
+
 TextureCache::~TextureCache() {
   for (auto& [path, entry] : textures_) {
     if (entry.texture != nullptr) {
@@ -21,18 +38,13 @@ const CachedTexture& TextureCache::get(std::string_view path) {
   CachedTexture entry;
   if (auto bytes = files_.readFile(path)) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
-    if (SDL_Surface* surface = IMG_Load_RW(stream, 1)) {
-      entry.texture = SDL_CreateTextureFromSurface(&renderer_, surface);
-      entry.width = surface->w;
-      entry.height = surface->h;
-      SDL_FreeSurface(surface);
-      if (entry.texture != nullptr) {
-        SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-        // Pictures are mostly drawn smaller than their pixels: filtered, their outlines stay
-        // smooth where the renderer supports it.
-        SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
-        entry.id = nextId_++;
-      }
+    entry.texture =
+        textureFromSurface(renderer_, IMG_Load_RW(stream, 1), entry.width, entry.height);
+    if (entry.texture != nullptr) {
+      // Pictures are mostly drawn smaller than their pixels: filtered, their outlines stay
+      // smooth where the renderer supports it.
+      SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+      entry.id = nextId_++;
     }
   }
   return textures_.emplace(std::string(path), entry).first->second;

@@ -21,6 +21,11 @@ struct CachedTexture {
   int height = 0;
 };
 
+/// A blending texture made from `surface`, which it frees; `width` and `height` are the
+/// surface's. Null (and the sizes 0) when `surface` is null or no texture could be made.
+SDL_Texture* textureFromSurface(SDL_Renderer& renderer, SDL_Surface* surface, int& width,
+                                int& height);
+
 /// Image files of the content folder (PNG and whatever SDL_image reads) as textures, loaded
 /// once each by path (with extension) and kept until the cache goes. A file that is missing or
 /// does not decode is remembered as none. Owns its textures; the renderer must outlive it.
