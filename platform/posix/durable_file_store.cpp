@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix/posix_file_system.h"
+
 namespace platform {
 
 namespace {
@@ -81,21 +83,9 @@ ReadOutcome readRegularFile(const std::string& path, std::string& data, int& err
     ::close(fd);
     return ReadOutcome::kNotRegular;
   }
-  char buffer[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      error = errno;
-      ::close(fd);
-      return ReadOutcome::kFailed;
-    }
-    if (n == 0) {
-      break;
-    }
-    data.append(buffer, static_cast<std::size_t>(n));
+  if (!readToEnd(fd, data, error)) {
+    ::close(fd);
+    return ReadOutcome::kFailed;
   }
   ::close(fd);
   return ReadOutcome::kRead;

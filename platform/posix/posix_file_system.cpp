@@ -7,12 +7,7 @@
 
 namespace platform {
 
-std::optional<std::string> readWholeFile(const std::string& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return std::nullopt;
-  }
-  std::string data;
+bool readToEnd(int fd, std::string& data, int& error) {
   char buffer[16384];
   for (;;) {
     ssize_t n = ::read(fd, buffer, sizeof buffer);
@@ -20,15 +15,28 @@ std::optional<std::string> readWholeFile(const std::string& path) {
       continue;
     }
     if (n < 0) {
-      ::close(fd);
-      return std::nullopt;
+      error = errno;
+      return false;
     }
     if (n == 0) {
-      break;
+      return true;
     }
     data.append(buffer, static_cast<size_t>(n));
   }
+}
+
+std::optional<std::string> readWholeFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return std::nullopt;
+  }
+  std::string data;
+  int error = 0;
+  const bool read = readToEnd(fd, data, error);
   ::close(fd);
+  if (!read) {
+    return std::nullopt;
+  }
   return data;
 }
 

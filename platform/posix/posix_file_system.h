@@ -20,6 +20,10 @@ class PosixFileSystem final : public engine::FileSystem {
   std::string root_;
 };
 
+/// Appends everything left to read from the open descriptor `fd` to `data`, retrying reads
+/// that a signal interrupts; false with `error` (errno) when a read fails. Does not close it.
+bool readToEnd(int fd, std::string& data, int& error);
+
 /// Reads a whole file by its full path; none when it cannot be opened or read.
 std::optional<std::string> readWholeFile(const std::string& path);
 
