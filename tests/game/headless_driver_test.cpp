@@ -54,6 +54,20 @@ DriverRun runMerivane(const std::string& args, const std::string& stdinText = ""
   return run;
 }
 
+// The driver over the real content with `record` stored as the saved game, playing `script`.
+DriverRun runFromRecord(const std::string& flags, const std::string& record,
+                        const std::string& script) {
+  static int records = 0;
+  const std::string store = ::testing::TempDir() + "merivane_record_" + std::to_string(::getpid()) +
+                            "_" + std::to_string(++records) + ".json";
+  std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
+  DriverRun run = runMerivane(
+      flags + " --resources " + MERIVANE_SOURCE_RESOURCES + " --store " + store + " --script -",
+      script);
+  std::remove(store.c_str());
+  return run;
+}
+
 TEST(HeadlessDriver, RealContentLoadsTheHomeSceneTwiceWithOneRoot) {
   DriverRun run =
       runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
@@ -214,18 +228,11 @@ TEST(HeadlessDriver, TheMenusPlayGoesThroughInfoTheEndingAndTheInterstitial) {
 }
 
 TEST(HeadlessDriver, AStoredRecordWithTrueFlagLeadsToTheTrueEnding) {
-  const std::string store =
-      ::testing::TempDir() + "merivane_true_" + std::to_string(::getpid()) + ".json";
-  const nlohmann::json record = {
-      {"gameSaveData",
-       R"({"startMapNo":16,"nowBgmNo":2,"clearFlag":1,"trueFlag":1,"eventSaveList":[],)"
-       R"("itemSaveList":[]})"}};
-  std::ofstream(store) << record.dump();
-  DriverRun run = runMerivane(std::string("--lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
-                                  " --store " + store + " --script -",
-                              "frames 1\nclick HomeCanvas/ContinueBtn\nseconds 1.5\n"
-                              "load EndScene\nframes 1\ndump\n");
-  std::remove(store.c_str());
+  DriverRun run = runFromRecord(
+      "--lang ja",
+      R"({"startMapNo":16,"nowBgmNo":2,"clearFlag":1,"trueFlag":1,"eventSaveList":[],)"
+      R"("itemSaveList":[]})",
+      "frames 1\nclick HomeCanvas/ContinueBtn\nseconds 1.5\nload EndScene\nframes 1\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 1u);
   const nlohmann::json& ending = run.dumps[0]["ending"];
@@ -384,22 +391,17 @@ TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
 }
 
 TEST(HeadlessDriver, TheMusicBoxTuneBringsOutTheClover) {
-  const std::string store =
-      ::testing::TempDir() + "merivane_tune_" + std::to_string(::getpid()) + ".json";
-  // The desk's line read, the key not yet found.
-  const std::string record = R"({"startMapNo":1,"nowBgmNo":1,"clearFlag":0,"trueFlag":0,)"
-                             R"("eventSaveList":[[8,1]],"itemSaveList":[]})";
-  std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
-  // A wrong start slides out of the last six digits.
-  DriverRun run = runMerivane(std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
-                                  " --store " + store + " --script -",
-                              "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\n"
-                              "tap Map1/DeskSpot\nseconds 1\ndump\n"
-                              "tap Map1/MusicBox\nseconds 1\n"
-                              "tap Map1/Key3\ntap Map1/Key3\ntap Map1/Key1\ntap Map1/Key2\n"
-                              "tap Map1/Key3\ntap Map1/Key3\ntap Map1/Key2\ndump\n"
-                              "tap Map1/Key1\nseconds 1\ndump\n");
-  std::remove(store.c_str());
+  // The desk's line read, the key not yet found. A wrong start slides out of the last six
+  // digits.
+  DriverRun run = runFromRecord("--strict",
+                                R"({"startMapNo":1,"nowBgmNo":1,"clearFlag":0,"trueFlag":0,)"
+                                R"("eventSaveList":[[8,1]],"itemSaveList":[]})",
+                                "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\n"
+                                "tap Map1/DeskSpot\nseconds 1\ndump\n"
+                                "tap Map1/MusicBox\nseconds 1\n"
+                                "tap Map1/Key3\ntap Map1/Key3\ntap Map1/Key1\ntap Map1/Key2\n"
+                                "tap Map1/Key3\ntap Map1/Key3\ntap Map1/Key2\ndump\n"
+                                "tap Map1/Key1\nseconds 1\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 3u);
   auto state = [&](size_t i, int eventNo) {
@@ -427,21 +429,16 @@ TEST(HeadlessDriver, TheMusicBoxTuneBringsOutTheClover) {
 }
 
 TEST(HeadlessDriver, TheCloverInTheStudyLeadsToTheTrueEnding) {
-  const std::string store =
-      ::testing::TempDir() + "merivane_true_" + std::to_string(::getpid()) + ".json";
   // Saved on entering the study, after the music box's tune brought out the clover.
-  const std::string record =
-      R"({"startMapNo":2,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
-      R"("eventSaveList":[[1,1],[2,2],[3,1],[4,0],[8,1],[218,3]],"itemSaveList":[]})";
-  std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
-  DriverRun run = runMerivane(std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
-                                  " --store " + store + " --script -",
-                              "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\n"
-                              "tap Map2/Clover\nseconds 2\nclick MessageCanvas/TapArea\n"
-                              "seconds 1\nclick MessageCanvas/TapArea\nseconds 1\ndump\n"
-                              "tap Map2/Lamp1\ntap Map2/Lamp1\ntap Map2/Lamp3\nseconds 1\n"
-                              "dump\ntap Map2/Door\nseconds 5\ndump\n");
-  std::remove(store.c_str());
+  DriverRun run =
+      runFromRecord("--strict",
+                    R"({"startMapNo":2,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
+                    R"("eventSaveList":[[1,1],[2,2],[3,1],[4,0],[8,1],[218,3]],"itemSaveList":[]})",
+                    "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\n"
+                    "tap Map2/Clover\nseconds 2\nclick MessageCanvas/TapArea\n"
+                    "seconds 1\nclick MessageCanvas/TapArea\nseconds 1\ndump\n"
+                    "tap Map2/Lamp1\ntap Map2/Lamp1\ntap Map2/Lamp3\nseconds 1\n"
+                    "dump\ntap Map2/Door\nseconds 5\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 3u);
   // The clover's action set the flag in memory and its line was read; the clover is gone.
