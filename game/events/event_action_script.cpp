@@ -214,4 +214,8 @@ const ActionEntry* findActionEntry(int eventNo, int eventCount) {
   return nullptr;
 }
 
+std::span<const ActionEntry> actionScript() {
+  return kScript;
+}
+
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <climits>
+#include <span>
 
 namespace game {
 
@@ -56,5 +57,8 @@ inline constexpr int kEveryState = INT_MAX;
 /// The entry of event `eventNo` in state `eventCount` (the first listed that matches), or
 /// null when the script has none.
 const ActionEntry* findActionEntry(int eventNo, int eventCount);
+
+/// The whole script in its order (the content tools read it).
+std::span<const ActionEntry> actionScript();
 
 }  // namespace game

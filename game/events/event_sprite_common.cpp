@@ -132,7 +132,8 @@ void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::Ga
     target->modelObj->setActive(e_data.dispFlag);
   }
   if (e_data.actionNo > 0 && player != nullptr) {
-    const bool withoutDefault = e_data.eventNo == 107 && e_data.eventCount == 3;
+    const bool withoutDefault = e_data.eventNo == kActWithoutDefault.eventNo &&
+                                e_data.eventCount == kActWithoutDefault.eventCount;
     if (!withoutDefault) {
       player->play("Default");
     }
@@ -517,7 +518,8 @@ void EventSpriteCommon::startChangeAction(const EscapeEventData& c_event_data,
   }
   GameUICommon* ui = GameUICommon::g_instance.get();
   GameSaveData* record = ui ? ui->saveRecord() : nullptr;
-  if (c_event_data.eventNo == 219 && c_event_data.eventCount == 1 && record != nullptr &&
+  if (c_event_data.eventNo == kHiddenWithoutTrueFlag.eventNo &&
+      c_event_data.eventCount == kHiddenWithoutTrueFlag.eventCount && record != nullptr &&
       record->trueFlag == 0) {
     c_view.setActive(false);
   }

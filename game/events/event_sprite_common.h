@@ -21,6 +21,17 @@ class EscapeItemDataManager;
 class GameSaveDataManager;
 struct ActionStep;
 
+/// An event in one state: the rows the event code treats in a way of their own.
+struct EventState {
+  int eventNo;
+  int eventCount;
+};
+/// Applying this row plays its "Act" state without "Default" first.
+inline constexpr EventState kActWithoutDefault{107, 3};
+/// A change list that shows this row hides the object while the saved record's `trueFlag` is
+/// 0, until its map is loaded again.
+inline constexpr EventState kHiddenWithoutTrueFlag{219, 1};
+
 /// The view rule: an event object's box colliders are enabled exactly when its current row's
 /// kind is none of 0, 7 and 9 and it belongs to the open view of the game screen (the map
 /// view for `mapOrPerson` 0, person view N for N). Without a game screen the map view is open.

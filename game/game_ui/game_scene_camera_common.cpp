@@ -80,6 +80,10 @@ const CameraReturn* findCameraReturn(int eventNo, int eventCount) {
   return nullptr;
 }
 
+std::span<const CameraReturn> cameraReturns() {
+  return kReturns;
+}
+
 void GameSceneCameraCommon::describeFields(engine::FieldBinder<GameSceneCameraCommon>& fields) {
   fields.field("re_eventNo", &GameSceneCameraCommon::re_eventNo)
       .field("re_eventCount", &GameSceneCameraCommon::re_eventCount);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <span>
+
 #include "engine/component.h"
 #include "engine/ref.h"
 
@@ -24,6 +26,9 @@ struct CameraReturn {
 
 /// The return of (`eventNo`, `eventCount`), or null when the table does not list the pair.
 const CameraReturn* findCameraReturn(int eventNo, int eventCount);
+
+/// The whole return table in its order (the content tools read it).
+std::span<const CameraReturn> cameraReturns();
 
 /// On the game camera: the event that opened the current person view, and the return
 /// movement that brings the camera back out when the back button is pressed.

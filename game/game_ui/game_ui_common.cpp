@@ -30,40 +30,31 @@ using D = DefinesCommon;
 
 constexpr float kFadedArrowAlpha = 80.0f / 255.0f;
 
-// The map a back press in the map view leads to.
-struct BackTarget {
-  int mapNo;
-  int backMapNo;
-};
 constexpr BackTarget kBackTargets[] = {
     {2, 1}, {3, 2},  {4, 3},  {5, 4},   {6, 3},   {7, 6},   {8, 7},
     {9, 8}, {10, 9}, {11, 7}, {12, 11}, {13, 15}, {14, 13}, {15, 11},
 };
 
-// The sky field and ambient colour of each map.
-struct MapSky {
-  int mapNo;
-  std::string GameUICommon::*skybox;
-  float ambient;
-};
 constexpr float kGrey = 149.0f / 255.0f;
 constexpr MapSky kSkies[] = {
-    {1, &GameUICommon::skybox1, 1.0f},   {2, &GameUICommon::skybox2, 1.0f},
-    {3, &GameUICommon::skybox3, 1.0f},   {4, &GameUICommon::skybox4, 1.0f},
-    {5, &GameUICommon::skybox5, 1.0f},   {6, &GameUICommon::skybox6, 1.0f},
-    {7, &GameUICommon::skybox7, 1.0f},   {8, &GameUICommon::skybox8, 1.0f},
-    {9, &GameUICommon::skybox9, kGrey},  {10, &GameUICommon::skybox10, 0.0f},
-    {11, &GameUICommon::skybox11, 1.0f}, {12, &GameUICommon::skybox12, 1.0f},
-    {13, &GameUICommon::skybox13, 1.0f}, {14, &GameUICommon::skybox14, 1.0f},
-    {15, &GameUICommon::skybox15, 1.0f}, {16, &GameUICommon::skybox16, 1.0f},
+    {1, &GameUICommon::skybox1, "skybox1", 1.0f},
+    {2, &GameUICommon::skybox2, "skybox2", 1.0f},
+    {3, &GameUICommon::skybox3, "skybox3", 1.0f},
+    {4, &GameUICommon::skybox4, "skybox4", 1.0f},
+    {5, &GameUICommon::skybox5, "skybox5", 1.0f},
+    {6, &GameUICommon::skybox6, "skybox6", 1.0f},
+    {7, &GameUICommon::skybox7, "skybox7", 1.0f},
+    {8, &GameUICommon::skybox8, "skybox8", 1.0f},
+    {9, &GameUICommon::skybox9, "skybox9", kGrey},
+    {10, &GameUICommon::skybox10, "skybox10", 0.0f},
+    {11, &GameUICommon::skybox11, "skybox11", 1.0f},
+    {12, &GameUICommon::skybox12, "skybox12", 1.0f},
+    {13, &GameUICommon::skybox13, "skybox13", 1.0f},
+    {14, &GameUICommon::skybox14, "skybox14", 1.0f},
+    {15, &GameUICommon::skybox15, "skybox15", 1.0f},
+    {16, &GameUICommon::skybox16, "skybox16", 1.0f},
 };
 
-// The view a back press in a nested person view leads to, by the opening pair.
-struct PersonBack {
-  int eventNo;
-  int eventCount;
-  int personNo;
-};
 constexpr PersonBack kPersonBacks[] = {
     {144, 1, 2}, {154, 0, 1}, {174, 0, 1}, {177, 1, 1}, {183, 1, 1}, {183, 3, 1},
 };
@@ -75,6 +66,18 @@ void setActive(engine::GameObject* object, bool active) {
 }
 
 }  // namespace
+
+std::span<const BackTarget> backTargets() {
+  return kBackTargets;
+}
+
+std::span<const MapSky> mapSkies() {
+  return kSkies;
+}
+
+std::span<const PersonBack> personBacks() {
+  return kPersonBacks;
+}
 
 engine::Ref<GameUICommon> GameUICommon::g_instance;
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <vector>
 
@@ -149,5 +150,33 @@ class GameUICommon : public engine::Component {
   void removeFirstSame(const EscapeItemDataPtr& row);
   void setArrowAlpha(float alpha);
 };
+
+/// The map a back press in the map view leads to.
+struct BackTarget {
+  int mapNo;
+  int backMapNo;
+};
+/// The back-target table in its order.
+std::span<const BackTarget> backTargets();
+
+/// The sky field and the ambient colour (all three channels) of each map.
+struct MapSky {
+  int mapNo;
+  std::string GameUICommon::*skybox;
+  /// The scene field that sets `skybox`.
+  const char* field;
+  float ambient;
+};
+/// The sky table in its order.
+std::span<const MapSky> mapSkies();
+
+/// The view a back press in a nested person view leads to, by the opening pair.
+struct PersonBack {
+  int eventNo;
+  int eventCount;
+  int personNo;
+};
+/// The nested person views in their order.
+std::span<const PersonBack> personBacks();
 
 }  // namespace game

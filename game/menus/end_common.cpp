@@ -63,9 +63,9 @@ void EndCommon::start() {
   MyAppCommon* root = MyAppCommon::m_instance.get();
   GameSaveDataManager* saves = root ? root->gameSaveDataManager() : nullptr;
   GameSaveData* record = saves ? saves->gameSaveData() : nullptr;
-  const bool trueEnding = record != nullptr && record->trueFlag == 1;
+  trueEnding_ = record != nullptr && record->trueFlag == 1;
   for (const EndingElement& entry : kEndingElements) {
-    setObjectActive(this->*entry.element, entry.trueEnding == trueEnding);
+    setObjectActive(this->*entry.element, entry.trueEnding == trueEnding_);
   }
 }
 

@@ -40,6 +40,9 @@ class EndCommon : public engine::Component {
   /// Opens the maker's messenger page.
   void onBtn3();
 
+  /// Whether the screen shows the true ending (decided when it starts).
+  bool trueEnding() const { return trueEnding_; }
+
   static void describeFields(engine::FieldBinder<EndCommon>& fields);
   const engine::HandlerTable* handlerTable() const override;
 
@@ -50,6 +53,7 @@ class EndCommon : public engine::Component {
  private:
   std::string storePage_;
   std::string messengerPage_;
+  bool trueEnding_ = false;
 };
 
 }  // namespace game
