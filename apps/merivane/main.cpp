@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "apps/merivane/content_tools_run.h"
 #include "apps/merivane/desktop_run.h"
 #include "apps/merivane/headless_run.h"
 #include "platform/posix/posix_file_system.h"
@@ -52,6 +53,9 @@ int usageError(const std::string& message) {
 
 int main(int argc, char** argv) {
   const std::string resources = isDirectory("resources") ? "resources" : MERIVANE_SOURCE_RESOURCES;
+  if (app::isContentToolCommandLine(argc, argv)) {
+    return app::runContentTool(argc, argv, resources);
+  }
   if (!app::isHeadlessCommandLine(argc, argv)) {
     return app::runDesktop(argc, argv, resources);
   }

@@ -10,6 +10,10 @@
 #include "game/content/escape_speak_data_manager.h"
 #include "game/save/game_save_data_manager.h"
 
+namespace game {
+class ProgressObserver;
+}
+
 namespace engine {
 template <class T>
 class FieldBinder;
@@ -42,6 +46,9 @@ class MyAppCommon : public engine::Component {
   bool loadGameFlag = false;
   /// True when the next start of the home screen is to show an interstitial advertisement.
   bool interstitialFlag = false;
+  /// Told of the game's progress when set (tools that watch a play set it; it must outlive
+  /// the root or be cleared first).
+  ProgressObserver* progressObserver = nullptr;
 
   static void describeFields(engine::FieldBinder<MyAppCommon>& fields);
 

@@ -13,6 +13,7 @@
 #include "engine/world.h"
 #include "game/app/defines_common.h"
 #include "game/app/my_app_common.h"
+#include "game/app/progress_observer.h"
 #include "game/audio/my_audio_play_manager.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
@@ -294,6 +295,9 @@ void EventSpriteCommon::startAction() {
     return;
   }
   const ActionEntry* entry = findActionEntry(row->eventNo, row->eventCount);
+  if (ProgressObserver* observer = progressObserver()) {
+    observer->actionStarted(row->eventNo, row->eventCount, entry != nullptr);
+  }
   if (entry == nullptr) {
     // The content means an animation of this object to end it; the watchdog in lateUpdate
     // ends it when nothing will.
@@ -313,6 +317,11 @@ void EventSpriteCommon::leaveView() {
   ui->nowPersonNo = 0;
   ui->dispMoveBackBtn();
   ui->setColliderToPerson();
+}
+
+ProgressObserver* EventSpriteCommon::progressObserver() const {
+  MyAppCommon* root = myAppCommon.get();
+  return root ? root->progressObserver : nullptr;
 }
 
 bool EventSpriteCommon::inStates(int eventNo, int first, int last) const {
@@ -672,6 +681,9 @@ void EventSpriteCommon::checkSwitchPuzzle() {
           puzzle->conditionInStates) {
     return;
   }
+  if (ProgressObserver* observer = progressObserver()) {
+    observer->puzzleSolved(puzzle->rewardEventNo);
+  }
   runEvent(puzzle->rewardEventNo);
 }
 
@@ -698,6 +710,9 @@ void EventSpriteCommon::advanceSequencePuzzle() {
       inStates(puzzle->conditionEventNo, puzzle->conditionFirstState, puzzle->conditionLastState) !=
           puzzle->conditionInStates) {
     return;
+  }
+  if (ProgressObserver* observer = progressObserver()) {
+    observer->puzzleSolved(puzzle->rewardEventNo);
   }
   runEvent(puzzle->rewardEventNo);
 }

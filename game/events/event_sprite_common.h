@@ -19,6 +19,7 @@ class MyAudioPlayManager;
 class EscapeEventDataManager;
 class EscapeItemDataManager;
 class GameSaveDataManager;
+class ProgressObserver;
 struct ActionStep;
 
 /// An event in one state: the rows the event code treats in a way of their own.
@@ -129,6 +130,7 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void setGameStatus(int status);
   void leaveView();
   bool inStates(int eventNo, int first, int last) const;
+  ProgressObserver* progressObserver() const;
   void startWaiting(float seconds, void (EventSpriteCommon::*then)());
   bool animationWillEnd() const;
   engine::AnimationPlayer* cameraPlayer() const;

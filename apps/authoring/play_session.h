@@ -1,0 +1,102 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_backend.h"
+#include "engine/world.h"
+#include "platform/headless/headless_platform.h"
+
+namespace game {
+class GameUICommon;
+class MapCommonBase;
+class MyAppCommon;
+}  // namespace game
+
+namespace authoring {
+
+/// Sound that is only listened to: clips are loaded (and their files checked) as in a headless
+/// run, and every clip that starts sounding is remembered by its path. Nothing is logged per
+/// play, so a long exploration keeps a constant size.
+class ListeningAudio final : public engine::AudioBackend {
+ public:
+  explicit ListeningAudio(const engine::FileSystem& files) : loader_(files) {}
+
+  std::shared_ptr<const engine::AudioClip> loadClip(std::string_view path,
+                                                    engine::Diagnostics& diagnostics) override {
+    return loader_.loadClip(path, diagnostics);
+  }
+  void sourcePlayed(const engine::AudioSource&, const engine::AudioClip* clip) override {
+    if (clip != nullptr) {
+      heard_.insert(clip->path());
+    }
+  }
+  void sourcePlayedOneShot(const engine::AudioSource&, const engine::AudioClip& clip,
+                           float) override {
+    heard_.insert(clip.path());
+  }
+  void sourceStopped(const engine::AudioSource&) override {}
+  void sourceVolumeChanged(const engine::AudioSource&, float) override {}
+  void sourceRemoved(const engine::AudioSource&) override {}
+
+  /// The resource paths of every clip that has sounded.
+  const std::set<std::string>& heard() const { return heard_; }
+
+ private:
+  platform::HeadlessAudio loader_;
+  std::set<std::string> heard_;
+};
+
+/// One run of the real game, headless and in process, driven the way a play script drives it:
+/// presses and releases through the engine's input, one frame each, at the fixed 1/60 s step.
+/// It writes down what it does as play script lines, so that a way found here can be played
+/// again by `merivane --headless --script`.
+class PlaySession {
+ public:
+  /// A game over the content in `resourcesDir`, with a store in memory that holds
+  /// `storedRecord` under the saved game's key when one is given. The home screen is loaded.
+  PlaySession(const std::string& resourcesDir, const std::optional<std::string>& storedRecord);
+  ~PlaySession();
+
+  engine::World& world() { return *world_; }
+  engine::KeyValueStore& store() { return platform_.store(); }
+  ListeningAudio& audio() { return audio_; }
+
+  /// One frame at the fixed step; counted towards the next written line.
+  void frame();
+  /// Presses and releases where `object`'s collider shows (two frames), as `tap PATH` does.
+  /// False, with `why`, when a player could not tap it there.
+  bool tap(engine::GameObject& object, std::string& why);
+  /// Presses and releases on the centre of a UI element (two frames), as `click PATH` does.
+  bool click(engine::GameObject& object, std::string& why);
+
+  /// The script lines written since the last `takeLines()`, with the frames run between them
+  /// (`frames N`) — the last run of frames included.
+  std::vector<std::string> takeLines();
+
+  /// The live game screen, its current map root, the application root; null when absent.
+  game::GameUICommon* screen() const;
+  game::MapCommonBase* mapRoot() const;
+  game::MyAppCommon* root() const;
+  /// Whether a scene of that name is loaded.
+  bool sceneLoaded(std::string_view name) const;
+  /// The map number of the loaded map root's scene ("Map7Scene" gives 7); 0 for none.
+  int loadedMapNo() const;
+
+ private:
+  void flushFrames();
+
+  platform::HeadlessPlatform platform_;
+  ListeningAudio audio_;
+  std::unique_ptr<engine::World> world_;
+  std::vector<std::string> lines_;
+  long pendingFrames_ = 0;
+};
+
+/// The first UI element with a button bound to `handler`, or null.
+engine::GameObject* buttonBoundTo(engine::World& world, std::string_view handler);
+
+}  // namespace authoring

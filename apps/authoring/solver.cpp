@@ -1,0 +1,1322 @@
+#include "apps/authoring/solver.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <unordered_map>
+#include <vector>
+
+#include "apps/authoring/play_session.h"
+#include "engine/animation/animation_player.h"
+#include "engine/animation/animation_system.h"
+#include "engine/collider.h"
+#include "engine/file_system.h"
+#include "game/app/defines_common.h"
+#include "game/app/my_app_common.h"
+#include "game/app/progress_observer.h"
+#include "game/content/escape_event_data_manager.h"
+#include "game/content/escape_hint_data_manager.h"
+#include "game/content/escape_item_data_manager.h"
+#include "game/content/escape_speak_data_manager.h"
+#include "game/events/event_action_script.h"
+#include "game/events/event_sprite_common.h"
+#include "game/events/map_common_base.h"
+#include "game/events/puzzle_answers.h"
+#include "game/game_ui/game_scene_camera_common.h"
+#include "game/game_ui/game_ui_common.h"
+#include "game/menus/end_common.h"
+#include "game/messages/message_scene_common.h"
+#include "game/save/game_save_data.h"
+#include "game/save/game_save_data_manager.h"
+
+namespace authoring {
+
+namespace {
+
+using D = game::DefinesCommon;
+
+constexpr const char* kSaveKey = "gameSaveData";
+/// Frames in a row the game must be at rest before a move counts as done.
+constexpr int kRestFrames = 2;
+/// The longest a restored state's animations are given to reach their last frames.
+constexpr double kSettleSeconds = 60.0;
+
+/// What decides what can happen next (see `solve`).
+struct GameState {
+  int map = 0;
+  bool person = false;
+  int personNo = 0;
+  int cameraEvent = 0;
+  int cameraCount = 0;
+  /// The camera's pose, exactly: it decides what a tap can reach.
+  engine::Vec3 cameraPosition;
+  engine::Quat cameraRotation;
+  std::vector<std::uint16_t> currentRows;
+  std::vector<int> items;
+  std::string buffer;
+  int bgm = 0;
+  int clearFlag = 0;
+  int trueFlag = 0;
+  /// Per object of the map's event list: 1 when it is active, 2 when a collider takes taps.
+  std::vector<std::uint8_t> objects;
+
+  std::string key() const {
+    std::string k;
+    auto put = [&k](int value) { k.append(reinterpret_cast<const char*>(&value), sizeof value); };
+    put(map);
+    put(person ? personNo : -1);
+    if (person) {
+      put(cameraEvent);
+      put(cameraCount);
+    }
+    k.append(reinterpret_cast<const char*>(&cameraPosition), sizeof cameraPosition);
+    k.append(reinterpret_cast<const char*>(&cameraRotation), sizeof cameraRotation);
+    put(static_cast<int>(currentRows.size()));
+    k.append(reinterpret_cast<const char*>(currentRows.data()), currentRows.size() * 2);
+    put(static_cast<int>(items.size()));
+    for (int item : items) {
+      put(item);
+    }
+    k += buffer;
+    k += '\0';
+    put(bgm);
+    put(clearFlag);
+    put(trueFlag);
+    k.append(reinterpret_cast<const char*>(objects.data()), objects.size());
+    return k;
+  }
+};
+
+/// The parts in which two states differ, for a report.
+std::string differences(const GameState& a, const GameState& b) {
+  std::string d;
+  auto note = [&d](bool differs, const char* what) {
+    if (differs) {
+      d += d.empty() ? what : std::string(", ") + what;
+    }
+  };
+  note(a.map != b.map, "map");
+  note(a.person != b.person || a.personNo != b.personNo, "view");
+  note(a.person && (a.cameraEvent != b.cameraEvent || a.cameraCount != b.cameraCount),
+       "camera pair");
+  note(std::memcmp(&a.cameraPosition, &b.cameraPosition, sizeof a.cameraPosition) != 0 ||
+           std::memcmp(&a.cameraRotation, &b.cameraRotation, sizeof a.cameraRotation) != 0,
+       "camera pose");
+  note(a.currentRows != b.currentRows, "event states");
+  note(a.items != b.items, "items");
+  note(a.buffer != b.buffer, "sequence buffer");
+  note(a.bgm != b.bgm || a.clearFlag != b.clearFlag || a.trueFlag != b.trueFlag, "record");
+  note(a.objects != b.objects, "shown or tappable objects");
+  return d;
+}
+
+enum class MoveKind { Tap, Back, SwitchAnswer, SwitchWrong, SequenceAnswer, SequenceWrong };
+
+struct Move {
+  MoveKind kind = MoveKind::Tap;
+  /// The object's place in the map root's event list (taps).
+  int object = -1;
+  /// The item equipped for the tap; 0 for none.
+  int itemId = 0;
+  /// The puzzle: the event of switch 1, or the map of a sequence.
+  int puzzle = 0;
+};
+
+/// How a move ended.
+enum class Outcome { Rest, NormalEnding, TrueEnding, Stuck, Refused };
+
+constexpr int kNoNode = -1;
+
+struct Node {
+  GameState state;
+  std::string key;
+  int parent = kNoNode;
+  std::string moveText;
+  std::vector<std::string> lines;
+  /// Successors: node ids, or the virtual ends below.
+  std::vector<int> next;
+  int depth = 0;
+  bool expanded = false;
+};
+
+constexpr int kNormalEnd = -10;
+constexpr int kTrueEnd = -11;
+constexpr int kStuckEnd = -12;
+
+struct Coverage {
+  std::set<std::pair<int, int>> actions;
+  std::set<std::pair<int, int>> returns;
+  std::set<int> backMaps;
+  std::set<int> puzzles;
+  std::set<std::pair<int, int>> messages;
+  std::set<int> hints;
+  std::set<int> items;
+};
+
+class Watcher final : public game::ProgressObserver {
+ public:
+  explicit Watcher(Coverage& coverage) : coverage_(coverage) {}
+  void actionStarted(int eventNo, int eventCount, bool scripted) override {
+    if (scripted) {
+      coverage_.actions.insert({eventNo, eventCount});
+    }
+  }
+  void puzzleSolved(int rewardEventNo) override { coverage_.puzzles.insert(rewardEventNo); }
+
+ private:
+  Coverage& coverage_;
+};
+
+std::string describeMove(const Move& move, const std::string& objectPath) {
+  switch (move.kind) {
+    case MoveKind::Tap:
+      return "tap " + objectPath +
+             (move.itemId != 0 ? " holding item " + std::to_string(move.itemId) : "");
+    case MoveKind::Back:
+      return "back";
+    case MoveKind::SwitchAnswer:
+      return "switch puzzle " + std::to_string(move.puzzle) + ": the answer";
+    case MoveKind::SwitchWrong:
+      return "switch puzzle " + std::to_string(move.puzzle) + ": a wrong entry";
+    case MoveKind::SequenceAnswer:
+      return "sequence of map " + std::to_string(move.puzzle) + ": the answer";
+    case MoveKind::SequenceWrong:
+      return "sequence of map " + std::to_string(move.puzzle) + ": a wrong entry";
+  }
+  return "?";
+}
+
+class Solver {
+ public:
+  explicit Solver(const SolveOptions& options) : options_(options), watcher_(coverage_) {}
+
+  SolveResult run();
+
+ private:
+  // The session and its parts.
+  void newSession(const std::optional<std::string>& stored);
+  game::EscapeEventDataManager* events() const;
+  game::GameSaveData* record() const;
+  engine::AnimationPlayer* cameraPlayer() const;
+
+  // States.
+  GameState capture() const;
+  bool restore(const GameState& state);
+  bool reachGameScreen();
+
+  // Moves.
+  std::vector<Move> movesOf(const GameState& state);
+  Outcome apply(const Move& move, std::string& refusal);
+  Outcome rest();
+  bool readMessage();
+  bool atRest() const;
+  bool equip(int itemId, std::string& why);
+  bool tapObject(int index, std::string& why);
+  Outcome enterSwitches(int puzzle, bool wrong, std::string& why);
+  Outcome enterSequence(int mapNo, bool wrong, std::string& why);
+  engine::GameObject* eventObject(int index) const;
+  const game::EscapeEventData* currentRowOf(int index) const;
+
+  // The exploration.
+  int addNode(GameState state, int parent, std::string moveText, std::vector<std::string> lines,
+              bool& added);
+  void explore(int start);
+  void expand(int id);
+  void noteHint(int id);
+  void noteSave(int node, const std::string& stored);
+  void fault(std::string text) {
+    if (faults_.size() < 200 && faultSeen_.insert(text).second) {
+      faults_.push_back(std::move(text));
+    }
+  }
+  std::vector<std::string> movesTo(int id) const;
+  std::string playTo(int id) const;
+
+  SolveOptions options_;
+  std::unique_ptr<PlaySession> session_;
+  Coverage coverage_;
+  Watcher watcher_;
+  std::vector<Node> nodes_;
+  std::unordered_map<std::string, int> index_;
+  std::vector<std::string> prefix_;
+  std::set<std::string> sounds_;
+  std::vector<std::string> faults_;
+  std::set<std::string> faultSeen_;
+  std::vector<nlohmann::json> stuck_;
+  std::vector<int> hintless_;
+  std::map<std::string, int> saves_;
+  std::vector<std::string> saveOrder_;
+  std::size_t moves_ = 0;
+  std::size_t restoreMismatches_ = 0;
+  std::size_t diagnosticsSeen_ = 0;
+  bool truncated_ = false;
+  std::string lastStored_;
+  std::string restoreDifference_;
+};
+
+void Solver::newSession(const std::optional<std::string>& stored) {
+  if (session_) {
+    for (const std::string& sound : session_->audio().heard()) {
+      sounds_.insert(sound);
+    }
+    for (const engine::Diagnostic& d : session_->world().diagnostics().entries()) {
+      fault("diagnostic: " + d.where + ": " + d.what);
+    }
+  }
+  session_.reset();
+  session_ = std::make_unique<PlaySession>(options_.resourcesDir, stored);
+  diagnosticsSeen_ = 0;
+  if (game::MyAppCommon* root = session_->root()) {
+    root->progressObserver = &watcher_;
+  }
+  lastStored_ = stored.value_or("");
+}
+
+game::EscapeEventDataManager* Solver::events() const {
+  game::MyAppCommon* root = session_->root();
+  return root ? root->escapeEventDataManager() : nullptr;
+}
+
+game::GameSaveData* Solver::record() const {
+  game::MyAppCommon* root = session_->root();
+  game::GameSaveDataManager* saves = root ? root->gameSaveDataManager() : nullptr;
+  return saves ? saves->gameSaveData() : nullptr;
+}
+
+engine::AnimationPlayer* Solver::cameraPlayer() const {
+  game::GameUICommon* ui = session_->screen();
+  engine::GameObject* camera = ui ? ui->myCameraObj.get() : nullptr;
+  return camera ? camera->getComponent<engine::AnimationPlayer>() : nullptr;
+}
+
+engine::GameObject* Solver::eventObject(int index) const {
+  game::MapCommonBase* map = session_->mapRoot();
+  if (map == nullptr || index < 0 || index >= static_cast<int>(map->eventList.size())) {
+    return nullptr;
+  }
+  return map->eventList[index].get();
+}
+
+const game::EscapeEventData* Solver::currentRowOf(int index) const {
+  engine::GameObject* object = eventObject(index);
+  auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
+  game::EscapeEventDataManager* table = events();
+  if (sprite == nullptr || table == nullptr) {
+    return nullptr;
+  }
+  return table->getEventDataSaveFlag(sprite->myEventNo).get();
+}
+
+bool takesTaps(const engine::GameObject& object) {
+  if (!object.activeInHierarchy()) {
+    return false;
+  }
+  for (const auto& component : object.components()) {
+    auto* box = dynamic_cast<engine::BoxCollider*>(component.get());
+    if (box != nullptr && box->isActiveAndEnabled()) {
+      return true;
+    }
+  }
+  return false;
+}
+
+GameState Solver::capture() const {
+  GameState s;
+  game::GameUICommon* ui = session_->screen();
+  game::GameSaveData* saved = record();
+  s.map = session_->loadedMapNo();
+  if (ui != nullptr) {
+    s.person = ui->nowPersonFlag;
+    s.personNo = ui->nowPersonNo;
+    if (ui->myCameraObj) {
+      if (auto* camera = ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()) {
+        s.cameraEvent = camera->re_eventNo;
+        s.cameraCount = camera->re_eventCount;
+      }
+    }
+    for (const game::EscapeItemDataPtr& item : ui->getItemList) {
+      s.items.push_back(item->itemId);
+    }
+  }
+  if (ui != nullptr && ui->myCameraObj) {
+    s.cameraPosition = ui->myCameraObj->transform().localPosition();
+    s.cameraRotation = ui->myCameraObj->transform().localRotation();
+  }
+  if (game::EscapeEventDataManager* table = events()) {
+    const auto& rows = table->event_list;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+      if (rows[i]->saveFlag) {
+        s.currentRows.push_back(static_cast<std::uint16_t>(i));
+      }
+    }
+  }
+  if (game::MapCommonBase* map = session_->mapRoot()) {
+    if (game::findSequencePuzzle(s.map) != nullptr) {
+      s.buffer = map->countEventStr;
+    }
+    for (const auto& ref : map->eventList) {
+      engine::GameObject* object = ref.get();
+      std::uint8_t bits = 0;
+      if (object != nullptr && object->activeInHierarchy()) {
+        bits |= 1;
+      }
+      if (object != nullptr && takesTaps(*object)) {
+        bits |= 2;
+      }
+      s.objects.push_back(bits);
+    }
+  }
+  if (saved != nullptr) {
+    s.bgm = saved->nowBgmNo;
+    s.clearFlag = saved->clearFlag;
+    s.trueFlag = saved->trueFlag;
+  }
+  return s;
+}
+
+bool Solver::atRest() const {
+  game::GameUICommon* ui = session_->screen();
+  if (ui == nullptr || ui->gameStatus != D::STAT_GAME_PLAY || session_->mapRoot() == nullptr) {
+    return false;
+  }
+  if (session_->sceneLoaded(game::scene_names::kMessage) ||
+      session_->sceneLoaded(game::scene_names::kMessageStory)) {
+    return false;
+  }
+  std::vector<game::EventSpriteCommon*> sprites;
+  session_->world().findComponents(sprites);
+  for (game::EventSpriteCommon* sprite : sprites) {
+    if (sprite->actionRunning()) {
+      return false;
+    }
+  }
+  // Poses decide where things show: wait for the last frames of clips that end.
+  std::vector<engine::AnimationPlayer*> players;
+  session_->world().findComponents(players);
+  for (engine::AnimationPlayer* player : players) {
+    if (!player->enabled() || !player->isPlaying() || !player->gameObject().activeInHierarchy()) {
+      continue;
+    }
+    for (const engine::AnimationState& state : player->states()) {
+      if (state.name != player->currentStateName()) {
+        continue;
+      }
+      auto clip = session_->world().animation().clip(state.clip);
+      if (clip && clip->wrap != engine::WrapMode::Loop &&
+          clip->wrap != engine::WrapMode::PingPong) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+bool Solver::readMessage() {
+  std::vector<game::MessageSceneCommon*> overlays;
+  session_->world().findComponents(overlays);
+  for (game::MessageSceneCommon* overlay : overlays) {
+    if (!overlay->mesDispFlag) {
+      continue;
+    }
+    if (overlay->mesIndex == 0 && !overlay->speak_text_list.empty()) {
+      const auto& line = overlay->speak_text_list.front();
+      coverage_.messages.insert({line->event_no, line->id_no});
+    }
+    engine::GameObject* area = buttonBoundTo(session_->world(), "onTouchBack");
+    std::string why;
+    if (area == nullptr || !session_->click(*area, why)) {
+      fault("message overlay: cannot tap to go on" + (why.empty() ? "" : ": " + why));
+      overlay->onTouchBack();
+    }
+    return true;
+  }
+  return false;
+}
+
+Outcome Solver::rest() {
+  const long limit = static_cast<long>(options_.restLimitSeconds * 60.0);
+  int quiet = 0;
+  for (long frame = 0; frame < limit; ++frame) {
+    if (session_->sceneLoaded(game::scene_names::kEnd)) {
+      // One more frame lets the ending screen start and choose its arrangement.
+      session_->frame();
+      std::vector<game::EndCommon*> ends;
+      session_->world().findComponents(ends);
+      return !ends.empty() && ends.front()->trueEnding() ? Outcome::TrueEnding
+                                                         : Outcome::NormalEnding;
+    }
+    if (readMessage()) {
+      quiet = 0;
+      continue;
+    }
+    if (atRest()) {
+      if (++quiet >= kRestFrames) {
+        return Outcome::Rest;
+      }
+    } else {
+      quiet = 0;
+    }
+    session_->frame();
+  }
+  return Outcome::Stuck;
+}
+
+bool Solver::reachGameScreen() {
+  if (session_->screen() != nullptr && session_->mapRoot() != nullptr) {
+    return true;
+  }
+  game::MyAppCommon* root = session_->root();
+  if (root == nullptr || record() == nullptr) {
+    return false;
+  }
+  root->loadGameFlag = false;
+  session_->world().loadScene(game::scene_names::kGame);
+  session_->frame();
+  return rest() == Outcome::Rest;
+}
+
+bool Solver::restore(const GameState& state) {
+  restoreDifference_ = "the game screen does not come back";
+  if (!reachGameScreen()) {
+    return false;
+  }
+  game::GameUICommon* ui = session_->screen();
+  game::GameSaveData* saved = record();
+  game::EscapeEventDataManager* table = events();
+  if (ui == nullptr || saved == nullptr || table == nullptr) {
+    return false;
+  }
+  if (session_->loadedMapNo() != state.map) {
+    saved->startMapNo = state.map;
+    ui->loadMapScene(state.map);
+    session_->frame();
+    restoreDifference_ = "map " + std::to_string(state.map) + " does not come to rest";
+    if (rest() != Outcome::Rest) {
+      return false;
+    }
+    ui = session_->screen();
+  }
+  game::MapCommonBase* map = session_->mapRoot();
+  if (map == nullptr || map->eventList.size() != state.objects.size()) {
+    restoreDifference_ = "map " + std::to_string(state.map) + " has other event objects";
+    return false;
+  }
+  for (const auto& row : table->event_list) {
+    row->saveFlag = false;
+  }
+  for (std::uint16_t i : state.currentRows) {
+    table->event_list[i]->saveFlag = true;
+  }
+  saved->startMapNo = state.map;
+  saved->nowBgmNo = state.bgm;
+  saved->clearFlag = state.clearFlag;
+  saved->trueFlag = state.trueFlag;
+  ui->gameStatus = D::STAT_GAME_PLAY;
+  ui->nowPersonFlag = state.person;
+  ui->nowPersonNo = state.personNo;
+  if (ui->myCameraObj) {
+    if (auto* camera = ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()) {
+      camera->re_eventNo = state.cameraEvent;
+      camera->re_eventCount = state.cameraCount;
+    }
+  }
+  game::EscapeItemDataManager* items = session_->root()->escapeItemDataManager();
+  ui->getItemList.clear();
+  for (int id : state.items) {
+    if (game::EscapeItemDataPtr item = items->getItemData(id)) {
+      ui->getItemList.push_back(item);
+    }
+  }
+  ui->nowPageNo = 1;
+  ui->barDispChange();
+  for (std::size_t k = 0; k < map->eventList.size(); ++k) {
+    engine::GameObject* object = map->eventList[k].get();
+    auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
+    if (sprite == nullptr) {
+      continue;
+    }
+    object->setActive((state.objects[k] & 1) != 0);
+    if (game::EscapeEventDataPtr row = table->getEventDataSaveFlag(sprite->myEventNo)) {
+      sprite->event_data = row;
+      sprite->changeEventObj(*row, *object);
+    }
+    for (const auto& component : object->components()) {
+      if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
+        box->setEnabled((state.objects[k] & 2) != 0);
+      }
+    }
+  }
+  map->countEventStr = state.buffer;
+  ui->dispMoveBackBtn();
+  // Every clip runs on to its last frame at once: poses decide what a tap can reach. The
+  // camera's clip is over at rest; its pose is set after, as it was.
+  session_->world().step(kSettleSeconds);
+  if (ui->myCameraObj) {
+    if (engine::AnimationPlayer* camera = cameraPlayer()) {
+      camera->stop();
+    }
+    ui->myCameraObj->transform().setLocalPosition(state.cameraPosition);
+    ui->myCameraObj->transform().setLocalRotation(state.cameraRotation);
+  }
+  const GameState now = capture();
+  if (now.key() != state.key()) {
+    restoreDifference_ = differences(state, now);
+    return false;
+  }
+  return true;
+}
+
+bool Solver::equip(int itemId, std::string& why) {
+  game::GameUICommon* ui = session_->screen();
+  if (itemId == 0 || ui == nullptr) {
+    if (ui != nullptr && ui->equipItemData) {
+      // Tapping the equipped slot again takes the item off; the bar redraw does it as well.
+      ui->barDispChange();
+    }
+    return true;
+  }
+  int index = -1;
+  for (std::size_t i = 0; i < ui->getItemList.size(); ++i) {
+    if (ui->getItemList[i]->itemId == itemId) {
+      index = static_cast<int>(i);
+      break;
+    }
+  }
+  if (index < 0) {
+    why = "item " + std::to_string(itemId) + " is not carried";
+    return false;
+  }
+  const int page = index / game::GameUICommon::itemWakuCount + 1;
+  for (int guard = 0; ui->nowPageNo != page && guard < 64; ++guard) {
+    if (!ui->r_arrow || !session_->click(*ui->r_arrow, why)) {
+      return false;
+    }
+  }
+  engine::GameObject* slots[] = {ui->item1.get(), ui->item2.get(), ui->item3.get(),
+                                 ui->item4.get()};
+  engine::GameObject* slot = slots[index % game::GameUICommon::itemWakuCount];
+  if (slot == nullptr || !session_->click(*slot, why)) {
+    return false;
+  }
+  return ui->equipItemData && ui->equipItemData->itemId == itemId;
+}
+
+bool Solver::tapObject(int index, std::string& why) {
+  engine::GameObject* object = eventObject(index);
+  if (object == nullptr) {
+    why = "no such event object";
+    return false;
+  }
+  return session_->tap(*object, why);
+}
+
+Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
+  std::optional<std::string_view> answer = session_->screen()->puzzleAnswers.switchAnswer(puzzle);
+  if (!answer) {
+    why = "no answer";
+    return Outcome::Refused;
+  }
+  for (std::size_t place = 1; place <= answer->size(); ++place) {
+    const int digit = (*answer)[place - 1] - '0';
+    const bool last = place == answer->size();
+    bool matched = false;
+    for (int guard = 0; guard < 16; ++guard) {
+      int found = -1;
+      game::MapCommonBase* map = session_->mapRoot();
+      for (std::size_t k = 0; map != nullptr && k < map->eventList.size(); ++k) {
+        const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
+        if (row != nullptr && row->eventStatus == D::MAIN_EVENT_SWITCH &&
+            row->id2No == static_cast<int>(place)) {
+          found = static_cast<int>(k);
+          break;
+        }
+      }
+      if (found < 0) {
+        // The puzzle may have been solved on the way, its switches stopped.
+        return place > 1 ? Outcome::Rest : Outcome::Refused;
+      }
+      const game::EscapeEventData* row = currentRowOf(found);
+      if (row->idNo == digit && !matched) {
+        matched = true;
+        if (!(wrong && last)) {
+          break;
+        }
+      } else if (matched) {
+        break;
+      }
+      if (!tapObject(found, why)) {
+        return Outcome::Refused;
+      }
+      Outcome outcome = rest();
+      if (outcome != Outcome::Rest) {
+        return outcome;
+      }
+    }
+    if (!matched) {
+      why = "switch place " + std::to_string(place) + " never shows " + std::to_string(digit);
+      return Outcome::Refused;
+    }
+  }
+  return Outcome::Rest;
+}
+
+Outcome Solver::enterSequence(int mapNo, bool wrong, std::string& why) {
+  std::optional<std::string_view> answer = session_->screen()->puzzleAnswers.sequenceAnswer(mapNo);
+  if (!answer) {
+    why = "no answer";
+    return Outcome::Refused;
+  }
+  std::map<int, int> keys;  // digit -> object
+  game::MapCommonBase* map = session_->mapRoot();
+  for (std::size_t k = 0; map != nullptr && k < map->eventList.size(); ++k) {
+    const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
+    engine::GameObject* object = eventObject(static_cast<int>(k));
+    if (row != nullptr && row->eventStatus == D::MAIN_EVENT_COUNT && object != nullptr &&
+        takesTaps(*object)) {
+      keys.emplace(row->idNo, static_cast<int>(k));
+    }
+  }
+  std::string entry(*answer);
+  if (wrong) {
+    for (const auto& [digit, object] : keys) {
+      if (digit >= 0 && digit <= 9 && '0' + digit != entry.back()) {
+        entry.back() = static_cast<char>('0' + digit);
+        break;
+      }
+    }
+    if (entry == *answer) {
+      why = "only one key";
+      return Outcome::Refused;
+    }
+  }
+  for (char c : entry) {
+    auto key = keys.find(c - '0');
+    if (key == keys.end()) {
+      why = std::string("no key for the digit ") + c;
+      return Outcome::Refused;
+    }
+    if (!tapObject(key->second, why)) {
+      return Outcome::Refused;
+    }
+    Outcome outcome = rest();
+    if (outcome != Outcome::Rest) {
+      return outcome;
+    }
+  }
+  return Outcome::Rest;
+}
+
+std::vector<Move> Solver::movesOf(const GameState& state) {
+  std::vector<Move> moves;
+  game::GameUICommon* ui = session_->screen();
+  game::MapCommonBase* map = session_->mapRoot();
+  if (ui == nullptr || map == nullptr) {
+    return moves;
+  }
+  const game::SequencePuzzle* sequence = game::findSequencePuzzle(state.map);
+  const bool sequenceKnown =
+      sequence != nullptr && ui->puzzleAnswers.sequenceAnswer(state.map).has_value();
+  std::set<int> switchPuzzles;
+  std::set<int> carried(state.items.begin(), state.items.end());
+  for (std::size_t k = 0; k < map->eventList.size(); ++k) {
+    const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
+    if (row == nullptr || (state.objects[k] & 2) == 0) {
+      continue;
+    }
+    if (row->eventStatus == D::MAIN_EVENT_SWITCH && row->id2No == 1 &&
+        game::findSwitchPuzzle(row->eventNo) != nullptr &&
+        ui->puzzleAnswers.switchAnswer(row->eventNo)) {
+      switchPuzzles.insert(row->eventNo);
+    }
+  }
+  for (std::size_t k = 0; k < map->eventList.size(); ++k) {
+    const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
+    if (row == nullptr || (state.objects[k] & 2) == 0) {
+      continue;
+    }
+    if (row->eventStatus == D::MAIN_EVENT_SWITCH && !switchPuzzles.empty()) {
+      continue;
+    }
+    if (row->eventStatus == D::MAIN_EVENT_COUNT && sequenceKnown) {
+      continue;
+    }
+    moves.push_back({MoveKind::Tap, static_cast<int>(k), 0, 0});
+    bool testsItem =
+        row->eventStatus == D::MAIN_EVENT_USEITEM || row->eventStatus == D::MAIN_EVENT_MES_USEITEM;
+    if (const game::ActionEntry* entry = game::findActionEntry(row->eventNo, row->eventCount);
+        entry != nullptr && row->actionEventFlag) {
+      for (int i = 0; i < entry->stepCount; ++i) {
+        testsItem = testsItem || entry->steps[i].op == game::ActionOp::ItemTest110;
+      }
+    }
+    if (testsItem) {
+      for (int item : carried) {
+        moves.push_back({MoveKind::Tap, static_cast<int>(k), item, 0});
+      }
+    }
+  }
+  if (ui->moveBackBtn && ui->moveBackBtn->activeInHierarchy()) {
+    moves.push_back({MoveKind::Back});
+  }
+  for (int puzzle : switchPuzzles) {
+    moves.push_back({MoveKind::SwitchAnswer, -1, 0, puzzle});
+    moves.push_back({MoveKind::SwitchWrong, -1, 0, puzzle});
+  }
+  if (sequenceKnown) {
+    // The sequence is entered when its keys are out: every digit of the answer needs one.
+    std::set<int> keys;
+    for (std::size_t k = 0; k < map->eventList.size(); ++k) {
+      const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
+      if (row != nullptr && (state.objects[k] & 2) != 0 &&
+          row->eventStatus == D::MAIN_EVENT_COUNT) {
+        keys.insert(row->idNo);
+      }
+    }
+    if (!keys.empty()) {
+      const std::string answer(*ui->puzzleAnswers.sequenceAnswer(state.map));
+      std::string missing;
+      for (char c : answer) {
+        if (!keys.count(c - '0') && missing.find(c) == std::string::npos) {
+          missing += c;
+        }
+      }
+      if (missing.empty()) {
+        moves.push_back({MoveKind::SequenceAnswer, -1, 0, state.map});
+        if (keys.size() > 1) {
+          moves.push_back({MoveKind::SequenceWrong, -1, 0, state.map});
+        }
+      } else {
+        fault("sequence of map " + std::to_string(state.map) + ": its keys are out but none adds " +
+              missing + ", so its answer " + answer + " cannot be entered");
+      }
+    }
+  }
+  return moves;
+}
+
+Outcome Solver::apply(const Move& move, std::string& refusal) {
+  game::GameUICommon* ui = session_->screen();
+  switch (move.kind) {
+    case MoveKind::Tap: {
+      if (!equip(move.itemId, refusal) || !tapObject(move.object, refusal)) {
+        return Outcome::Refused;
+      }
+      return rest();
+    }
+    case MoveKind::Back: {
+      if (ui->nowPersonFlag) {
+        if (auto* camera = ui->myCameraObj
+                               ? ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()
+                               : nullptr) {
+          if (game::findCameraReturn(camera->re_eventNo, camera->re_eventCount) != nullptr) {
+            coverage_.returns.insert({camera->re_eventNo, camera->re_eventCount});
+          }
+        }
+      } else {
+        coverage_.backMaps.insert(session_->loadedMapNo());
+      }
+      if (!session_->click(*ui->moveBackBtn, refusal)) {
+        return Outcome::Refused;
+      }
+      return rest();
+    }
+    case MoveKind::SwitchAnswer:
+    case MoveKind::SwitchWrong:
+      return enterSwitches(move.puzzle, move.kind == MoveKind::SwitchWrong, refusal);
+    case MoveKind::SequenceAnswer:
+    case MoveKind::SequenceWrong:
+      return enterSequence(move.puzzle, move.kind == MoveKind::SequenceWrong, refusal);
+  }
+  return Outcome::Refused;
+}
+
+int Solver::addNode(GameState state, int parent, std::string moveText,
+                    std::vector<std::string> lines, bool& added) {
+  std::string key = state.key();
+  auto found = index_.find(key);
+  if (found != index_.end()) {
+    added = false;
+    return found->second;
+  }
+  added = true;
+  const int id = static_cast<int>(nodes_.size());
+  Node node;
+  node.state = std::move(state);
+  node.key = key;
+  node.parent = parent;
+  node.moveText = std::move(moveText);
+  node.lines = std::move(lines);
+  node.depth = parent == kNoNode ? 0 : nodes_[parent].depth + 1;
+  nodes_.push_back(std::move(node));
+  index_.emplace(std::move(key), id);
+  for (int item : nodes_[id].state.items) {
+    coverage_.items.insert(item);
+  }
+  return id;
+}
+
+void Solver::noteSave(int node, const std::string& stored) {
+  if (saves_.emplace(stored, node).second) {
+    saveOrder_.push_back(stored);
+  }
+}
+
+void Solver::noteHint(int id) {
+  game::MyAppCommon* root = session_->root();
+  game::EscapeEventDataManager* table = events();
+  game::EscapeHintDataManager* hints = root ? root->escapeHintDataManager() : nullptr;
+  if (table == nullptr || hints == nullptr) {
+    return;
+  }
+  auto candidates = table->getEventDataHintList();
+  const int clear = nodes_[id].state.clearFlag;
+  const int chosen = hints->getHintNo(candidates, clear);
+  bool usable = chosen != 0 && !hints->getHintList(chosen).empty();
+  if (usable) {
+    coverage_.hints.insert(chosen);
+    // The hint must point at something the player can do: an event naming it whose row takes
+    // taps.
+    bool actionable = false;
+    for (const auto& row : candidates) {
+      const bool names = row->hintNo == chosen || (chosen == 46 && row->hintNo == 39);
+      if (names && row->eventStatus != D::MAIN_EVENT_NON &&
+          row->eventStatus != D::MAIN_EVENT_SCRIPTEVENT &&
+          row->eventStatus != D::MAIN_EVENT_START) {
+        actionable = true;
+      }
+    }
+    usable = actionable;
+  }
+  if (!usable) {
+    hintless_.push_back(id);
+  }
+}
+
+void Solver::expand(int id) {
+  nodes_[id].expanded = true;
+  if (!restore(nodes_[id].state)) {
+    ++restoreMismatches_;
+    // Reach the state the long way: its moves from a new game, in a fresh session.
+    fault("restore: state " + std::to_string(id) +
+          " could not be set up directly: " + restoreDifference_);
+    return;
+  }
+  session_->takeLines();
+  const GameState here = nodes_[id].state;
+  std::vector<Move> moves = movesOf(here);
+  if (!moves.empty()) {
+    noteHint(id);
+  }
+  bool first = true;
+  for (const Move& move : moves) {
+    if (!first && !restore(here)) {
+      ++restoreMismatches_;
+      fault("restore: state " + std::to_string(id) +
+            " could not be set up again: " + restoreDifference_);
+      break;
+    }
+    first = false;
+    session_->takeLines();
+    const std::size_t diagnosticsBefore = session_->world().diagnostics().entries().size();
+    std::string objectPath;
+    if (engine::GameObject* object = eventObject(move.object)) {
+      objectPath = engine::World::pathOf(*object);
+    }
+    const std::string text = describeMove(move, objectPath);
+    std::string refusal;
+    const std::string storedBefore = session_->store().getString(kSaveKey).value_or(std::string());
+    Outcome outcome = apply(move, refusal);
+    ++moves_;
+    std::vector<std::string> lines = session_->takeLines();
+    const auto& entries = session_->world().diagnostics().entries();
+    for (std::size_t i = diagnosticsBefore; i < entries.size(); ++i) {
+      fault("diagnostic after " + text + " (from state " + std::to_string(id) +
+            "): " + entries[i].where + ": " + entries[i].what);
+    }
+    if (outcome == Outcome::Refused) {
+      fault("move refused: " + text + ": " + refusal);
+      continue;
+    }
+    const std::string storedAfter = session_->store().getString(kSaveKey).value_or(std::string());
+    if (outcome == Outcome::NormalEnding || outcome == Outcome::TrueEnding) {
+      const int end = outcome == Outcome::TrueEnding ? kTrueEnd : kNormalEnd;
+      nodes_[id].next.push_back(end);
+      Node ending;
+      ending.parent = id;
+      ending.moveText = text;
+      ending.lines = std::move(lines);
+      ending.depth = nodes_[id].depth + 1;
+      const int endId = static_cast<int>(nodes_.size());
+      nodes_.push_back(std::move(ending));
+      nodes_[endId].expanded = true;
+      nodes_[endId].key = end == kTrueEnd ? "\x01true" : "\x01normal";
+      // The ending's own node keeps its shortest move list (the first found is shortest).
+      if (!index_.count(nodes_[endId].key)) {
+        index_.emplace(nodes_[endId].key, endId);
+      }
+      if (storedAfter != storedBefore && !storedAfter.empty()) {
+        noteSave(id, storedAfter);
+      }
+      continue;
+    }
+    if (outcome == Outcome::Stuck) {
+      nodes_[id].next.push_back(kStuckEnd);
+      stuck_.push_back({{"move", text}, {"from", movesTo(id)}});
+      continue;
+    }
+    bool added = false;
+    const int to = addNode(capture(), id, text, std::move(lines), added);
+    nodes_[id].next.push_back(to);
+    if (storedAfter != storedBefore && !storedAfter.empty()) {
+      noteSave(to, storedAfter);
+    }
+  }
+}
+
+void Solver::explore(int start) {
+  std::deque<int> queue{start};
+  while (!queue.empty()) {
+    const int id = queue.front();
+    queue.pop_front();
+    if (nodes_[id].expanded) {
+      continue;
+    }
+    if (nodes_.size() >= options_.maxStates) {
+      truncated_ = true;
+      return;
+    }
+    const std::size_t before = nodes_.size();
+    expand(id);
+    for (int to : nodes_[id].next) {
+      if (to >= 0 && !nodes_[to].expanded) {
+        queue.push_back(to);
+      }
+    }
+    (void)before;
+  }
+}
+
+std::vector<std::string> Solver::movesTo(int id) const {
+  std::vector<std::string> moves;
+  for (int at = id; at != kNoNode && nodes_[at].parent != kNoNode; at = nodes_[at].parent) {
+    moves.push_back(nodes_[at].moveText);
+  }
+  std::reverse(moves.begin(), moves.end());
+  return moves;
+}
+
+std::string Solver::playTo(int id) const {
+  std::vector<int> chain;
+  for (int at = id; at != kNoNode; at = nodes_[at].parent) {
+    chain.push_back(at);
+  }
+  std::string text = "# The shortest way found by the solver (merivane --solve).\n";
+  for (const std::string& line : prefix_) {
+    text += line + "\n";
+  }
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+    if (nodes_[*it].parent == kNoNode) {
+      continue;
+    }
+    text += "# " + nodes_[*it].moveText + "\n";
+    for (const std::string& line : nodes_[*it].lines) {
+      text += line + "\n";
+    }
+  }
+  text += "frames 60\ndump\n";
+  return text;
+}
+
+/// The map numbers 1 to 99 that have a scene file.
+std::vector<int> mapsWithScenes(const std::string& resourcesDir) {
+  std::vector<int> maps;
+  for (int map = 1; map <= 99; ++map) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(
+            resourcesDir + "/Scenes/Map" + std::to_string(map) + "Scene.json", error)) {
+      maps.push_back(map);
+    }
+  }
+  return maps;
+}
+
+nlohmann::json coverageOf(const std::vector<std::string>& all, const std::set<std::string>& hit) {
+  nlohmann::json missing = nlohmann::json::array();
+  std::size_t reached = 0;
+  for (const std::string& name : all) {
+    if (hit.count(name)) {
+      ++reached;
+    } else {
+      missing.push_back(name);
+    }
+  }
+  return {{"reached", reached}, {"total", all.size()}, {"missing", std::move(missing)}};
+}
+
+std::string pairName(int event, int state) {
+  return std::to_string(event) + "/" + std::to_string(state);
+}
+
+SolveResult Solver::run() {
+  SolveResult result;
+  newSession(std::nullopt);
+  // The home screen, then a new game, the way a player starts one.
+  session_->frame();
+  session_->frame();
+  engine::GameObject* newGame = buttonBoundTo(session_->world(), "onBtn1");
+  std::string why;
+  if (newGame == nullptr || !session_->click(*newGame, why)) {
+    result.report = {{"error", "the home screen has no new game button to press: " + why}};
+    return result;
+  }
+  if (rest() != Outcome::Rest) {
+    result.report = {{"error", "a new game does not come to rest on a map"}};
+    return result;
+  }
+  prefix_ = session_->takeLines();
+  bool added = false;
+  const int start = addNode(capture(), kNoNode, "new game", {}, added);
+  explore(start);
+
+  // Every save point, continued through the store and the home screen's continue button.
+  std::map<std::string, int> continued;
+  for (std::size_t i = 0; i < saveOrder_.size() && !truncated_; ++i) {
+    const std::string stored = saveOrder_[i];
+    newSession(stored);
+    session_->frame();
+    session_->frame();
+    engine::GameObject* resume = buttonBoundTo(session_->world(), "onBtn2");
+    if (resume == nullptr || !session_->click(*resume, why) || rest() != Outcome::Rest) {
+      fault("save point " + std::to_string(i + 1) + ": continuing does not come to rest");
+      continue;
+    }
+    session_->takeLines();
+    const int from = saves_[stored];
+    const int at = addNode(capture(), from, "continue from the save point", {}, added);
+    continued[stored] = at;
+    explore(at);
+  }
+
+  // Which endings each state can still reach: backwards over the moves found.
+  const int count = static_cast<int>(nodes_.size());
+  std::vector<std::vector<int>> before(count);
+  std::vector<int> normalEnds;
+  std::vector<int> trueEnds;
+  for (int id = 0; id < count; ++id) {
+    for (int to : nodes_[id].next) {
+      if (to >= 0) {
+        before[to].push_back(id);
+      } else if (to == kNormalEnd) {
+        normalEnds.push_back(id);
+      } else if (to == kTrueEnd) {
+        trueEnds.push_back(id);
+      }
+    }
+  }
+  auto reaching = [&](const std::vector<int>& seeds) {
+    std::vector<char> can(count, 0);
+    std::deque<int> queue(seeds.begin(), seeds.end());
+    for (int seed : seeds) {
+      can[seed] = 1;
+    }
+    while (!queue.empty()) {
+      const int at = queue.front();
+      queue.pop_front();
+      for (int from : before[at]) {
+        if (!can[from]) {
+          can[from] = 1;
+          queue.push_back(from);
+        }
+      }
+    }
+    return can;
+  };
+  const std::vector<char> toNormal = reaching(normalEnds);
+  const std::vector<char> toTrue = reaching(trueEnds);
+
+  nlohmann::json deadEnds = nlohmann::json::array();
+  std::size_t states = 0;
+  std::size_t deadCount = 0;
+  for (int id = 0; id < count; ++id) {
+    if (nodes_[id].key.empty() || nodes_[id].key[0] == '\x01') {
+      continue;
+    }
+    ++states;
+    if (!toNormal[id] && !toTrue[id]) {
+      ++deadCount;
+      if (deadEnds.size() < 20) {
+        deadEnds.push_back({{"state", id}, {"moves", movesTo(id)}});
+      }
+    }
+  }
+  nlohmann::json savePoints = nlohmann::json::array();
+  for (std::size_t i = 0; i < saveOrder_.size(); ++i) {
+    auto at = continued.find(saveOrder_[i]);
+    const bool known = at != continued.end();
+    savePoints.push_back({{"savedAfter", movesTo(saves_[saveOrder_[i]])},
+                          {"continued", known},
+                          {"normal", known && toNormal[at->second] != 0},
+                          {"true", known && toTrue[at->second] != 0}});
+  }
+  nlohmann::json hintless = nlohmann::json::array();
+  for (int id : hintless_) {
+    if (hintless.size() >= 20) {
+      break;
+    }
+    hintless.push_back({{"state", id}, {"moves", movesTo(id)}});
+  }
+
+  // Coverage against the content's and the code's tables.
+  newSession(std::nullopt);
+  session_->frame();
+  game::MyAppCommon* root = session_->root();
+  std::vector<std::string> pairs;
+  std::set<std::string> pairsHit;
+  std::set<std::pair<int, int>> listed;
+  for (const game::ActionEntry& entry : game::actionScript()) {
+    for (int e = entry.firstEvent; e <= entry.lastEvent; ++e) {
+      if (entry.lastState == game::kEveryState) {
+        bool any = false;
+        for (const auto& row : events()->event_list) {
+          if (row->eventNo == e && row->eventCount >= entry.firstState &&
+              !listed.count({e, row->eventCount})) {
+            listed.insert({e, row->eventCount});
+            pairs.push_back(pairName(e, row->eventCount));
+            any = true;
+          }
+        }
+        if (!any && !listed.count({e, -1})) {
+          listed.insert({e, -1});
+          pairs.push_back(std::to_string(e) + "/every state");
+        }
+        continue;
+      }
+      for (int s = entry.firstState; s <= entry.lastState; ++s) {
+        if (listed.insert({e, s}).second) {
+          pairs.push_back(pairName(e, s));
+        }
+      }
+    }
+  }
+  for (const auto& [e, s] : coverage_.actions) {
+    pairsHit.insert(pairName(e, s));
+  }
+  std::vector<std::string> returns;
+  std::set<std::string> returnsHit;
+  for (const game::CameraReturn& row : game::cameraReturns()) {
+    returns.push_back(row.animation);
+    for (const auto& [e, s] : coverage_.returns) {
+      const game::CameraReturn* hit = game::findCameraReturn(e, s);
+      if (hit == &row) {
+        returnsHit.insert(row.animation);
+      }
+    }
+  }
+  std::vector<std::string> backs;
+  std::set<std::string> backsHit;
+  for (const game::BackTarget& row : game::backTargets()) {
+    backs.push_back(std::to_string(row.mapNo) + "->" + std::to_string(row.backMapNo));
+    if (coverage_.backMaps.count(row.mapNo)) {
+      backsHit.insert(backs.back());
+    }
+  }
+  std::vector<std::string> puzzles;
+  std::set<std::string> puzzlesHit;
+  for (const game::SwitchPuzzle& p : game::kSwitchPuzzles) {
+    puzzles.push_back("switch" + std::to_string(p.puzzleEventNo));
+    if (coverage_.puzzles.count(p.rewardEventNo)) {
+      puzzlesHit.insert(puzzles.back());
+    }
+  }
+  for (const game::SequencePuzzle& p : game::kSequencePuzzles) {
+    puzzles.push_back("map" + std::to_string(p.mapNo));
+    if (coverage_.puzzles.count(p.rewardEventNo)) {
+      puzzlesHit.insert(puzzles.back());
+    }
+  }
+  std::vector<std::string> messages;
+  std::set<std::string> messagesHit;
+  if (root != nullptr && root->escapeSpeakDataManager() != nullptr) {
+    std::set<std::pair<int, int>> groups;
+    for (const auto& line : root->escapeSpeakDataManager()->speak_list) {
+      if (groups.insert({line->event_no, line->id_no}).second) {
+        messages.push_back(pairName(line->event_no, line->id_no));
+      }
+    }
+  }
+  for (const auto& [e, i] : coverage_.messages) {
+    messagesHit.insert(pairName(e, i));
+  }
+  std::vector<std::string> hintIds;
+  std::set<std::string> hintsHit;
+  if (root != nullptr && root->escapeHintDataManager() != nullptr) {
+    std::set<int> ids;
+    for (const auto& line : root->escapeHintDataManager()->hint_list) {
+      if (ids.insert(line->id_no).second) {
+        hintIds.push_back(std::to_string(line->id_no));
+      }
+    }
+  }
+  for (int id : coverage_.hints) {
+    hintsHit.insert(std::to_string(id));
+  }
+  std::vector<std::string> itemIds;
+  std::set<std::string> itemsHit;
+  if (root != nullptr && root->escapeItemDataManager() != nullptr) {
+    for (const auto& item : root->escapeItemDataManager()->item_list) {
+      itemIds.push_back(std::to_string(item->itemId));
+    }
+  }
+  for (int id : coverage_.items) {
+    itemsHit.insert(std::to_string(id));
+  }
+  newSession(std::nullopt);  // gathers the last session's sounds and diagnostics
+  std::vector<std::string> heard(sounds_.begin(), sounds_.end());
+
+  const bool normal = toNormal[start] != 0;
+  const bool reachedTrue = toTrue[start] != 0;
+  nlohmann::json report;
+  report["maps"] = mapsWithScenes(options_.resourcesDir);
+  report["states"] = states;
+  report["moves"] = moves_;
+  report["endings"] = {{"normal", normal}, {"true", reachedTrue}};
+  report["savePoints"] = std::move(savePoints);
+  report["deadEnds"] = std::move(deadEnds);
+  report["deadEndCount"] = deadCount;
+  report["stuck"] = stuck_;
+  report["hintless"] = std::move(hintless);
+  report["hintlessCount"] = hintless_.size();
+  report["faults"] = faults_;
+  report["truncated"] = truncated_;
+  report["restoreMismatches"] = restoreMismatches_;
+  report["coverage"] = {{"scriptPairs", coverageOf(pairs, pairsHit)},
+                        {"cameraReturns", coverageOf(returns, returnsHit)},
+                        {"backTargets", coverageOf(backs, backsHit)},
+                        {"puzzles", coverageOf(puzzles, puzzlesHit)},
+                        {"messages", coverageOf(messages, messagesHit)},
+                        {"hints", coverageOf(hintIds, hintsHit)},
+                        {"items", coverageOf(itemIds, itemsHit)},
+                        {"soundsHeard", heard}};
+  auto shortest = [&](const char* key) -> std::string {
+    auto at = index_.find(key);
+    return at == index_.end() ? std::string() : playTo(at->second);
+  };
+  result.normalPlay = shortest("\x01normal");
+  result.truePlay = shortest("\x01true");
+  result.passed = normal && reachedTrue && deadCount == 0 && stuck_.empty() && !truncated_;
+  result.report = std::move(report);
+  return result;
+}
+
+}  // namespace
+
+SolveResult solve(const SolveOptions& options) {
+  Solver solver(options);
+  return solver.run();
+}
+
+}  // namespace authoring

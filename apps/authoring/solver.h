@@ -1,0 +1,46 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace authoring {
+
+/// How far the solver goes.
+struct SolveOptions {
+  /// The content folder.
+  std::string resourcesDir = "resources";
+  /// The exploration stops (and says so) after this many states.
+  std::size_t maxStates = 200000;
+  /// A move whose game has not come to rest after this many seconds of game time is stuck.
+  double restLimitSeconds = 60.0;
+};
+
+/// What the solver found.
+struct SolveResult {
+  /// The report (see `docs/content.md`): maps, states, moves, endings, save points, dead ends,
+  /// stuck moves, states without a usable hint, faults and coverage.
+  nlohmann::json report;
+  /// Both endings reachable from a new game, no dead end, no stuck move.
+  bool passed = false;
+  /// The shortest plays from the home screen to each ending, as play scripts; empty when the
+  /// ending was not reached.
+  std::string normalPlay;
+  std::string truePlay;
+};
+
+/// Explores every state the game can reach, through the real game code: headless, in process,
+/// one world, without drawing. A state is what decides what can happen next: the current row of
+/// every event, the carried items, the map, the view and the camera's opening pair and pose,
+/// the sequence buffer of a map with a sequence puzzle, the saved record's music and flags, and
+/// which event objects of the map are shown and take taps. The moves are a player's: tap an
+/// event object of the open view (with each carried item equipped where the row tests the
+/// item, else with none), the back button, and each puzzle's answer (and one wrong entry) as
+/// one move. Between moves the game runs at the fixed step until it is at rest, messages read
+/// to their end. Every save point is continued through the real store and home screen.
+///
+/// `seconds` is not measured here: the caller adds it.
+SolveResult solve(const SolveOptions& options);
+
+}  // namespace authoring

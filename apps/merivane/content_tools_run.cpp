@@ -1,0 +1,111 @@
+#include "apps/merivane/content_tools_run.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+
+#include "apps/authoring/solver.h"
+
+namespace app {
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: merivane --solve [--resources DIR] [--report FILE] [--plays DIR]\n"
+    "\n"
+    "  --solve           explore every state of the game from a new game and from every save\n"
+    "                    point; exit 0 when both endings are reachable, no state is a dead end\n"
+    "                    and no move leaves the game stuck, else 1\n"
+    "  --report FILE     write the solver's report (JSON) to FILE (default: standard output)\n"
+    "  --plays DIR       write the shortest plays to each ending as DIR/normal_ending.play and\n"
+    "                    DIR/true_ending.play\n"
+    "  --resources DIR   the content folder\n";
+
+int usageError(const std::string& message) {
+  std::cerr << "merivane: " << message << "\n\n" << kUsage;
+  return 2;
+}
+
+bool writeText(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out << text;
+  out.close();
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+bool isContentToolCommandLine(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--solve") == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+int runContentTool(int argc, char** argv, const std::string& defaultResources) {
+  authoring::SolveOptions options;
+  options.resourcesDir = defaultResources;
+  std::string reportPath;
+  std::string playsDir;
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--solve") {
+      continue;
+    }
+    if (arg == "--resources" || arg == "--report" || arg == "--plays") {
+      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+        return usageError(arg + " needs a value");
+      }
+      const std::string value = argv[++i];
+      if (arg == "--resources") {
+        options.resourcesDir = value;
+      } else if (arg == "--report") {
+        reportPath = value;
+      } else {
+        playsDir = value;
+      }
+      continue;
+    }
+    return usageError("unknown argument '" + arg + "'");
+  }
+  std::error_code error;
+  if (!std::filesystem::is_directory(options.resourcesDir, error)) {
+    return usageError("no content folder at '" + options.resourcesDir + "'");
+  }
+  const auto began = std::chrono::steady_clock::now();
+  authoring::SolveResult result = authoring::solve(options);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  result.report["seconds"] = std::round(seconds * 1000.0) / 1000.0;
+  const std::string text = result.report.dump(2) + "\n";
+  if (reportPath.empty()) {
+    std::cout << text;
+  } else if (!writeText(reportPath, text)) {
+    std::cerr << "merivane: cannot write the report to '" << reportPath << "'\n";
+    return 1;
+  }
+  if (!playsDir.empty()) {
+    std::filesystem::create_directories(playsDir, error);
+    const std::pair<const char*, const std::string*> plays[] = {
+        {"normal_ending.play", &result.normalPlay}, {"true_ending.play", &result.truePlay}};
+    for (const auto& [name, play] : plays) {
+      if (!play->empty() && !writeText(playsDir + "/" + name, *play)) {
+        std::cerr << "merivane: cannot write '" << playsDir << "/" << name << "'\n";
+        return 1;
+      }
+    }
+  }
+  std::cerr << "merivane: solver: " << result.report.value("states", 0) << " states, "
+            << result.report.value("moves", 0) << " moves in " << seconds << " s; "
+            << (result.passed ? "the game can always be finished"
+                              : "the game cannot always be finished")
+            << "\n";
+  return result.passed ? 0 : 1;
+}
+
+}  // namespace app
