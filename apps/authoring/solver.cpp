@@ -141,6 +141,8 @@ struct Node {
   std::vector<int> next;
   int depth = 0;
   bool expanded = false;
+  /// The node stands for reaching an ending; its moves are the way there.
+  bool ending = false;
 };
 
 constexpr int kNormalEnd = -10;
@@ -256,6 +258,8 @@ class Solver {
   bool truncated_ = false;
   std::string lastStored_;
   std::string restoreDifference_;
+  int normalEndNode_ = kNoNode;
+  int trueEndNode_ = kNoNode;
 };
 
 void Solver::newSession(const std::optional<std::string>& stored) {
@@ -953,10 +957,11 @@ void Solver::expand(int id) {
       const int endId = static_cast<int>(nodes_.size());
       nodes_.push_back(std::move(ending));
       nodes_[endId].expanded = true;
-      nodes_[endId].key = end == kTrueEnd ? "\x01true" : "\x01normal";
-      // The ending's own node keeps its shortest move list (the first found is shortest).
-      if (!index_.count(nodes_[endId].key)) {
-        index_.emplace(nodes_[endId].key, endId);
+      nodes_[endId].ending = true;
+      // The first way found to an ending is the shortest: states are met in breadth order.
+      int& first = end == kTrueEnd ? trueEndNode_ : normalEndNode_;
+      if (first == kNoNode) {
+        first = endId;
       }
       if (storedAfter != storedBefore && !storedAfter.empty()) {
         noteSave(id, storedAfter);
@@ -1142,7 +1147,7 @@ SolveResult Solver::run() {
   std::size_t states = 0;
   std::size_t deadCount = 0;
   for (int id = 0; id < count; ++id) {
-    if (nodes_[id].key.empty() || nodes_[id].key[0] == '\x01') {
+    if (nodes_[id].ending) {
       continue;
     }
     ++states;
@@ -1301,12 +1306,8 @@ SolveResult Solver::run() {
                         {"hints", coverageOf(hintIds, hintsHit)},
                         {"items", coverageOf(itemIds, itemsHit)},
                         {"soundsHeard", heard}};
-  auto shortest = [&](const char* key) -> std::string {
-    auto at = index_.find(key);
-    return at == index_.end() ? std::string() : playTo(at->second);
-  };
-  result.normalPlay = shortest("\x01normal");
-  result.truePlay = shortest("\x01true");
+  result.normalPlay = normalEndNode_ == kNoNode ? std::string() : playTo(normalEndNode_);
+  result.truePlay = trueEndNode_ == kNoNode ? std::string() : playTo(trueEndNode_);
   result.passed = normal && reachedTrue && deadCount == 0 && stuck_.empty() && !truncated_;
   result.report = std::move(report);
   return result;

@@ -7,6 +7,9 @@
 #include <fstream>
 #include <iostream>
 
+#include "apps/authoring/content_check.h"
+#include "apps/authoring/content_index.h"
+#include "apps/authoring/skeleton.h"
 #include "apps/authoring/solver.h"
 
 namespace app {
@@ -14,8 +17,16 @@ namespace app {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: merivane --solve [--resources DIR] [--report FILE] [--plays DIR]\n"
+    "usage: merivane --skeleton [--json] [--resources DIR]\n"
+    "       merivane --check [--resources DIR]\n"
+    "       merivane --solve [--resources DIR] [--report FILE] [--plays DIR]\n"
     "\n"
+    "  --skeleton        what the code reserves (event numbers, states, camera and own states,\n"
+    "                    puzzles, person views, the endings) per map, beside what the content\n"
+    "                    provides; --json prints it as JSON\n"
+    "  --check           load every table, scene, clip and sound the content names and check\n"
+    "                    every reference between them; each fault as file:line:field: message;\n"
+    "                    exit 1 on any fault\n"
     "  --solve           explore every state of the game from a new game and from every save\n"
     "                    point; exit 0 when both endings are reachable, no state is a dead end\n"
     "                    and no move leaves the game stuck, else 1\n"
@@ -40,7 +51,8 @@ bool writeText(const std::string& path, const std::string& text) {
 
 bool isContentToolCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--solve") == 0) {
+    if (std::strcmp(argv[i], "--solve") == 0 || std::strcmp(argv[i], "--check") == 0 ||
+        std::strcmp(argv[i], "--skeleton") == 0) {
       return true;
     }
   }
@@ -52,9 +64,19 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
   options.resourcesDir = defaultResources;
   std::string reportPath;
   std::string playsDir;
+  std::string tool;
+  bool json = false;
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
-    if (arg == "--solve") {
+    if (arg == "--solve" || arg == "--check" || arg == "--skeleton") {
+      if (!tool.empty() && tool != arg) {
+        return usageError("give one of --skeleton, --check and --solve");
+      }
+      tool = arg;
+      continue;
+    }
+    if (arg == "--json") {
+      json = true;
       continue;
     }
     if (arg == "--resources" || arg == "--report" || arg == "--plays") {
@@ -76,6 +98,21 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
   std::error_code error;
   if (!std::filesystem::is_directory(options.resourcesDir, error)) {
     return usageError("no content folder at '" + options.resourcesDir + "'");
+  }
+  if (tool == "--skeleton" || tool == "--check") {
+    authoring::ContentIndex index(options.resourcesDir);
+    if (tool == "--skeleton") {
+      const nlohmann::json report = authoring::skeletonReport(index);
+      std::cout << (json ? report.dump(2) + "\n" : authoring::skeletonText(report));
+      return 0;
+    }
+    const std::vector<authoring::Fault> faults = authoring::checkContent(index);
+    for (const authoring::Fault& fault : faults) {
+      std::cout << fault.text() << "\n";
+    }
+    std::cerr << "merivane: check: " << faults.size() << (faults.size() == 1 ? " fault" : " faults")
+              << "\n";
+    return faults.empty() ? 0 : 1;
   }
   const auto began = std::chrono::steady_clock::now();
   authoring::SolveResult result = authoring::solve(options);

@@ -47,6 +47,22 @@ std::string numberedPath(std::string_view prefix, int number) {
 
 engine::Ref<MyAudioPlayManager> MyAudioPlayManager::m_instance;
 
+std::string MyAudioPlayManager::eventSoundPath(int number) {
+  return numberedPath(kEventSePath, number);
+}
+
+std::string MyAudioPlayManager::menuSoundPath(int number) {
+  return numberedPath(kMenuSePath, number);
+}
+
+std::string MyAudioPlayManager::musicPath(int number) {
+  if (number < 1 || number > kBgmChannels) {
+    return {};
+  }
+  const std::string_view path = kBgmChannelTable[number - 1].clipPath;
+  return path.back() == '/' ? std::string() : std::string(path);
+}
+
 const engine::HandlerTable* MyAudioPlayManager::handlerTable() const {
   static constexpr engine::HandlerEntry kEntries[] = {
       engine::bindHandler<&MyAudioPlayManager::playBackMusic>("playBackMusic"),

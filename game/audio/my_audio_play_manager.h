@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/audio/audio_source.h"
 #include "engine/component.h"
 #include "engine/ref.h"
@@ -23,6 +25,12 @@ class MyAudioPlayManager : public engine::Component {
   /// The live manager; empty until the first one is created and again once its world is torn
   /// down.
   static engine::Ref<MyAudioPlayManager> m_instance;
+
+  /// The resource paths (without extension) of event sound `number`, menu sound `number` and
+  /// music track `number`; empty for a music number that names no track.
+  static std::string eventSoundPath(int number);
+  static std::string menuSoundPath(int number);
+  static std::string musicPath(int number);
 
   /// Music channels 1 to 6, added at creation. Channel 1 holds "MusicFile/Bgm/ha_bgm1" and
   /// loops, channel 2 "MusicFile/Bgm/ha_bgm2" played once; 3 to 6 hold no clip.

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/authoring/content_copy.h"
+
 namespace {
 
 // Runs the real binary over a play script; returns its exit code and the last snapshot line.
@@ -56,6 +58,70 @@ TEST(Solver, TheShippedGameCanAlwaysBeFinishedAndItsShortestPlaysReplay) {
     nlohmann::json snapshot = nlohmann::json::parse(last);
     EXPECT_EQ(snapshot["ending"]["arrangement"], arrangement) << *play;
   }
+}
+
+}  // namespace
+
+namespace {
+
+using authoring_test::ContentCopy;
+
+authoring::SolveResult solveCopy(const ContentCopy& content) {
+  authoring::SolveOptions options;
+  options.resourcesDir = content.dir();
+  options.restLimitSeconds = 10.0;
+  return authoring::solve(options);
+}
+
+TEST(Solver, FindsAndNamesADeadEnd) {
+  // The desk's memo takes the key away: the door can then never be opened.
+  ContentCopy content;
+  content.replaceLine("CsvFile/EventList.csv", "4,0,",
+                      "4,0,4,1,0,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,False,"
+                      "False,0,0,0,memo\n"
+                      "4,1,0,0,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,False,False,False,"
+                      "False,0,0,0,memo\n");
+  authoring::SolveResult result = solveCopy(content);
+  EXPECT_FALSE(result.passed);
+  EXPECT_TRUE(result.report["endings"]["normal"].get<bool>());
+  ASSERT_FALSE(result.report["deadEnds"].empty());
+  const std::string moves = result.report["deadEnds"][0]["moves"].dump();
+  EXPECT_NE(moves.find("tap Map1/Memo holding item 1"), std::string::npos) << moves;
+}
+
+TEST(Solver, NamesAPuzzleWhoseAnswerCannotBeEntered) {
+  // The third lamp shows the digits 1 to 4; an answer needing 5 there is out of reach.
+  ContentCopy content;
+  content.replaceLine("CsvFile/PuzzleList.csv", "switch63,", "switch63,315\n");
+  authoring::SolveResult result = solveCopy(content);
+  EXPECT_FALSE(result.passed);
+  EXPECT_FALSE(result.report["endings"]["normal"].get<bool>());
+  EXPECT_NE(result.report["faults"].dump().find(
+                "switch puzzle 63: the answer: switch place 3 never shows 5"),
+            std::string::npos)
+      << result.report["faults"].dump(1);
+  EXPECT_NE(result.report["coverage"]["puzzles"]["missing"].dump().find("switch63"),
+            std::string::npos);
+}
+
+TEST(Solver, FindsAndNamesAStuckAction) {
+  // The memo's model is the memo itself: hiding it halfway through its split end drops the
+  // routine that would end the action, and the game stays busy for ever.
+  ContentCopy content;
+  content.replaceLine("CsvFile/EventList.csv", "4,0,",
+                      "19,0,1,0,0,0.0,0.0,0,0,True,True,True,1,False,0,0,False,False,True,False,"
+                      "False,0,0,0,memo\n"
+                      "19,1,0,0,0,0.0,0.0,0,0,False,False,False,0,False,0,0,False,False,False,"
+                      "False,False,0,0,0,memo\n");
+  content.editScene("Map1Scene", [](nlohmann::json& doc) {
+    nlohmann::json& sprite = ContentCopy::object(doc, 40)["components"][1];
+    sprite["myEventNo"] = 19;
+    sprite["modelObj"] = 40;
+  });
+  authoring::SolveResult result = solveCopy(content);
+  EXPECT_FALSE(result.passed);
+  ASSERT_FALSE(result.report["stuck"].empty()) << result.report.dump(1);
+  EXPECT_EQ(result.report["stuck"][0]["move"], "tap Map1/Memo");
 }
 
 }  // namespace

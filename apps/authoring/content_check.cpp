@@ -1,0 +1,388 @@
+#include "apps/authoring/content_check.h"
+
+#include <algorithm>
+#include <charconv>
+#include <filesystem>
+#include <map>
+#include <set>
+
+#include "apps/authoring/skeleton.h"
+#include "engine/sprite.h"
+#include "game/app/defines_common.h"
+#include "game/app/my_app_common.h"
+#include "game/audio/my_audio_play_manager.h"
+#include "game/content/escape_event_data_manager.h"
+#include "game/content/escape_hint_data_manager.h"
+#include "game/content/escape_item_data_manager.h"
+#include "game/content/escape_speak_data_manager.h"
+#include "game/events/event_action_script.h"
+
+namespace authoring {
+
+namespace {
+
+using D = game::DefinesCommon;
+
+constexpr const char* kEventTable = "CsvFile/EventList.csv";
+constexpr const char* kItemTable = "CsvFile/ItemList.csv";
+constexpr const char* kSpeakTable = "CsvFile/SpeakList.csv";
+constexpr const char* kHintTable = "CsvFile/HintList.csv";
+
+/// `file:line:field` of a table row: the header is line 1 and a table stops at its first bad
+/// line, so row i (from 0) stands on line i + 2.
+std::string at(const char* file, std::size_t row, const char* field) {
+  return std::string(file) + ":" + std::to_string(row + 2) + ":" + field;
+}
+
+bool parseElement(const std::string& text, int& value) {
+  const char* end = text.data() + text.size();
+  auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  return ec == std::errc() && ptr == end;
+}
+
+bool endsAction(const IndexedState& state) {
+  return std::any_of(state.calls.begin(), state.calls.end(), [](const auto& call) {
+    return call.first == "endActionNormal" || call.first == "endActionNormal2" ||
+           call.first == "endActionNormal3" || call.first == "endActionNormalWithChangeEvent";
+  });
+}
+
+/// Lines 1 to n of each group, without gaps or repeats.
+template <class Row, class Key, class Count>
+void checkNumbering(const std::vector<std::shared_ptr<Row>>& rows, const char* file, Key key,
+                    Count count, const char* field, const char* what, std::vector<Fault>& faults) {
+  std::map<std::pair<int, int>, std::vector<std::pair<int, std::size_t>>> groups;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    groups[key(*rows[i])].push_back({count(*rows[i]), i});
+  }
+  for (auto& [group, lines] : groups) {
+    std::sort(lines.begin(), lines.end());
+    for (std::size_t k = 0; k < lines.size(); ++k) {
+      if (lines[k].first != static_cast<int>(k) + 1) {
+        faults.push_back({at(file, lines[k].second, field),
+                          std::string(what) + " " + std::to_string(group.first) + "/" +
+                              std::to_string(group.second) + ": its lines are numbered " +
+                              std::to_string(lines[k].first) + " where " + std::to_string(k + 1) +
+                              " is due (lines run 1 to n without gaps)"});
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<Fault> checkContent(ContentIndex& index) {
+  std::vector<Fault> faults = index.faults;
+  auto add = [&faults](std::string where, std::string what) {
+    faults.push_back({std::move(where), std::move(what)});
+  };
+  game::MyAppCommon* root = index.session().root();
+  if (root == nullptr) {
+    add("Scenes/HomeScene.json", "no application root (MyAppCommon): nothing else can be checked");
+    return faults;
+  }
+  const auto& events = root->escapeEventDataManager()->event_list;
+  const auto& items = root->escapeItemDataManager()->item_list;
+  const auto& speaks = root->escapeSpeakDataManager()->speak_list;
+  const auto& hints = root->escapeHintDataManager()->hint_list;
+
+  std::set<int> eventNumbers;
+  std::set<std::pair<int, int>> states;
+  std::set<int> current;
+  for (const auto& row : events) {
+    eventNumbers.insert(row->eventNo);
+    states.insert({row->eventNo, row->eventCount});
+    if (row->saveFlag) {
+      current.insert(row->eventNo);
+    }
+  }
+  std::set<std::pair<int, int>> dialogues;
+  for (const auto& line : speaks) {
+    dialogues.insert({line->event_no, line->id_no});
+  }
+  std::set<int> hintIds;
+  for (const auto& line : hints) {
+    hintIds.insert(line->id_no);
+  }
+  std::set<int> itemIds;
+  for (const auto& item : items) {
+    itemIds.insert(item->itemId);
+  }
+  std::set<std::pair<int, int>> dialoguesUsed;
+  std::set<int> hintsUsed;
+
+  // The event table: every row's references.
+  std::set<std::pair<int, int>> seenPairs;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const game::EscapeEventData& row = *events[i];
+    const std::string label =
+        "event " + std::to_string(row.eventNo) + " state " + std::to_string(row.eventCount);
+    if (!seenPairs.insert({row.eventNo, row.eventCount}).second) {
+      add(at(kEventTable, i, "eventCount"), label + " is given twice; the first row counts");
+    }
+    if (!current.count(row.eventNo)) {
+      add(at(kEventTable, i, "saveFlag"),
+          "event " + std::to_string(row.eventNo) + " has no row marked as its first state");
+      current.insert(row.eventNo);
+    }
+    if (row.eventStatus < D::MAIN_EVENT_NON || row.eventStatus > D::MAIN_EVENT_MES_USEITEM) {
+      add(at(kEventTable, i, "eventStatus"),
+          label + ": kind " + std::to_string(row.eventStatus) + " is not a kind (0 to 11)");
+    }
+    if (row.afterFlag && !states.count({row.eventNo, row.afterCountNo})) {
+      add(at(kEventTable, i, "afterCountNo"),
+          label + ": state " + std::to_string(row.afterCountNo) + " is not in the table");
+    }
+    bool movesItself = row.afterFlag && row.afterCountNo != row.eventCount;
+    if (row.changeFlag) {
+      if (row.changeEventArray.size() != row.changeCountArray.size()) {
+        add(at(kEventTable, i, "changeCountArray"),
+            label + ": " + std::to_string(row.changeEventArray.size()) + " events but " +
+                std::to_string(row.changeCountArray.size()) + " states");
+      }
+      const std::size_t n = std::min(row.changeEventArray.size(), row.changeCountArray.size());
+      for (std::size_t k = 0; k < n; ++k) {
+        int e = 0;
+        int c = 0;
+        if (!parseElement(row.changeEventArray[k], e)) {
+          add(at(kEventTable, i, "changeEventArray"),
+              label + ": '" + row.changeEventArray[k] + "' is not a number");
+          continue;
+        }
+        if (!parseElement(row.changeCountArray[k], c)) {
+          add(at(kEventTable, i, "changeCountArray"),
+              label + ": '" + row.changeCountArray[k] + "' is not a number");
+          continue;
+        }
+        if (!states.count({e, c})) {
+          add(at(kEventTable, i, "changeEventArray"), label + ": event " + std::to_string(e) +
+                                                          " state " + std::to_string(c) +
+                                                          " is not in the table");
+        }
+        if (e == row.eventNo && c != row.eventCount) {
+          movesItself = true;
+        }
+      }
+    }
+    if (row.nextEventFlag && !movesItself) {
+      add(at(kEventTable, i, "nextEventFlag"),
+          label +
+              " chains into itself: its progress leaves the same row current, so the chain "
+              "would answer it again and again");
+    }
+    switch (row.eventStatus) {
+      case D::MAIN_EVENT_MOVEMAP:
+        if (!index.fileExists("Scenes/Map" + std::to_string(row.idNo) + "Scene.json")) {
+          add(at(kEventTable, i, "idNo"),
+              label + ": map " + std::to_string(row.idNo) + " has no scene");
+        }
+        break;
+      case D::MAIN_EVENT_GETITEM:
+        if (!itemIds.count(row.idNo)) {
+          add(at(kEventTable, i, "idNo"),
+              label + ": item " + std::to_string(row.idNo) + " is not in the item table");
+        }
+        break;
+      case D::MAIN_EVENT_USEITEM:
+      case D::MAIN_EVENT_MES_USEITEM: {
+        const bool fits = std::any_of(items.begin(), items.end(),
+                                      [&](const auto& item) { return item->useNo == row.idNo; });
+        if (!fits) {
+          add(at(kEventTable, i, "idNo"),
+              label + ": no item has the use number " + std::to_string(row.idNo));
+        }
+        if (row.eventStatus == D::MAIN_EVENT_MES_USEITEM) {
+          dialoguesUsed.insert({row.eventNo, row.id2No});
+          if (!dialogues.count({row.eventNo, row.id2No})) {
+            add(at(kEventTable, i, "id2No"), label + ": dialogue " + std::to_string(row.eventNo) +
+                                                 "/" + std::to_string(row.id2No) +
+                                                 " is not in the dialogue table");
+          }
+        }
+        break;
+      }
+      case D::MAIN_EVENT_MOVEPERSON: {
+        bool found = false;
+        for (const IndexedObject* object : index.objectsOf(row.eventNo)) {
+          for (const IndexedObject& other : index.objects) {
+            found = found || (other.map == object->map && other.mapOrPerson == row.idNo);
+          }
+        }
+        if (!found) {
+          add(at(kEventTable, i, "idNo"), label + ": person view " + std::to_string(row.idNo) +
+                                              " has no event object on the event's map");
+        }
+        break;
+      }
+      case D::MAIN_EVENT_SWITCH:
+        if (row.id2No < 1) {
+          add(at(kEventTable, i, "id2No"),
+              label + ": a switch's place is 1 or more, not " + std::to_string(row.id2No));
+        }
+        break;
+      case D::MAIN_EVENT_MESSAGE:
+        dialoguesUsed.insert({row.eventNo, row.idNo});
+        if (!dialogues.count({row.eventNo, row.idNo})) {
+          add(at(kEventTable, i, "idNo"), label + ": dialogue " + std::to_string(row.eventNo) +
+                                              "/" + std::to_string(row.idNo) +
+                                              " is not in the dialogue table");
+        }
+        break;
+      default:
+        break;
+    }
+    if (row.hintNo != 0) {
+      hintsUsed.insert(row.hintNo);
+      if (!hintIds.count(row.hintNo)) {
+        add(at(kEventTable, i, "hintNo"),
+            label + ": hint " + std::to_string(row.hintNo) + " is not in the hint table");
+      }
+    }
+    if (row.onSe != 0) {
+      const bool menu = row.eventStatus == D::MAIN_EVENT_GETITEM && row.onSe == 1;
+      const std::string path = menu ? game::MyAudioPlayManager::menuSoundPath(3)
+                                    : game::MyAudioPlayManager::eventSoundPath(row.onSe);
+      if (!index.soundExists(path)) {
+        add(at(kEventTable, i, "onSe"), label + ": the sound " + path + " does not exist");
+      }
+    }
+    const std::vector<const IndexedObject*> carriers = index.objectsOf(row.eventNo);
+    if (row.actionNo > 0) {
+      const std::string act = "Act" + std::to_string(row.actionNo);
+      for (const IndexedObject* object : carriers) {
+        if (object->state(act) == nullptr) {
+          add(at(kEventTable, i, "actionNo"), label + ": " + object->path + " (map " +
+                                                  std::to_string(object->map) +
+                                                  ") has no animation state " + act);
+        }
+      }
+    }
+    if (row.actionEventFlag && game::findActionEntry(row.eventNo, row.eventCount) == nullptr) {
+      // Without a script entry only the row's own animation can end the action.
+      const std::string act = "Act" + std::to_string(row.actionNo);
+      for (const IndexedObject* object : carriers) {
+        const IndexedState* state = row.actionNo > 0 ? object->state(act) : nullptr;
+        if (state == nullptr || !endsAction(*state)) {
+          add(at(kEventTable, i, "actionEventFlag"),
+              label + ": the script has no entry for it and " + object->path +
+                  (state ? "'s state " + act + " calls no end operation"
+                         : " plays no animation that could end it"));
+        }
+      }
+    }
+  }
+
+  // Event objects: rows for each, in the map's list.
+  for (const IndexedObject& object : index.objects) {
+    const std::string where =
+        "Scenes/Map" + std::to_string(object.map) + "Scene.json:" + object.path;
+    if (!eventNumbers.count(object.eventNo)) {
+      add(where + ":EventSpriteCommon.myEventNo",
+          "event " + std::to_string(object.eventNo) + " is not in the event table");
+    }
+    if (!object.listed) {
+      add(where, "not in its map root's eventList: no walk over the map reaches it");
+    }
+    // A row that a chain answers at once needs no tap; any other row of a tappable kind does.
+    std::set<int> chainedTo;
+    for (const auto& row : events) {
+      if (row->eventNo == object.eventNo && row->nextEventFlag && row->afterFlag) {
+        chainedTo.insert(row->afterCountNo);
+      }
+    }
+    const bool tappable = std::any_of(events.begin(), events.end(), [&](const auto& row) {
+      return row->eventNo == object.eventNo && !chainedTo.count(row->eventCount) &&
+             row->eventStatus != D::MAIN_EVENT_NON &&
+             row->eventStatus != D::MAIN_EVENT_SCRIPTEVENT &&
+             row->eventStatus != D::MAIN_EVENT_START;
+    });
+    if (!object.hasBox && tappable) {
+      add(where, "has no box collider, but rows of its event take taps");
+    }
+    for (const IndexedState& state : object.states) {
+      if (!state.loads) {
+        add(where + ":AnimationPlayer." + state.name, "the clip " + state.clip + " does not load");
+      }
+      for (const auto& [handler, argument] : state.calls) {
+        if ((handler == "eventSePlay" || handler == "eventSePlay2") &&
+            !index.soundExists(game::MyAudioPlayManager::eventSoundPath(argument))) {
+          add(where + ":AnimationPlayer." + state.name,
+              handler + " plays sound " + std::to_string(argument) + ", which does not exist");
+        }
+      }
+    }
+  }
+  for (int eventNo : eventNumbers) {
+    if (index.objectsOf(eventNo).empty()) {
+      add(kEventTable, "event " + std::to_string(eventNo) +
+                           " has rows but no event object in any map scene carries it");
+    }
+  }
+
+  // Items, dialogues and hints.
+  std::set<std::string> sprites;
+  for (const engine::SpritePtr& sprite :
+       index.session().world().sprites().loadAll("Sprite/ItemSpriteAtlas")) {
+    if (sprite) {
+      sprites.insert(sprite->name);
+    }
+  }
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const std::string name = "item" + std::to_string(items[i]->imgNo);
+    if (!sprites.count(name)) {
+      add(at(kItemTable, i, "imgNo"), "item " + std::to_string(items[i]->itemId) +
+                                          ": Sprite/ItemSpriteAtlas has no sprite " + name);
+    }
+    if (items[i]->name.empty()) {
+      add(at(kItemTable, i, "name"), "item " + std::to_string(items[i]->itemId) + " has no name");
+    }
+  }
+  checkNumbering(
+      speaks, kSpeakTable,
+      [](const game::EscapeSpeakData& r) {
+        return std::pair{r.event_no, r.id_no};
+      },
+      [](const game::EscapeSpeakData& r) { return r.count_no; }, "count_no", "dialogue", faults);
+  checkNumbering(
+      hints, kHintTable,
+      [](const game::EscapeHintData& r) {
+        return std::pair{r.id_no, 0};
+      },
+      [](const game::EscapeHintData& r) { return r.count_no; }, "count_no", "hint", faults);
+  for (std::size_t i = 0; i < speaks.size(); ++i) {
+    if (speaks[i]->sentence.empty()) {
+      add(at(kSpeakTable, i, "sentence"), "an empty line");
+    }
+    if (speaks[i]->count_no == 1 && !dialoguesUsed.count({speaks[i]->event_no, speaks[i]->id_no})) {
+      add(at(kSpeakTable, i, "id_no"), "dialogue " + std::to_string(speaks[i]->event_no) + "/" +
+                                           std::to_string(speaks[i]->id_no) +
+                                           " is shown by no event row");
+    }
+  }
+  for (std::size_t i = 0; i < hints.size(); ++i) {
+    if (hints[i]->sentence.empty()) {
+      add(at(kHintTable, i, "sentence"), "an empty line");
+    }
+    // Hint 0 is the line shown when nothing fits; 46 stands in for 39 before the game is
+    // cleared.
+    const int id = hints[i]->id_no;
+    if (hints[i]->count_no == 1 && id != 0 && !hintsUsed.count(id) &&
+        !(id == 46 && hintsUsed.count(39))) {
+      add(at(kHintTable, i, "id_no"), "hint " + std::to_string(id) + " is offered by no event row");
+    }
+  }
+
+  // What the script and the return table need of the content's staged rows.
+  const nlohmann::json skeleton = skeletonReport(index);
+  for (const auto& gap : skeleton["gaps"]) {
+    const std::string text = gap.get<std::string>();
+    if (text.find(": missing ") != std::string::npos) {
+      const std::size_t colon = text.find(": ");
+      add(text.substr(0, colon), text.substr(colon + 2));
+    }
+  }
+  return faults;
+}
+
+}  // namespace authoring

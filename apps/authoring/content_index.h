@@ -1,0 +1,94 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "apps/authoring/play_session.h"
+
+namespace authoring {
+
+/// One fault of the content: where (file, line or object path, field) and what.
+struct Fault {
+  std::string where;
+  std::string what;
+
+  std::string text() const { return where + ": " + what; }
+};
+
+/// One animation state an object can play, with what its clip calls by name.
+struct IndexedState {
+  std::string name;
+  std::string clip;
+  /// Whether the clip loads.
+  bool loads = false;
+  /// The handlers its events call, in time order, with their integer arguments (0 for none).
+  std::vector<std::pair<std::string, int>> calls;
+};
+
+/// An event object of a map scene.
+struct IndexedObject {
+  int map = 0;
+  int eventNo = 0;
+  int mapOrPerson = 0;
+  std::string path;
+  bool listed = false;
+  bool hasBox = false;
+  std::vector<IndexedState> states;
+
+  const IndexedState* state(const std::string& name) const {
+    for (const IndexedState& s : states) {
+      if (s.name == name) {
+        return &s;
+      }
+    }
+    return nullptr;
+  }
+};
+
+/// What the content provides, read by loading it through the real loaders: the tables (in a
+/// world whose home screen has started), every map scene (loaded, never started), the game
+/// scene's camera and skies. Load diagnostics become faults.
+class ContentIndex {
+ public:
+  explicit ContentIndex(const std::string& resourcesDir);
+
+  const std::string& resourcesDir() const { return resourcesDir_; }
+  /// The world holding the tables (and the loaded map scenes).
+  PlaySession& session() { return *session_; }
+
+  /// Map numbers with a scene file, ascending.
+  std::vector<int> maps;
+  std::vector<IndexedObject> objects;
+  /// The states of the game camera's animation player.
+  std::vector<IndexedState> cameraStates;
+  /// Whether the game scene has a camera with an animation player.
+  bool cameraFound = false;
+  /// The sky material path of each map's sky field (empty when unset).
+  std::map<int, std::string> skies;
+  /// Faults met while loading.
+  std::vector<Fault> faults;
+
+  const IndexedState* cameraState(const std::string& name) const;
+  /// The objects that carry `eventNo`, in scene order.
+  std::vector<const IndexedObject*> objectsOf(int eventNo) const;
+  /// Whether a resource file exists (a regular file, by path under the content folder).
+  bool fileExists(const std::string& path) const;
+  /// Whether a sound exists: `<path>.ogg` or `<path>.wav`.
+  bool soundExists(const std::string& path) const;
+
+ private:
+  void indexMaps();
+  void indexGameScene();
+  void takeDiagnostics(engine::World& world, std::size_t from);
+
+  std::string resourcesDir_;
+  std::unique_ptr<PlaySession> session_;
+};
+
+/// The states of `player`'s object, read with their clips.
+std::vector<IndexedState> statesOf(engine::World& world, const engine::GameObject& object);
+
+}  // namespace authoring

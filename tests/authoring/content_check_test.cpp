@@ -1,0 +1,133 @@
+#include "apps/authoring/content_check.h"
+
+#include <gtest/gtest.h>
+
+#include "apps/authoring/skeleton.h"
+#include "tests/authoring/content_copy.h"
+
+namespace {
+
+using authoring_test::ContentCopy;
+
+std::string allFaults(const std::vector<authoring::Fault>& faults) {
+  std::string text;
+  for (const authoring::Fault& fault : faults) {
+    text += fault.text() + "\n";
+  }
+  return text;
+}
+
+TEST(ContentCheck, TheShippedContentPasses) {
+  authoring::ContentIndex index(MERIVANE_SOURCE_RESOURCES);
+  const std::vector<authoring::Fault> faults = authoring::checkContent(index);
+  EXPECT_TRUE(faults.empty()) << allFaults(faults);
+}
+
+struct BrokenCase {
+  const char* name;
+  std::function<void(ContentCopy&)> breakIt;
+  const char* expected;
+};
+
+TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
+  const BrokenCase cases[] = {
+      {"item",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "2,1,",
+                       "2,1,3,9,0,0.0,0.0,0,0,True,False,True,2,False,0,0,False,False,False,True,"
+                       "False,1,0,1,key\n");
+       },
+       "CsvFile/EventList.csv:5:idNo: event 2 state 1: item 9 is not in the item table"},
+      {"chaining row",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "16,1,",
+                       "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
+                       "False,False,9,0,0,key\n");
+       },
+       "CsvFile/EventList.csv:45:nextEventFlag: event 16 state 1 chains into itself"},
+      {"hint",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "1,0,",
+                       "1,0,1,0,0,0.0,0.0,0,0,True,False,True,1,True,2,1,False,False,True,False,"
+                       "False,1,0,77,drawer\n");
+       },
+       "CsvFile/EventList.csv:2:hintNo: event 1 state 0: hint 77 is not in the hint table"},
+      {"sound",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "1,0,",
+                       "1,0,1,0,0,0.0,0.0,0,0,True,False,True,1,True,2,1,False,False,True,False,"
+                       "False,99,0,1,drawer\n");
+       },
+       "CsvFile/EventList.csv:2:onSe: event 1 state 0: the sound MusicFile/EventSe/e_se99"},
+      {"change list",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "1,0,",
+                       "1,0,1,0,0,0.0,0.0,0,0,True,False,True,1,True,2-x,1-1,False,False,True,"
+                       "False,False,1,0,1,drawer\n");
+       },
+       "CsvFile/EventList.csv:2:changeEventArray: event 1 state 0: 'x' is not a number"},
+      {"dialogue",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/SpeakList.csv", "69,1,1,", "");
+         c.replaceLine("CsvFile/SpeakList.csv", "69,1,2,", "");
+       },
+       "CsvFile/EventList.csv:33:idNo: event 69 state 0: dialogue 69/1 is not in the dialogue"},
+      {"missing camera state",
+       [](ContentCopy& c) {
+         c.editScene("GameScene", [](nlohmann::json& doc) {
+           nlohmann::json& states = ContentCopy::object(doc, 2)["components"][1]["states"];
+           states.erase(states.begin());
+         });
+       },
+       "event 8 state 1: missing camera state M1GAct1"},
+      {"own animation",
+       [](ContentCopy& c) {
+         c.editScene("Map1Scene", [](nlohmann::json& doc) {
+           ContentCopy::object(doc, 10)["components"][2]["states"].erase(1);
+         });
+       },
+       "CsvFile/EventList.csv:3:actionNo: event 1 state 1: Map1/Drawer (map 1) has no animation "
+       "state Act1"},
+  };
+  for (const BrokenCase& broken : cases) {
+    ContentCopy content;
+    broken.breakIt(content);
+    authoring::ContentIndex index(content.dir());
+    const std::string faults = allFaults(authoring::checkContent(index));
+    EXPECT_NE(faults.find(broken.expected), std::string::npos)
+        << broken.name << ": expected " << broken.expected << "\nin:\n"
+        << faults;
+  }
+}
+
+TEST(Skeleton, ReportsWhatTheCodeReservesBesideWhatTheContentGives) {
+  authoring::ContentIndex index(MERIVANE_SOURCE_RESOURCES);
+  const nlohmann::json report = authoring::skeletonReport(index);
+  ASSERT_EQ(report["maps"].size(), 16u);
+  const nlohmann::json& map1 = report["maps"][0];
+  EXPECT_EQ(map1["back"], nullptr);
+  EXPECT_EQ(report["maps"][9]["ambient"], 0.0f);
+  EXPECT_EQ(report["maps"][12]["back"], 15);
+  bool deskStaged = false;
+  for (const nlohmann::json& e : map1["events"]) {
+    if (e["event"] == 8) {
+      deskStaged = e["entries"][0]["content"] == "staged" &&
+                   e["returns"][0]["content"] == "on the game camera";
+    }
+  }
+  EXPECT_TRUE(deskStaged) << map1.dump(1);
+  const std::string gaps = report["gaps"].dump();
+  // The starter content stages the study's door with the clearing of map 14 and uses reserved
+  // numbers for other things.
+  EXPECT_NE(gaps.find("event 203 state 4: camera state M14EAct3 is for map 14, but the event's "
+                      "object is on map 2"),
+            std::string::npos)
+      << gaps;
+  EXPECT_NE(gaps.find("event 64 state 0: the event table has its rows without actionEventFlag"),
+            std::string::npos);
+  const std::string text = authoring::skeletonText(report);
+  EXPECT_NE(text.find("Map 10 (no scene; sky skybox10"), std::string::npos);
+  EXPECT_NE(text.find("reward of switch puzzle 63 (3 digits)"), std::string::npos);
+}
+
+}  // namespace
