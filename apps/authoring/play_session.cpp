@@ -85,6 +85,8 @@ bool PlaySession::click(engine::GameObject& object, std::string& why) {
 
 std::vector<std::string> PlaySession::takeLines() {
   flushFrames();
+  // What the input layer records for snapshots would only pile up here.
+  world_->input().takeRecords();
   std::vector<std::string> lines;
   lines.swap(lines_);
   return lines;

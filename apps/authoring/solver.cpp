@@ -61,6 +61,10 @@ struct GameState {
   int bgm = 0;
   int clearFlag = 0;
   int trueFlag = 0;
+  /// The saved record's lists as of the last save point (the back button and the clearing
+  /// write the record without refreshing them, so they decide what a later continue finds),
+  /// by their number in the solver's table of lists: many states share them.
+  int savedLists = 0;
   /// Per object of the map's event list: 1 when it is active, 2 when a collider takes taps.
   std::vector<std::uint8_t> objects;
 
@@ -86,6 +90,7 @@ struct GameState {
     put(bgm);
     put(clearFlag);
     put(trueFlag);
+    put(savedLists);
     k.append(reinterpret_cast<const char*>(objects.data()), objects.size());
     return k;
   }
@@ -109,7 +114,9 @@ std::string differences(const GameState& a, const GameState& b) {
   note(a.currentRows != b.currentRows, "event states");
   note(a.items != b.items, "items");
   note(a.buffer != b.buffer, "sequence buffer");
-  note(a.bgm != b.bgm || a.clearFlag != b.clearFlag || a.trueFlag != b.trueFlag, "record");
+  note(a.bgm != b.bgm || a.clearFlag != b.clearFlag || a.trueFlag != b.trueFlag ||
+           a.savedLists != b.savedLists,
+       "record");
   note(a.objects != b.objects, "shown or tappable objects");
   return d;
 }
@@ -133,7 +140,6 @@ constexpr int kNoNode = -1;
 
 struct Node {
   GameState state;
-  std::string key;
   int parent = kNoNode;
   std::string moveText;
   std::vector<std::string> lines;
@@ -206,7 +212,7 @@ class Solver {
   engine::AnimationPlayer* cameraPlayer() const;
 
   // States.
-  GameState capture() const;
+  GameState capture();
   bool restore(const GameState& state);
   bool reachGameScreen();
 
@@ -260,6 +266,8 @@ class Solver {
   std::string restoreDifference_;
   int normalEndNode_ = kNoNode;
   int trueEndNode_ = kNoNode;
+  std::map<std::vector<std::int32_t>, int> savedListIds_;
+  std::vector<const std::vector<std::int32_t>*> savedLists_;
 };
 
 void Solver::newSession(const std::optional<std::string>& stored) {
@@ -328,7 +336,7 @@ bool takesTaps(const engine::GameObject& object) {
   return false;
 }
 
-GameState Solver::capture() const {
+GameState Solver::capture() {
   GameState s;
   game::GameUICommon* ui = session_->screen();
   game::GameSaveData* saved = record();
@@ -378,48 +386,69 @@ GameState Solver::capture() const {
     s.bgm = saved->nowBgmNo;
     s.clearFlag = saved->clearFlag;
     s.trueFlag = saved->trueFlag;
+    // The pairs, each closed by -1, then -2 and the items.
+    std::vector<std::int32_t> lists;
+    for (const std::vector<std::int32_t>& pair : saved->eventSaveList) {
+      lists.insert(lists.end(), pair.begin(), pair.end());
+      lists.push_back(-1);
+    }
+    lists.push_back(-2);
+    lists.insert(lists.end(), saved->itemSaveList.begin(), saved->itemSaveList.end());
+    auto [at, added] =
+        savedListIds_.emplace(std::move(lists), static_cast<int>(savedLists_.size()));
+    if (added) {
+      savedLists_.push_back(&at->first);
+    }
+    s.savedLists = at->second;
   }
   return s;
 }
 
 bool Solver::atRest() const {
   game::GameUICommon* ui = session_->screen();
-  if (ui == nullptr || ui->gameStatus != D::STAT_GAME_PLAY || session_->mapRoot() == nullptr) {
+  game::MapCommonBase* map = session_->mapRoot();
+  if (ui == nullptr || ui->gameStatus != D::STAT_GAME_PLAY || map == nullptr) {
     return false;
   }
   if (session_->sceneLoaded(game::scene_names::kMessage) ||
       session_->sceneLoaded(game::scene_names::kMessageStory)) {
     return false;
   }
-  std::vector<game::EventSpriteCommon*> sprites;
-  session_->world().findComponents(sprites);
-  for (game::EventSpriteCommon* sprite : sprites) {
-    if (sprite->actionRunning()) {
+  // Actions run on the map's event objects, and their clips (with the camera's) decide where
+  // things show: wait for the last frames of the clips that end.
+  auto settling = [this](const engine::AnimationPlayer* player) {
+    if (player == nullptr || !player->enabled() || !player->isPlaying() ||
+        !player->gameObject().activeInHierarchy()) {
+      return false;
+    }
+    for (const engine::AnimationState& state : player->states()) {
+      if (state.name == player->currentStateName()) {
+        auto clip = session_->world().animation().clip(state.clip);
+        return clip && clip->wrap != engine::WrapMode::Loop &&
+               clip->wrap != engine::WrapMode::PingPong;
+      }
+    }
+    return false;
+  };
+  for (const auto& ref : map->eventList) {
+    engine::GameObject* object = ref.get();
+    if (object == nullptr) {
+      continue;
+    }
+    auto* sprite = object->getComponent<game::EventSpriteCommon>();
+    if ((sprite != nullptr && sprite->actionRunning()) ||
+        settling(object->getComponent<engine::AnimationPlayer>())) {
       return false;
     }
   }
-  // Poses decide where things show: wait for the last frames of clips that end.
-  std::vector<engine::AnimationPlayer*> players;
-  session_->world().findComponents(players);
-  for (engine::AnimationPlayer* player : players) {
-    if (!player->enabled() || !player->isPlaying() || !player->gameObject().activeInHierarchy()) {
-      continue;
-    }
-    for (const engine::AnimationState& state : player->states()) {
-      if (state.name != player->currentStateName()) {
-        continue;
-      }
-      auto clip = session_->world().animation().clip(state.clip);
-      if (clip && clip->wrap != engine::WrapMode::Loop &&
-          clip->wrap != engine::WrapMode::PingPong) {
-        return false;
-      }
-    }
-  }
-  return true;
+  return !settling(cameraPlayer());
 }
 
 bool Solver::readMessage() {
+  if (!session_->sceneLoaded(game::scene_names::kMessage) &&
+      !session_->sceneLoaded(game::scene_names::kMessageStory)) {
+    return false;
+  }
   std::vector<game::MessageSceneCommon*> overlays;
   session_->world().findComponents(overlays);
   for (game::MessageSceneCommon* overlay : overlays) {
@@ -519,6 +548,22 @@ bool Solver::restore(const GameState& state) {
   saved->nowBgmNo = state.bgm;
   saved->clearFlag = state.clearFlag;
   saved->trueFlag = state.trueFlag;
+  saved->eventSaveList.clear();
+  saved->itemSaveList.clear();
+  std::vector<std::int32_t> pair;
+  bool itemsNow = false;
+  for (std::int32_t value : *savedLists_[state.savedLists]) {
+    if (itemsNow) {
+      saved->itemSaveList.push_back(value);
+    } else if (value == -2) {
+      itemsNow = true;
+    } else if (value == -1) {
+      saved->eventSaveList.push_back(pair);
+      pair.clear();
+    } else {
+      pair.push_back(value);
+    }
+  }
   ui->gameStatus = D::STAT_GAME_PLAY;
   ui->nowPersonFlag = state.person;
   ui->nowPersonNo = state.personNo;
@@ -850,7 +895,6 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
   const int id = static_cast<int>(nodes_.size());
   Node node;
   node.state = std::move(state);
-  node.key = key;
   node.parent = parent;
   node.moveText = std::move(moveText);
   node.lines = std::move(lines);
@@ -983,25 +1027,36 @@ void Solver::expand(int id) {
 }
 
 void Solver::explore(int start) {
-  std::deque<int> queue{start};
-  while (!queue.empty()) {
-    const int id = queue.front();
-    queue.pop_front();
-    if (nodes_[id].expanded) {
-      continue;
-    }
-    if (nodes_.size() >= options_.maxStates) {
-      truncated_ = true;
-      return;
-    }
-    const std::size_t before = nodes_.size();
-    expand(id);
-    for (int to : nodes_[id].next) {
-      if (to >= 0 && !nodes_[to].expanded) {
-        queue.push_back(to);
+  // Breadth first, level by level, so the first way found to anything is a shortest one; within
+  // a level the states of one map go together, which spares loading maps back and forth.
+  std::vector<int> level{start};
+  while (!level.empty()) {
+    const int loaded = session_->loadedMapNo();
+    std::stable_sort(level.begin(), level.end(), [&](int a, int b) {
+      const int ma = nodes_[a].state.map;
+      const int mb = nodes_[b].state.map;
+      if ((ma == loaded) != (mb == loaded)) {
+        return ma == loaded;
+      }
+      return ma < mb;
+    });
+    std::vector<int> next;
+    for (int id : level) {
+      if (nodes_[id].expanded) {
+        continue;
+      }
+      if (nodes_.size() >= options_.maxStates) {
+        truncated_ = true;
+        return;
+      }
+      expand(id);
+      for (int to : nodes_[id].next) {
+        if (to >= 0 && !nodes_[to].expanded) {
+          next.push_back(to);
+        }
       }
     }
-    (void)before;
+    level.swap(next);
   }
 }
 
@@ -1280,7 +1335,20 @@ SolveResult Solver::run() {
     itemsHit.insert(std::to_string(id));
   }
   newSession(std::nullopt);  // gathers the last session's sounds and diagnostics
-  std::vector<std::string> heard(sounds_.begin(), sounds_.end());
+  std::vector<std::string> soundFiles;
+  {
+    std::set<std::string> paths;
+    std::error_code error;
+    const std::filesystem::path base(options_.resourcesDir);
+    for (auto it = std::filesystem::recursive_directory_iterator(base / "MusicFile", error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+      const std::filesystem::path& file = it->path();
+      if (it->is_regular_file() && (file.extension() == ".ogg" || file.extension() == ".wav")) {
+        paths.insert(std::filesystem::relative(file, base).replace_extension().generic_string());
+      }
+    }
+    soundFiles.assign(paths.begin(), paths.end());
+  }
 
   const bool normal = toNormal[start] != 0;
   const bool reachedTrue = toTrue[start] != 0;
@@ -1305,7 +1373,7 @@ SolveResult Solver::run() {
                         {"messages", coverageOf(messages, messagesHit)},
                         {"hints", coverageOf(hintIds, hintsHit)},
                         {"items", coverageOf(itemIds, itemsHit)},
-                        {"soundsHeard", heard}};
+                        {"sounds", coverageOf(soundFiles, sounds_)}};
   result.normalPlay = normalEndNode_ == kNoNode ? std::string() : playTo(normalEndNode_);
   result.truePlay = trueEndNode_ == kNoNode ? std::string() : playTo(trueEndNode_);
   result.passed = normal && reachedTrue && deadCount == 0 && stuck_.empty() && !truncated_;
