@@ -18,11 +18,15 @@ namespace app {
 namespace {
 
 int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostream& err) {
-  platform::SdlWindow window("Merivane", options.width, options.height);
+  platform::SdlWindow window("Merivane", options.width, options.height, options.software);
   if (!window.ok()) {
     err << "merivane: " << window.error() << "\n";
     return 4;
   }
+  err << "merivane: drawing with "
+      << (window.path() == platform::DrawingPath::Software ? "SDL's software renderer"
+                                                           : "the accelerated renderer")
+      << ": " << window.pathReason() << "\n";
   DesktopGame game(options, true, true, err);
   platform::RendererSettings settings;
   settings.fontPath = options.fontPath;
