@@ -45,6 +45,7 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
   platform::FramePacer pacer;
   platform::PointerTranslator pointer;
   bool redraw = true;
+  bool presented = false;
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     bool quit = false;
     SDL_Event event;
@@ -84,6 +85,14 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     if (renderer.render(world, redraw)) {
       platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont);
       SDL_RenderPresent(&window.renderer());
+      if (!presented) {
+        presented = true;
+        err << "merivane: first frame presented" << std::endl;
+      }
+    }
+    if (presented) {
+      // What the first frame does not need waits until it is on screen.
+      game.openAudioDevice();
     }
     redraw = false;
     pacer.waitForNextFrame(world.services().targetFrameRate());
