@@ -33,7 +33,8 @@ DesktopGame::DesktopGame(const DesktopOptions& options, bool withAudioDevice, bo
     : files_(options.resourcesDir),
       store_(openStore(options, preferenceStore, storeProblem_)),
       services_(options.language),
-      audio_(files_, withAudioDevice),
+      wantsAudioDevice_(withAudioDevice),
+      audio_(files_, false),
       world_(files_, *store_, services_) {
   world_.setAudio(&audio_);
   world_.setAds(&ads_);
@@ -48,6 +49,16 @@ DesktopGame::DesktopGame(const DesktopOptions& options, bool withAudioDevice, bo
 
 bool DesktopGame::start() {
   return world_.loadSceneNow(game::scene_names::kHome);
+}
+
+void DesktopGame::openAudioDevice() {
+  if (!wantsAudioDevice_ || audioDeviceTried_) {
+    return;
+  }
+  audioDeviceTried_ = true;
+  if (!audio_.openDevice(world_.diagnostics())) {
+    world_.diagnostics().report("audio", "no sound: " + audio_.deviceError());
+  }
 }
 
 }  // namespace app

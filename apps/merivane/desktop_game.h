@@ -18,7 +18,8 @@ namespace app {
 /// (the world first).
 class DesktopGame {
  public:
-  /// `withAudioDevice`: open the sound device (a screenshot does not). `preferenceStore`:
+  /// `withAudioDevice`: the sound device is wanted (a screenshot does not want it); it opens
+  /// with `openAudioDevice`, once the first frame is on screen. `preferenceStore`:
   /// without --store, keep the saved game in the user's preference folder instead of memory.
   /// Diagnostics go to `err` as they happen.
   DesktopGame(const DesktopOptions& options, bool withAudioDevice, bool preferenceStore,
@@ -31,12 +32,17 @@ class DesktopGame {
   platform::SimulatedAdNetwork& ads() { return ads_; }
   /// Loads the first scene; false (reported) when it does not load.
   bool start();
+  /// Opens the sound device when it is wanted and not open yet: the music playing by then
+  /// starts. A device that does not open is reported once; the game plays on silent.
+  void openAudioDevice();
 
  private:
   platform::PosixFileSystem files_;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::string storeProblem_;
   platform::SdlSystemServices services_;
+  bool wantsAudioDevice_;
+  bool audioDeviceTried_ = false;
   platform::SdlAudio audio_;
   platform::SimulatedAdNetwork ads_;
   engine::World world_;

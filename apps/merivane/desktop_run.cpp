@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: merivane [--screenshot FILE.png] [--script FILE|-] [--frames N] [--size WxH]\n"
-    "                [--resources DIR] [--store FILE] [--lang ja|en] [--font FILE]\n"
+    "                [--resources DIR] [--store FILE] [--lang ja|en] [--font FILE] [--software]\n"
     "       merivane --headless ...   (see merivane --help)\n"
     "\n"
     "  (no flags)          open the game's window\n"
@@ -28,7 +28,8 @@ constexpr const char* kUsage =
     "  --store FILE        the saved game's file (default: the user's preference folder for\n"
     "                      the window, memory for a screenshot)\n"
     "  --lang ja|en        the system language the game sees (default: the system's)\n"
-    "  --font FILE         the font for texts (default: MERIVANE_FONT, else IPA P Gothic)\n";
+    "  --font FILE         the font for texts (default: MERIVANE_FONT, else IPA P Gothic)\n"
+    "  --software          draw the window with SDL's software renderer, even on a GPU\n";
 
 bool isDirectory(const std::string& path) {
   struct stat info {};
@@ -67,6 +68,10 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
   std::string scriptPath;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
+    if (arg == "--software") {
+      options.software = true;
+      continue;
+    }
     if (i + 1 >= argc) {
       return usageError("unknown argument or missing value: '" + arg + "'");
     }

@@ -26,6 +26,8 @@ struct DesktopOptions {
   /// The window's size in points, or the screenshot's in pixels.
   int width = 540;
   int height = 960;
+  /// Draw the window with SDL's software renderer even where a graphics chip could.
+  bool software = false;
   /// The font every text is drawn with.
   std::string fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
 };

@@ -18,11 +18,15 @@ namespace app {
 namespace {
 
 int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostream& err) {
-  platform::SdlWindow window("Merivane", options.width, options.height);
+  platform::SdlWindow window("Merivane", options.width, options.height, options.software);
   if (!window.ok()) {
     err << "merivane: " << window.error() << "\n";
     return 4;
   }
+  err << "merivane: drawing with "
+      << (window.path() == platform::DrawingPath::Software ? "SDL's software renderer"
+                                                           : "the accelerated renderer")
+      << ": " << window.pathReason() << "\n";
   DesktopGame game(options, true, true, err);
   platform::RendererSettings settings;
   settings.fontPath = options.fontPath;
@@ -41,6 +45,7 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
   platform::FramePacer pacer;
   platform::PointerTranslator pointer;
   bool redraw = true;
+  bool presented = false;
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     bool quit = false;
     SDL_Event event;
@@ -80,6 +85,14 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     if (renderer.render(world, redraw)) {
       platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont);
       SDL_RenderPresent(&window.renderer());
+      if (!presented) {
+        presented = true;
+        err << "merivane: first frame presented" << std::endl;
+      }
+    }
+    if (presented) {
+      // What the first frame does not need waits until it is on screen.
+      game.openAudioDevice();
     }
     redraw = false;
     pacer.waitForNextFrame(world.services().targetFrameRate());

@@ -24,15 +24,30 @@ int mixerVolume(float volume) {
 
 }  // namespace
 
+struct SdlAudio::Decoded {
+  double length = 0.0;
+  Mix_Chunk* chunk = nullptr;
+  /// The file's bytes, for a clip that is streamed.
+  std::optional<std::string> stream;
+};
+
 SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice, bool decodeOgg)
-    : files_(files) {
+    : files_(files), decodeOgg_(decodeOgg) {
   if (!openDevice) {
     deviceError_ = "no audio device asked for";
     return;
   }
+  engine::Diagnostics nothingLoadedYet;
+  this->openDevice(nothingLoadedYet);
+}
+
+bool SdlAudio::openDevice(engine::Diagnostics& diagnostics) {
+  if (device_) {
+    return true;
+  }
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
     deviceError_ = SDL_GetError();
-    return;
+    return false;
   }
   // Loads the Ogg Vorbis decoder; a mixer built without one answers without the flag, and
   // then only WAV files sound.
@@ -41,8 +56,9 @@ SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice, bool decode
     deviceError_ = Mix_GetError();
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return;
+    return false;
   }
+  deviceError_.clear();
   Uint16 format = 0;
   int channels = 0;
   Mix_QuerySpec(&sampleRate_, &format, &channels);
@@ -51,15 +67,31 @@ SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice, bool decode
   oneShotOwner_.assign(kFirstChannels, nullptr);
   isVoice_.assign(kFirstChannels, false);
   device_ = true;
-  // Sounds are decoded whole into chunks, so the chunk decoders (listed when the device
+  // Short sounds are decoded whole into chunks, so the chunk decoders (listed when the device
   // opens) must include Ogg too.
-  decodesOgg_ = decodeOgg && oggLoaded && Mix_HasChunkDecoder("OGG") == SDL_TRUE;
+  decodesOgg_ = decodeOgg_ && oggLoaded && Mix_HasChunkDecoder("OGG") == SDL_TRUE;
+
+  // What was loaded and played meanwhile. A clip's length stays what it was given.
+  for (auto& [clip, file] : undecoded_) {
+    const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
+    if (std::optional<std::string> bytes = files_.readFile(file)) {
+      keep(*clip, decode(file, *bytes, ogg, clip->lengthSeconds(), diagnostics));
+    }
+  }
+  undecoded_.clear();
+  std::unordered_map<const engine::AudioSource*, WaitingVoice> waiting;
+  waiting.swap(waiting_);
+  for (const auto& [source, voice] : waiting) {
+    startVoice(*source, voice.clip, voice.loop, voice.volume);
+  }
+  return true;
 }
 
 SdlAudio::~SdlAudio() {
   if (!device_) {
     return;
   }
+  stopStream();
   Mix_HaltChannel(-1);
   for (auto& [clip, chunk] : chunks_) {
     Mix_FreeChunk(chunk);
@@ -70,7 +102,53 @@ SdlAudio::~SdlAudio() {
 }
 
 int SdlAudio::channelsPlaying() const {
-  return device_ ? Mix_Playing(-1) : 0;
+  return device_ ? Mix_Playing(-1) + (streaming() ? 1 : 0) : 0;
+}
+
+bool SdlAudio::streaming() const {
+  return music_ != nullptr && Mix_PlayingMusic() != 0;
+}
+
+SdlAudio::Decoded SdlAudio::decode(const std::string& file, const std::string& bytes, bool ogg,
+                                   double headerLength, engine::Diagnostics& diagnostics) {
+  Decoded decoded;
+  decoded.length = headerLength;
+  if (ogg && !decodesOgg_) {
+    diagnostics.report(file, "SDL_mixer here decodes no Ogg Vorbis; the clip plays nothing");
+    return decoded;
+  }
+  if (ogg && headerLength >= kStreamSeconds) {
+    // Decoded as it sounds, or whole when first needed beside the stream.
+    decoded.stream = bytes;
+    return decoded;
+  }
+  decoded.chunk =
+      Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  std::string problem = decoded.chunk == nullptr ? Mix_GetError() : "";
+  if (decoded.chunk != nullptr && decoded.chunk->alen == 0) {
+    // An Ogg file cut off after its headers decodes to nothing at all.
+    Mix_FreeChunk(decoded.chunk);
+    decoded.chunk = nullptr;
+    problem = "no sound in it";
+  }
+  if (decoded.chunk == nullptr) {
+    diagnostics.report(file,
+                       "cannot decode the sound: " + problem + "; it plays as a clip of length 0");
+    decoded.length = 0.0;
+  } else if (bytesPerFrame_ > 0 && sampleRate_ > 0) {
+    // What the mixer will play is the truth about the length.
+    decoded.length = static_cast<double>(decoded.chunk->alen) / bytesPerFrame_ / sampleRate_;
+  }
+  return decoded;
+}
+
+void SdlAudio::keep(const engine::AudioClip& clip, Decoded decoded) {
+  if (decoded.chunk != nullptr) {
+    chunks_.emplace(&clip, decoded.chunk);
+  }
+  if (decoded.stream) {
+    streamable_.emplace(&clip, std::move(*decoded.stream));
+  }
 }
 
 std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view path,
@@ -93,46 +171,47 @@ std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view pat
     }
     const bool ogg = std::string_view(extension) == ".ogg";
     SoundFileInfo info = ogg ? readOggVorbisInfo(*bytes) : readWavInfo(*bytes);
-    double length = info.lengthSeconds;
-    Mix_Chunk* chunk = nullptr;
-    if (device_ && ogg && !decodesOgg_) {
-      diagnostics.report(file, "SDL_mixer here decodes no Ogg Vorbis; the clip plays nothing");
-    } else if (device_) {
-      chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
-      std::string problem = chunk == nullptr ? Mix_GetError() : "";
-      if (chunk != nullptr && chunk->alen == 0) {
-        // An Ogg file cut off after its headers decodes to nothing at all.
-        Mix_FreeChunk(chunk);
-        chunk = nullptr;
-        problem = "no sound in it";
+    if (!device_) {
+      if (!info.problem.empty()) {
+        diagnostics.report(file, info.problem);
       }
-      if (chunk == nullptr) {
-        diagnostics.report(
-            file, "cannot decode the sound: " + problem + "; it plays as a clip of length 0");
-        length = 0.0;
-      } else if (bytesPerFrame_ > 0 && sampleRate_ > 0) {
-        // What the mixer will play is the truth about the length.
-        length = static_cast<double>(chunk->alen) / bytesPerFrame_ / sampleRate_;
+      clip = std::make_shared<engine::AudioClip>(std::string(path), info.lengthSeconds);
+      // Decoded if a device opens later; a file that is not sound never will be.
+      if (info.problem.empty()) {
+        undecoded_.emplace(clip.get(), file);
       }
-    } else if (!info.problem.empty()) {
-      diagnostics.report(file, info.problem);
+      break;
     }
-    clip = std::make_shared<engine::AudioClip>(std::string(path), length);
-    if (chunk != nullptr) {
-      chunks_.emplace(clip.get(), chunk);
-    }
+    Decoded decoded = decode(file, *bytes, ogg, info.lengthSeconds, diagnostics);
+    clip = std::make_shared<engine::AudioClip>(std::string(path), decoded.length);
+    keep(*clip, std::move(decoded));
     break;
   }
   clips_.emplace(std::string(path), clip);
   return clip;
 }
 
-Mix_Chunk* SdlAudio::chunkOf(const engine::AudioClip& clip) const {
-  auto it = chunks_.find(&clip);
-  return it != chunks_.end() ? it->second : nullptr;
+Mix_Chunk* SdlAudio::chunkOf(const engine::AudioClip& clip) {
+  if (auto it = chunks_.find(&clip); it != chunks_.end()) {
+    return it->second;
+  }
+  auto stream = streamable_.find(&clip);
+  if (stream == streamable_.end()) {
+    return nullptr;
+  }
+  // A long clip wanted beside the stream: decoded whole once, and kept like a short one.
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(
+      SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size())), 1);
+  if (chunk != nullptr) {
+    chunks_.emplace(&clip, chunk);
+  }
+  return chunk;
 }
 
 std::optional<SdlAudio::VoiceState> SdlAudio::voiceState(const engine::AudioSource& source) const {
+  if (musicOwner_ == &source) {
+    return VoiceState{streaming(), static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME};
+  }
   auto it = voices_.find(&source);
   if (it == voices_.end()) {
     return std::nullopt;
@@ -165,15 +244,64 @@ int SdlAudio::voiceOf(const engine::AudioSource& source) {
   return channel;
 }
 
+bool SdlAudio::startStream(const engine::AudioSource& source, const engine::AudioClip& clip,
+                           bool loop, float volume) {
+  auto it = streamable_.find(&clip);
+  if (it == streamable_.end() || (streaming() && musicOwner_ != &source)) {
+    return false;
+  }
+  stopStream();
+  music_ =
+      Mix_LoadMUS_RW(SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size())), 1);
+  if (music_ == nullptr) {
+    return false;
+  }
+  musicOwner_ = &source;
+  Mix_VolumeMusic(mixerVolume(volume));
+  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+    stopStream();
+    return false;
+  }
+  return true;
+}
+
+void SdlAudio::stopStream() {
+  if (music_ != nullptr) {
+    Mix_HaltMusic();
+    Mix_FreeMusic(music_);
+    music_ = nullptr;
+  }
+  musicOwner_ = nullptr;
+}
+
 void SdlAudio::sourcePlayed(const engine::AudioSource& source, const engine::AudioClip* clip) {
   if (!device_) {
+    if (clip != nullptr) {
+      waiting_[&source] = {clip, source.loop(), source.volume()};
+    } else {
+      waiting_.erase(&source);
+    }
     return;
   }
-  int channel = voiceOf(source);
-  Mix_HaltChannel(channel);
-  if (Mix_Chunk* chunk = clip != nullptr ? chunkOf(*clip) : nullptr) {
-    Mix_Volume(channel, mixerVolume(source.volume()));
-    Mix_PlayChannel(channel, chunk, source.loop() ? -1 : 0);
+  startVoice(source, clip, source.loop(), source.volume());
+}
+
+void SdlAudio::startVoice(const engine::AudioSource& source, const engine::AudioClip* clip,
+                          bool loop, float volume) {
+  // A voice plays one thing: what it played on the stream or on its channel stops.
+  if (musicOwner_ == &source) {
+    stopStream();
+  }
+  if (auto it = voices_.find(&source); it != voices_.end()) {
+    Mix_HaltChannel(it->second);
+  }
+  if (clip == nullptr || startStream(source, *clip, loop, volume)) {
+    return;
+  }
+  if (Mix_Chunk* chunk = chunkOf(*clip)) {
+    int channel = voiceOf(source);
+    Mix_Volume(channel, mixerVolume(volume));
+    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
   }
 }
 
@@ -191,7 +319,11 @@ void SdlAudio::sourcePlayedOneShot(const engine::AudioSource& source, const engi
 
 void SdlAudio::sourceStopped(const engine::AudioSource& source) {
   if (!device_) {
+    waiting_.erase(&source);
     return;
+  }
+  if (musicOwner_ == &source) {
+    stopStream();
   }
   if (auto it = voices_.find(&source); it != voices_.end()) {
     Mix_HaltChannel(it->second);
@@ -206,7 +338,13 @@ void SdlAudio::sourceStopped(const engine::AudioSource& source) {
 
 void SdlAudio::sourceVolumeChanged(const engine::AudioSource& source, float volume) {
   if (!device_) {
+    if (auto it = waiting_.find(&source); it != waiting_.end()) {
+      it->second.volume = volume;
+    }
     return;
+  }
+  if (musicOwner_ == &source) {
+    Mix_VolumeMusic(mixerVolume(volume));
   }
   if (auto it = voices_.find(&source); it != voices_.end()) {
     Mix_Volume(it->second, mixerVolume(volume));

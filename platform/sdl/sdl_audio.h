@@ -11,6 +11,7 @@
 #include "engine/audio/audio_backend.h"
 
 struct Mix_Chunk;
+struct _Mix_Music;
 
 namespace engine {
 class FileSystem;
@@ -31,15 +32,33 @@ namespace platform {
 /// order turns round: `<path>.wav` first; an Ogg file with no WAV beside it still gives a
 /// clip, of the length its header gives, which is reported and plays nothing.
 ///
+/// Long Ogg Vorbis clips (music tracks, `kStreamSeconds` or more by their header) are not
+/// decoded when loaded: the first voice to play one streams it through SDL_mixer's music
+/// stream, decoding as it sounds. The mixer has one music stream, so a second voice playing a
+/// long clip meanwhile (the other track of a cross-fade), or a one-shot of one, gets the clip
+/// decoded whole on a channel of its own, as a short clip is. A streamed clip's length is the
+/// one its header gives (what the headless backend gives it).
+///
 /// Without an audio device (none opens, or `openDevice` is false) clips still load, with the
-/// length their file's header gives, and nothing sounds: the game runs the same. Does not own
-/// the file system; it must outlive the backend, and the backend every world it serves.
+/// length their file's header gives, and nothing sounds: the game runs the same. The device
+/// can be opened later with `openDevice()` (the window does it once its first frame is on
+/// screen): clips loaded before are decoded then, and voices playing (looping ones, or those
+/// whose clip has not had time to end) start from their beginning. Does not own the file
+/// system; it must outlive the backend, and the backend every world it serves.
 class SdlAudio final : public engine::AudioBackend {
  public:
+  /// Clips of at least this many seconds (Ogg Vorbis only) are streamed.
+  static constexpr double kStreamSeconds = 2.0;
+
   explicit SdlAudio(const engine::FileSystem& files, bool openDevice = true, bool decodeOgg = true);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
+
+  /// Opens the audio device when none is open yet, decodes the clips loaded until now and
+  /// starts the voices that are playing. Decoding problems go to `diagnostics`. Returns
+  /// whether a device is open.
+  bool openDevice(engine::Diagnostics& diagnostics);
 
   /// Whether an audio device is open.
   bool hasDevice() const { return device_; }
@@ -48,8 +67,10 @@ class SdlAudio final : public engine::AudioBackend {
   /// Whether Ogg Vorbis files are decoded: the mixer has a decoder for them (asked once,
   /// when the device opens) and `decodeOgg` allowed it. False without a device.
   bool decodesOgg() const { return decodesOgg_; }
-  /// Mixer channels sounding now (0 without a device).
+  /// Mixer channels sounding now, the music stream counting as one (0 without a device).
   int channelsPlaying() const;
+  /// Whether a voice is streaming a clip through the music stream now.
+  bool streaming() const;
 
   /// What a source's own voice is doing on the mixer.
   struct VoiceState {
@@ -70,18 +91,44 @@ class SdlAudio final : public engine::AudioBackend {
   void sourceRemoved(const engine::AudioSource& source) override;
 
  private:
+  struct Decoded;
+  Decoded decode(const std::string& file, const std::string& bytes, bool ogg, double headerLength,
+                 engine::Diagnostics& diagnostics);
+  void keep(const engine::AudioClip& clip, Decoded decoded);
   int freeChannel();
   int voiceOf(const engine::AudioSource& source);
-  Mix_Chunk* chunkOf(const engine::AudioClip& clip) const;
+  Mix_Chunk* chunkOf(const engine::AudioClip& clip);
+  /// `source`'s voice plays `clip` (null: falls silent): on the stream when the clip is long
+  /// and the stream free, else on the voice's own channel.
+  void startVoice(const engine::AudioSource& source, const engine::AudioClip* clip, bool loop,
+                  float volume);
+  bool startStream(const engine::AudioSource& source, const engine::AudioClip& clip, bool loop,
+                   float volume);
+  void stopStream();
 
   const engine::FileSystem& files_;
   bool device_ = false;
+  bool decodeOgg_ = true;
   bool decodesOgg_ = false;
   std::string deviceError_;
   int sampleRate_ = 0;
   int bytesPerFrame_ = 0;
   std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips_;
   std::unordered_map<const engine::AudioClip*, Mix_Chunk*> chunks_;
+  /// Long Ogg clips by their file's bytes, streamed from there (or decoded on demand).
+  std::unordered_map<const engine::AudioClip*, std::string> streamable_;
+  /// Clips loaded before the device opened: their file, decoded when it opens.
+  std::unordered_map<const engine::AudioClip*, std::string> undecoded_;
+  /// Voices playing before the device opened, as they were last told.
+  struct WaitingVoice {
+    const engine::AudioClip* clip = nullptr;
+    bool loop = false;
+    float volume = 1.0f;
+  };
+  std::unordered_map<const engine::AudioSource*, WaitingVoice> waiting_;
+  /// The music stream, and whose voice it is (null: nobody's).
+  _Mix_Music* music_ = nullptr;
+  const engine::AudioSource* musicOwner_ = nullptr;
   std::unordered_map<const engine::AudioSource*, int> voices_;
   /// Per mixer channel: whose one-shot it plays (null: none), and whether it is a voice.
   std::vector<const engine::AudioSource*> oneShotOwner_;

@@ -88,6 +88,16 @@ int clipNear(const ViewCorner (&in)[3], float near, ViewCorner (&out)[4]) {
   return count;
 }
 
+// Whether a batch covers what lies under it wholly: plain colours, each at full alpha.
+bool isOpaque(const SdlRenderer::Frame& frame, const SdlRenderer::Batch& batch) {
+  if (batch.texture != nullptr) {
+    return false;
+  }
+  const SDL_Vertex* first = frame.vertices.data() + batch.firstVertex;
+  return std::all_of(first, first + batch.vertexCount,
+                     [](const SDL_Vertex& v) { return v.color.a == 255; });
+}
+
 }  // namespace
 
 SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files,
@@ -190,6 +200,7 @@ void SdlRenderer::describeSky(engine::World& world, Frame& frame) {
     }
   }
   batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
+  batch.opaque = isOpaque(frame, batch);
   frame.batches.push_back(batch);
   ++frame.meshBatches;
   frame.skyCovers =
@@ -254,6 +265,7 @@ void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& cam
     }
     batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
     if (batch.vertexCount > 0) {
+      batch.opaque = isOpaque(frame, batch);
       frame.batches.push_back(batch);
       ++frame.meshBatches;
     }
@@ -490,8 +502,8 @@ void SdlRenderer::draw(const Frame& frame) {
     SDL_SetRenderDrawColor(&renderer_, frame.clear.r, frame.clear.g, frame.clear.b, 255);
     SDL_RenderClear(&renderer_);
   }
-  SDL_SetRenderDrawBlendMode(&renderer_, SDL_BLENDMODE_BLEND);
   for (const Batch& batch : frame.batches) {
+    SDL_SetRenderDrawBlendMode(&renderer_, batch.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_RenderSetClipRect(&renderer_, batch.clipped ? &batch.clip : nullptr);
     SDL_RenderGeometry(&renderer_, batch.texture, frame.vertices.data() + batch.firstVertex,
                        batch.vertexCount, nullptr, 0);

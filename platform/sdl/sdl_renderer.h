@@ -60,17 +60,20 @@ class SdlRenderer {
   std::uint64_t framesDrawn() const { return framesDrawn_; }
 
   /// One batch of triangles: a run of `vertexCount` vertices from `firstVertex`, drawn with
-  /// `texture` (none: plain colours), clipped to `clip` when `clipped`.
+  /// `texture` (none: plain colours), clipped to `clip` when `clipped`. An `opaque` batch (plain
+  /// colours, every vertex at full alpha: the sky and solid meshes) is drawn without blending,
+  /// which gives the same pixels far faster; every other one is blended.
   struct Batch {
     std::uint64_t textureId = 0;
     SDL_Texture* texture = nullptr;
     int firstVertex = 0;
     int vertexCount = 0;
     bool clipped = false;
+    bool opaque = false;
     SDL_Rect clip{};
     friend bool operator==(const Batch& a, const Batch& b) {
       return a.textureId == b.textureId && a.firstVertex == b.firstVertex &&
-             a.vertexCount == b.vertexCount && a.clipped == b.clipped &&
+             a.vertexCount == b.vertexCount && a.clipped == b.clipped && a.opaque == b.opaque &&
              (!a.clipped || (a.clip.x == b.clip.x && a.clip.y == b.clip.y && a.clip.w == b.clip.w &&
                              a.clip.h == b.clip.h));
     }

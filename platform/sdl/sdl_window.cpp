@@ -1,7 +1,10 @@
 #include "platform/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
 #include <thread>
 
 #include "engine/input.h"
@@ -107,29 +110,114 @@ void FramePacer::waitForNextFrame(int framesPerSecond) {
       static_cast<double>(remaining) * 1e9 / static_cast<double>(frequency_))));
 }
 
-SdlWindow::SdlWindow(const char* title, int width, int height) {
-  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-  if (window_ == nullptr) {
-    error_ = std::string("cannot open a window: ") + SDL_GetError();
+bool isSoftwareGl(std::string_view glRenderer) {
+  std::string lower(glRenderer);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  for (const char* name : {"llvmpipe", "softpipe", "swrast", "software"}) {
+    if (lower.find(name) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+namespace {
+
+// Whether the machine has a render device a GPU driver would use. Elsewhere than Linux the
+// question is left to the renderer.
+bool hasRenderDevice() {
+#ifdef __linux__
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", error)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("renderD", 0) == 0 || name.rfind("card", 0) == 0) {
+      return true;
+    }
+  }
+  return false;
+#else
+  return true;
+#endif
+}
+
+// The GL renderer string of the renderer's current GL context; empty when it has none.
+std::string glRendererString(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+      std::strncmp(info.name, "opengl", 6) != 0) {
+    return "";
+  }
+  using GetString = const unsigned char* (*)(unsigned int);
+  constexpr unsigned int kGlRenderer = 0x1F01;
+  auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+  const unsigned char* text = getString != nullptr ? getString(kGlRenderer) : nullptr;
+  return text != nullptr ? reinterpret_cast<const char*>(text) : "";
+}
+
+}  // namespace
+
+SdlWindow::SdlWindow(const char* title, int width, int height, bool preferSoftware) {
+  if (!openWindow(title, width, height)) {
     return;
   }
-  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-  if (renderer_ == nullptr) {
-    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+  if (preferSoftware) {
+    pathReason_ = "asked for with --software";
+  } else if (!hasRenderDevice()) {
+    pathReason_ = "the machine has no graphics device";
+  } else {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) {
+      pathReason_ = std::string("no accelerated renderer (") + SDL_GetError() + ")";
+    } else {
+      SDL_RendererInfo info{};
+      SDL_GetRendererInfo(renderer_, &info);
+      const std::string gl = glRendererString(renderer_);
+      if (!isSoftwareGl(gl)) {
+        path_ = DrawingPath::Accelerated;
+        pathReason_ = std::string("SDL's ") + (info.name != nullptr ? info.name : "?") +
+                      " renderer" + (gl.empty() ? "" : " on " + gl);
+        return;
+      }
+      pathReason_ = "the only GL here, " + gl + ", rasterises on the processor";
+      // A window that held a GL context keeps GL's surface; a new one starts clean.
+      closeWindow();
+      if (!openWindow(title, width, height)) {
+        return;
+      }
+    }
   }
+  // The window surface on the window system's own buffer, never on a GL texture.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     error_ = std::string("cannot draw in the window: ") + SDL_GetError();
   }
 }
 
-SdlWindow::~SdlWindow() {
+bool SdlWindow::openWindow(const char* title, int width, int height) {
+  window_ = SDL_CreateWindow(title, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (window_ == nullptr) {
+    error_ = std::string("cannot open a window: ") + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+void SdlWindow::closeWindow() {
   if (renderer_ != nullptr) {
     SDL_DestroyRenderer(renderer_);
+    renderer_ = nullptr;
   }
   if (window_ != nullptr) {
     SDL_DestroyWindow(window_);
+    window_ = nullptr;
   }
+}
+
+SdlWindow::~SdlWindow() {
+  closeWindow();
 }
 
 engine::Vec2 SdlWindow::windowSize() const {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/math.h"
 
@@ -55,12 +56,30 @@ class FramePacer {
   std::uint64_t deadline_;
 };
 
-/// The game's window, portrait and resizable, high-DPI aware, with a renderer (accelerated
-/// where there is one, else SDL's software renderer). Owns both.
+/// Whether a GL renderer string (GL_RENDERER) names a rasteriser that runs on the processor
+/// (Mesa's llvmpipe, softpipe and swrast, or a "software" one) rather than a graphics chip.
+bool isSoftwareGl(std::string_view glRenderer);
+
+/// How the window's pictures reach the screen.
+enum class DrawingPath {
+  /// SDL's accelerated renderer on a graphics chip.
+  Accelerated,
+  /// SDL's software renderer on the window's own surface, with no GL behind it.
+  Software,
+};
+
+/// The game's window, portrait and resizable, high-DPI aware, with its renderer. Owns both.
+///
+/// With a graphics chip the accelerated renderer draws. When the only accelerated renderer is
+/// a GL that rasterises on the processor, or there is no accelerated renderer, or
+/// `preferSoftware` is set, SDL's software renderer draws straight into the window's surface
+/// with SDL's framebuffer acceleration off: the same pictures, without a software GL's
+/// libraries, memory and threads. On Linux a machine without a render device (`/dev/dri`)
+/// has no graphics chip, so the accelerated renderer is not even tried there.
 class SdlWindow {
  public:
   /// Opens the window `width` × `height` points. `ok()` says whether it opened.
-  SdlWindow(const char* title, int width, int height);
+  SdlWindow(const char* title, int width, int height, bool preferSoftware = false);
   ~SdlWindow();
   SdlWindow(const SdlWindow&) = delete;
   SdlWindow& operator=(const SdlWindow&) = delete;
@@ -73,12 +92,20 @@ class SdlWindow {
   engine::Vec2 drawableSize() const;
   /// Turns vsync on (1 or more) or off (0) where the renderer can.
   void setVSync(int count);
+  /// The path taken, and why, in a sentence for the startup diagnostics.
+  DrawingPath path() const { return path_; }
+  const std::string& pathReason() const { return pathReason_; }
 
  private:
+  bool openWindow(const char* title, int width, int height);
+  void closeWindow();
+
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   std::string error_;
   int vsync_ = -1;
+  DrawingPath path_ = DrawingPath::Software;
+  std::string pathReason_;
 };
 
 }  // namespace platform

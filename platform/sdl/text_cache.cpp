@@ -13,7 +13,6 @@ namespace platform {
 namespace {
 
 // Font sizes kept open at once.
-constexpr size_t kMaxFonts = 16;
 // The size a font file is first opened at, to learn whether it is a font at all.
 constexpr int kProbeSize = 16;
 
@@ -40,9 +39,9 @@ TextCache::~TextCache() {
     }
   }
   // Before the bytes they read go.
-  for (auto& [key, f] : fonts_) {
-    if (f != nullptr) {
-      TTF_CloseFont(f);
+  for (auto& [face, open] : fonts_) {
+    if (open.font != nullptr) {
+      TTF_CloseFont(open.font);
     }
   }
   if (TTF_WasInit() > 0) {
@@ -83,7 +82,7 @@ int TextCache::openFace(std::string_view name, std::string& problem) {
       problem = quoted + ": " + path + " does not open as a font (" + TTF_GetError() +
                 "); the default font is used";
       // Nothing refers to the bytes: the failed open left no font behind.
-      fonts_.erase({id, kProbeSize});
+      fonts_.erase(id);
       faceFiles_.pop_back();
       return 0;
     }
@@ -105,22 +104,20 @@ TTF_Font* TextCache::open(int face, int pixelSize) const {
 }
 
 TTF_Font* TextCache::font(int face, int pixelSize) {
-  if (auto it = fonts_.find({face, pixelSize}); it != fonts_.end()) {
-    return it->second;
+  auto it = fonts_.find(face);
+  if (it == fonts_.end()) {
+    TTF_Font* f = open(face, pixelSize);
+    fonts_.emplace(face, OpenFont{f, pixelSize});
+    return f;
   }
-  // Rasterised texts do not need their font, so when a window being resized has asked for
-  // many sizes the old ones can all go (they open again from their file when needed).
-  if (fonts_.size() >= kMaxFonts) {
-    for (auto& [key, open] : fonts_) {
-      if (open != nullptr) {
-        TTF_CloseFont(open);
-      }
+  OpenFont& open = it->second;
+  if (open.font != nullptr && open.pixelSize != pixelSize) {
+    if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+      return nullptr;
     }
-    fonts_.clear();
+    open.pixelSize = pixelSize;
   }
-  TTF_Font* f = open(face, pixelSize);
-  fonts_.emplace(std::make_pair(face, pixelSize), f);
-  return f;
+  return open.font;
 }
 
 const TextTexture& TextCache::get(const TextKey& key, std::uint64_t frame) {

@@ -90,8 +90,13 @@ class TextCache {
   /// read the bytes in place, so they must never move.
   std::deque<std::string> faceFiles_;
   std::map<std::string, int, std::less<>> faces_;
-  /// Open fonts by (face, pixel size).
-  std::map<std::pair<int, int>, TTF_Font*> fonts_;
+  /// One open font per face, set to the pixel size last asked for: a face's tables are loaded
+  /// once however many sizes the screens use.
+  struct OpenFont {
+    TTF_Font* font = nullptr;
+    int pixelSize = 0;
+  };
+  std::map<int, OpenFont> fonts_;
   std::unordered_map<TextKey, TextTexture, KeyHash> entries_;
   TextTexture none_;
   std::uint64_t nextId_ = 1;

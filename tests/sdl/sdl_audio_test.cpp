@@ -215,4 +215,120 @@ TEST(SdlAudio, WithoutAnOggDecoderWavComesFirstAndOggAloneIsSilent) {
   EXPECT_EQ(t.audio.channelsPlaying(), 1);
 }
 
+TEST(SdlAudio, LongOggClipsStreamAndACrossFadeKeepsBothVoices) {
+  useDummyDevice();
+  AudioWorld t(true);
+  ASSERT_TRUE(t.audio.hasDevice()) << t.audio.deviceError();
+  auto one = t.audio.loadClip("MusicFile/Bgm/ha_bgm1", t.world.diagnostics());
+  auto two = t.audio.loadClip("MusicFile/Bgm/ha_bgm2", t.world.diagnostics());
+  ASSERT_NE(one, nullptr);
+  ASSERT_NE(two, nullptr);
+  ASSERT_GE(one->lengthSeconds(), platform::SdlAudio::kStreamSeconds);
+  EXPECT_DOUBLE_EQ(one->lengthSeconds(), headlessLength(t.files, "MusicFile/Bgm/ha_bgm1"));
+  EXPECT_FALSE(t.audio.streaming());
+
+  // The first track takes the stream and follows its source's volume.
+  auto& first = t.source("First");
+  first.setClip(one);
+  first.setLoop(true);
+  first.setVolume(1.0f);
+  first.play();
+  EXPECT_TRUE(t.audio.streaming());
+  EXPECT_EQ(t.audio.channelsPlaying(), 1);
+  // The other track of a cross-fade sounds beside it, from a channel of its own.
+  auto& second = t.source("Second");
+  second.setClip(two);
+  second.setVolume(0.0f);
+  second.play();
+  EXPECT_EQ(t.audio.channelsPlaying(), 2);
+  for (int frame = 1; frame <= 50; ++frame) {
+    first.setVolume(1.0f - 0.02f * static_cast<float>(frame));
+    second.setVolume(0.02f * static_cast<float>(frame));
+  }
+  ASSERT_TRUE(t.audio.voiceState(first));
+  ASSERT_TRUE(t.audio.voiceState(second));
+  EXPECT_TRUE(t.audio.voiceState(first)->sounding);
+  EXPECT_TRUE(t.audio.voiceState(second)->sounding);
+  EXPECT_NEAR(t.audio.voiceState(first)->volume, 0.0f, 1.0f / 128);
+  EXPECT_NEAR(t.audio.voiceState(second)->volume, 1.0f, 1.0f / 128);
+  // The faded track stops; the stream is free for the next long clip played.
+  first.stop();
+  EXPECT_FALSE(t.audio.streaming());
+  EXPECT_EQ(t.audio.channelsPlaying(), 1);
+  first.setClip(two);
+  first.setVolume(0.5f);
+  first.play();
+  EXPECT_TRUE(t.audio.streaming());
+  EXPECT_FLOAT_EQ(t.audio.voiceState(first)->volume, 0.5f);
+  EXPECT_EQ(t.audio.channelsPlaying(), 2);
+  // A voice that plays a short clip gives the stream up.
+  auto tick = t.audio.loadClip("MusicFile/EventSe/e_se1", t.world.diagnostics());
+  ASSERT_NE(tick, nullptr);
+  first.setClip(tick);
+  first.setLoop(true);
+  first.play();
+  EXPECT_FALSE(t.audio.streaming());
+  EXPECT_TRUE(t.audio.voiceState(first)->sounding);
+  t.world.destroy(first.gameObject());
+  t.world.destroy(second.gameObject());
+  t.world.step(1.0 / 60.0);
+  EXPECT_EQ(t.audio.channelsPlaying(), 0);
+  EXPECT_TRUE(t.world.diagnostics().entries().empty());
+}
+
+TEST(SdlAudio, ADeviceOpenedLaterPlaysWhatIsPlayingByThen) {
+  useDummyDevice();
+  AudioWorld t(false);
+  ASSERT_FALSE(t.audio.hasDevice());
+  auto music = t.audio.loadClip("MusicFile/Bgm/ha_bgm1", t.world.diagnostics());
+  auto effect = t.audio.loadClip("MusicFile/EventSe/e_se1", t.world.diagnostics());
+  ASSERT_NE(music, nullptr);
+  ASSERT_NE(effect, nullptr);
+  const double musicLength = music->lengthSeconds();
+  const double effectLength = effect->lengthSeconds();
+  auto& radio = t.source("Radio");
+  radio.setClip(music);
+  radio.setLoop(true);
+  radio.play();
+  radio.setVolume(0.25f);
+  auto& loop = t.source("Loop");
+  loop.setClip(effect);
+  loop.setLoop(true);
+  loop.play();
+  auto& stopped = t.source("Stopped");
+  stopped.setClip(effect);
+  stopped.setLoop(true);
+  stopped.play();
+  stopped.stop();
+  auto& gone = t.source("Gone");
+  gone.setClip(effect);
+  gone.setLoop(true);
+  gone.play();
+  t.world.destroy(gone.gameObject());
+  t.world.step(1.0 / 60.0);
+  EXPECT_EQ(t.audio.channelsPlaying(), 0);
+
+  ASSERT_TRUE(t.audio.openDevice(t.world.diagnostics())) << t.audio.deviceError();
+  EXPECT_TRUE(t.audio.hasDevice());
+  EXPECT_TRUE(t.audio.decodesOgg());
+  // The voices still playing start, at the volume they were last given; the lengths stay.
+  EXPECT_EQ(t.audio.channelsPlaying(), 2);
+  EXPECT_TRUE(t.audio.streaming());
+  ASSERT_TRUE(t.audio.voiceState(radio));
+  EXPECT_FLOAT_EQ(t.audio.voiceState(radio)->volume, 0.25f);
+  ASSERT_TRUE(t.audio.voiceState(loop));
+  EXPECT_TRUE(t.audio.voiceState(loop)->sounding);
+  EXPECT_FALSE(t.audio.voiceState(stopped));
+  EXPECT_EQ(music->lengthSeconds(), musicLength);
+  EXPECT_EQ(effect->lengthSeconds(), effectLength);
+  // Clips loaded from now on are decoded at once, and one-shots sound.
+  auto other = t.audio.loadClip("MusicFile/EventSe/e_se2", t.world.diagnostics());
+  ASSERT_NE(other, nullptr);
+  loop.playOneShot(other);
+  EXPECT_EQ(t.audio.channelsPlaying(), 3);
+  EXPECT_TRUE(t.audio.openDevice(t.world.diagnostics())) << "a second call changes nothing";
+  EXPECT_EQ(t.audio.channelsPlaying(), 3);
+  EXPECT_TRUE(t.world.diagnostics().entries().empty());
+}
+
 }  // namespace

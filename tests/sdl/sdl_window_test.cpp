@@ -105,4 +105,25 @@ TEST(SdlWindow, GameTimeIsTheMeasuredFrameCapped) {
   EXPECT_DOUBLE_EQ(platform::frameDelta(0.5, 0.25), 0.25);
 }
 
+TEST(SdlWindow, SoftwareGlIsToldFromAGraphicsChip) {
+  struct Case {
+    const char* glRenderer;
+    bool software;
+  };
+  const Case cases[] = {
+      {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
+      {"softpipe", true},
+      {"Mesa X11 SWRAST", true},
+      {"Software Rasterizer", true},
+      {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
+      {"AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)", false},
+      {"NVIDIA GeForce GTX 1060/PCIe/SSE2", false},
+      // No GL at all (another accelerated renderer): nothing says it is software.
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::isSoftwareGl(c.glRenderer), c.software) << c.glRenderer;
+  }
+}
+
 }  // namespace

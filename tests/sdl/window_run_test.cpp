@@ -42,6 +42,29 @@ TEST(WindowRun, EndsCleanlyAtItsFrameLimitOrScriptEnd) {
   }
 }
 
+TEST(WindowRun, SaysWhichDrawingPathItTook) {
+  // --software is taken whatever the machine has; the offscreen driver has no GL of its own to
+  // offer, so the window draws in software either way, and says so.
+  struct Case {
+    const char* arguments;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"--software --frames 2", "drawing with SDL's software renderer: asked for with --software"},
+      {"--frames 2", "drawing with "},
+  };
+  for (const Case& c : cases) {
+    std::string command = std::string(
+                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+                              "ASAN_OPTIONS=detect_leaks=0 ") +
+                          MERIVANE_BINARY +
+                          " --resources " MERIVANE_TEST_FIXTURES "/render --store " +
+                          ::testing::TempDir() + "window_path_store.json " + c.arguments +
+                          " 2>&1 >/dev/null | grep -qF \"" + c.expected + "\"";
+    EXPECT_EQ(std::system(command.c_str()), 0) << c.arguments;
+  }
+}
+
 TEST(WindowRun, WithoutADisplaySaysSoAndFails) {
   // The offscreen driver chosen by SDL itself, not by name, means there is no display.
   std::string command =

@@ -1,0 +1,112 @@
+#!/usr/bin/env bash
+# The game's window under a virtual display, beside a reference program, in one run:
+#   - exec -> first presented home frame, for the game and for the reference (a program linked
+#     to the same libraries as the game that opens a window, presents one frame and quits;
+#     built here from bench/startup/), both timed by bench/startup/first_frame_timer.c;
+#   - peak resident memory over 60 s of plays/full_game.play in the window;
+#   - CPU on the still home screen, as a share of one core;
+#   - a software-drawn 540 x 960 map frame, median and 99th percentile (bench/render_bench).
+# Uses a release build in build-rel/ (BUILD_DIR=... for another). RUNS=N start-ups of each
+# (default 15, interleaved), FRAMES=N frames for the memory run (default 3600: 60 s).
+#   bash bench/window.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+for tool in xvfb-run /usr/bin/time cc pkg-config readelf; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "window.sh: needs $tool (bash tools/setup.sh installs what the benchmarks use)" >&2
+    exit 2
+  fi
+done
+
+if [ "${1:-}" != "--inside" ]; then
+  build=${BUILD_DIR:-build-rel}
+  if [ ! -x "$build/merivane" ] || [ ! -x "$build/bench/render_bench" ]; then
+    cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+    cmake --build "$build" --target merivane render_bench -- -j 5 >/dev/null
+  fi
+  export BUILD_DIR=$build
+  echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
+  # One virtual display for every measurement of the run.
+  exec xvfb-run -a -s "-screen 0 1080x1920x24" bash "$0" --inside
+fi
+
+build=$BUILD_DIR
+case $build in
+  /*) ;;
+  *) build=$root/$build ;;
+esac
+game=$build/merivane
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The tools, and the reference linked to exactly the libraries the game needs.
+cc -O2 -o "$work/first_frame_timer" bench/startup/first_frame_timer.c
+libs=()
+while read -r lib; do
+  libs+=("-l:$lib")
+done < <(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+# shellcheck disable=SC2046
+cc -O2 -o "$work/reference_window" bench/startup/reference_window.c $(pkg-config --cflags sdl2) \
+  -Wl,--no-as-needed "${libs[@]}"
+echo "libraries: the game and the reference need ${#libs[@]} directly," \
+  "$(ldd "$game" | wc -l) loaded in all"
+
+median() { sort -n | awk '{v[NR]=$1} END {printf "%.1f", NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
+
+# Start-ups, the two programs taking turns so that a change in the machine's load hits both.
+runs=${RUNS:-15}
+: >"$work/game_ms"
+: >"$work/reference_ms"
+for ((i = 0; i < runs; ++i)); do
+  "$work/first_frame_timer" "reference: first frame presented" "$work/reference_window" \
+    >>"$work/reference_ms"
+  rm -f "$work/store.json"
+  "$work/first_frame_timer" "merivane: first frame presented" \
+    "$game" --resources resources --store "$work/store.json" >>"$work/game_ms"
+done
+game_ms=$(median <"$work/game_ms")
+reference_ms=$(median <"$work/reference_ms")
+echo "first frame (median of $runs): game ${game_ms} ms, reference ${reference_ms} ms," \
+  "ratio $(awk -v g="$game_ms" -v r="$reference_ms" 'BEGIN {printf "%.2f", g / r}')"
+
+# Peak memory over the played walk (a store of its own, so it starts as a first run).
+rm -f "$work/store.json"
+/usr/bin/time -o "$work/time" -f "%M %U %S %e" \
+  "$game" --resources resources --store "$work/store.json" --script plays/full_game.play \
+  --frames "${FRAMES:-3600}" 2>"$work/walk.err" || {
+  echo "window.sh: the walk failed:" >&2
+  tail -5 "$work/walk.err" >&2
+  exit 1
+}
+read -r rss user sys wall <"$work/time"
+echo "walk (plays/full_game.play, ${FRAMES:-3600} frames): peak resident memory" \
+  "$((rss / 1024)) MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
+
+# CPU on the still home screen: what the process used between 5 s and 25 s after it started.
+rm -f "$work/store.json"
+"$game" --resources resources --store "$work/store.json" 2>/dev/null &
+pid=$!
+ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
+sleep 5
+before=$(ticks)
+start=$(date +%s.%N)
+sleep 20
+after=$(ticks)
+end=$(date +%s.%N)
+kill "$pid"
+wait "$pid" 2>/dev/null || true
+hz=$(getconf CLK_TCK)
+echo "still home screen: $(awk -v t=$((after - before)) -v hz="$hz" -v s="$start" -v e="$end" \
+  'BEGIN {printf "%.2f", 100 * t / hz / (e - s)}') % of a core over 20 s"
+
+# The software-drawn map frame.
+"$build/bench/render_bench" --benchmark_filter='^BM_Frame/' --benchmark_format=json \
+  --benchmark_min_time=3 2>/dev/null >"$work/render.json"
+python3 - "$work/render.json" <<'EOF'
+import json, sys
+run = json.load(open(sys.argv[1]))["benchmarks"][0]
+print("software map frame 540 x 960: median %.2f ms, p99 %.2f ms, %d allocations per frame"
+      % (run["median_ms"], run["p99_ms"], run["allocs_per_frame"]))
+EOF
+echo "machine after: load average $(cut -d' ' -f1-3 /proc/loadavg)"
