@@ -292,6 +292,7 @@ std::size_t readTable(const engine::Resources& resources, engine::Diagnostics& d
     LineCursor lines(*text);
     std::string_view line;
     if (!lines.next(line)) {
+      diagnostics.report(fileName, "no header line; the table is empty");
       return 0;
     }
     std::vector<std::string_view> fields;

@@ -237,7 +237,6 @@ TEST(TableText, ReadTableSkipsHeaderAndIgnoresExtraFields) {
     std::vector<Row> rows;
   };
   const Case cases[] = {
-      {"", {}},
       {"number,flag,text", {}},
       {"number,flag,text\n", {}},
       {"anything at all, even 1,2,3\n1,True,a\n", {{1, true, "a"}}},
@@ -255,6 +254,17 @@ TEST(TableText, ReadTableSkipsHeaderAndIgnoresExtraFields) {
     EXPECT_EQ(count, c.rows.size()) << c.text;
     EXPECT_TRUE(fx.diagnostics.entries().empty()) << c.text;
   }
+}
+
+TEST(TableText, EmptyFileIsReportedAsHavingNoHeaderLine) {
+  content_test::TableFixture fx;
+  fx.put("CsvFile/Test", "");
+  std::size_t count = 99;
+  EXPECT_EQ(read(fx, &count), std::vector<Row>{});
+  EXPECT_EQ(count, 0u);
+  ASSERT_EQ(fx.diagnostics.entries().size(), 1u);
+  EXPECT_EQ(fx.diagnostics.entries()[0].where, "CsvFile/Test.csv");
+  EXPECT_EQ(fx.diagnostics.entries()[0].what, "no header line; the table is empty");
 }
 
 TEST(TableText, BadLineStopsReadingWithOneDiagnostic) {
