@@ -68,12 +68,15 @@ void GameSaveDataManager::loadData() {
     gameSaveData_ = std::make_unique<GameSaveData>(std::move(*read.value));
     return;
   }
-  // Starting over must not lose the player's text: it stays on the device under its own key,
-  // where the next save cannot overwrite it.
+  // Starting over must not lose the player's text: it stays on the device under a key of its
+  // own, where neither the next save nor a later unreadable record can overwrite it.
+  std::string kept = kUnreadableKey;
+  for (int n = 1; store_.hasKey(kept); ++n) {
+    kept = std::string(kUnreadableKey) + "." + std::to_string(n);
+  }
   diagnostics_.report(prefKey, "the stored saved game is unreadable (" + problem +
-                                   "); starting a new game and keeping the text under " +
-                                   kUnreadableKey);
-  store_.setString(kUnreadableKey, *text);
+                                   "); starting a new game and keeping the text under " + kept);
+  store_.setString(kept, *text);
   engine::StoreWriteResult written = store_.writeOut();
   if (!written.ok) {
     diagnostics_.report(prefKey, "could not keep the unreadable saved game: " + written.error);

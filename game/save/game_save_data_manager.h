@@ -19,7 +19,8 @@ namespace game {
 class GameSaveDataManager {
  public:
   /// The key under which an unreadable stored text is kept, so that starting over never
-  /// destroys it.
+  /// destroys it. When it is taken, the text goes under the first free one of
+  /// "gameSaveData.unreadable.1", ".2", ...
   static constexpr const char* kUnreadableKey = "gameSaveData.unreadable";
 
   /// What `modSaveData` reads the carried items from: the game screen sets it while it is up;
@@ -41,7 +42,8 @@ class GameSaveDataManager {
   /// Fresh values: map 1, empty lists, music and both flags 0.
   void initSavedata();
   /// Reads the stored record; a fresh one when nothing is stored. A stored text that is not a
-  /// valid record is kept under `kUnreadableKey`, reported, and replaced by a fresh record.
+  /// valid record is kept under `kUnreadableKey` (numbered when taken), reported, and replaced by a
+  /// fresh record.
   void loadData();
   /// Writes the record's JSON text under `prefKey` and makes the store durable at once.
   /// Returns false (and reports) when the device write failed.

@@ -226,6 +226,24 @@ TEST_F(SaveData, UnreadableTextIsKeptAndReported) {
   }
 }
 
+TEST_F(SaveData, EveryUnreadableTextIsKeptUnderAKeyOfItsOwn) {
+  // Three broken records in turn, each followed by starting over without a save in between:
+  // no kept text may replace an earlier one.
+  const std::string texts[] = {"first broken", "[\"second\"]", "{\"third\""};
+  for (const std::string& text : texts) {
+    store.setString("gameSaveData", text);
+    save.loadData();
+  }
+  const std::string base = GameSaveDataManager::kUnreadableKey;
+  EXPECT_EQ(store.written().count(base), 1u);
+  EXPECT_EQ(store.getString(base), texts[0]);
+  EXPECT_EQ(store.getString(base + ".1"), texts[1]);
+  EXPECT_EQ(store.getString(base + ".2"), texts[2]);
+  ASSERT_EQ(diagnostics.entries().size(), 3u);
+  EXPECT_NE(diagnostics.entries()[2].what.find("under " + base + ".2"), std::string::npos)
+      << diagnostics.entries()[2].what;
+}
+
 TEST_F(SaveData, SnapshotInTableOrder) {
   addRow(5, 0, true);
   addRow(5, 1, false);
