@@ -98,6 +98,9 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
     } else if (arg == "--resources") {
       options.resourcesDir = v;
     } else if (arg == "--store") {
+      if (*v == '\0') {
+        return usageError("--store needs a file path");
+      }
       options.storePath = std::string(v);
     } else if (arg == "--font") {
       options.fontPath = v;

@@ -108,6 +108,9 @@ int main(int argc, char** argv) {
       } else if (arg == "--resources") {
         options.platform.resourcesDir = v;
       } else if (arg == "--store") {
+        if (*v == '\0') {
+          return usageError("--store needs a file path");
+        }
         options.platform.storePath = std::string(v);
       } else if (std::strcmp(v, "ja") == 0) {
         options.platform.language = engine::SystemLanguage::Japanese;

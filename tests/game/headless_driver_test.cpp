@@ -138,7 +138,8 @@ TEST(HeadlessDriver, ContentFaultsAreInTheSnapshotAndFailAStrictRun) {
 }
 
 TEST(HeadlessDriver, BadCommandLines) {
-  for (const char* args : {"--lang fr", "--script", "--resources /nonexistent/folder", "--fly"}) {
+  for (const char* args :
+       {"--lang fr", "--script", "--resources /nonexistent/folder", "--fly", "--store ''"}) {
     DriverRun run = runMerivane(args);
     EXPECT_EQ(run.exitCode, 2) << args;
     EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;

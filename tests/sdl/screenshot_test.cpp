@@ -59,6 +59,7 @@ TEST(Screenshot, RefusesWhatItCannotDo) {
       {"--screenshot x.png --size 0x10", 2},
       {"--screenshot x.png --script /nonexistent-script", 2},
       {"--frobnicate 1", 2},
+      {"--screenshot x.png --store ''", 2},
       {"--screenshot x.png --script " MERIVANE_TEST_FIXTURES "/render/plays/bad_line.play", 2},
       {"--screenshot x.png --script " MERIVANE_TEST_FIXTURES "/render/plays/click_missing.play", 3},
   };
