@@ -7,13 +7,19 @@
 
 namespace engine {
 
+/// Whether `path` can only name a file inside the content folder: relative, '/' between
+/// names, and no empty, "." or ".." name, backslash or NUL byte. The platform's file access
+/// refuses every other path, and the resource loader checks it before asking.
+bool isSafeContentPath(std::string_view path);
+
 /// Read-only access to the game's content folder. Paths are relative, use '/' and carry their
 /// extension ("CsvFile/EventList.csv"). The POSIX implementation lives in platform/.
 class FileSystem {
  public:
   virtual ~FileSystem() = default;
 
-  /// The whole file as bytes, or none when it does not exist or cannot be read.
+  /// The whole file as bytes, or none when it does not exist or cannot be read. Implementations
+  /// on a real device refuse paths that `isSafeContentPath` refuses.
   virtual std::optional<std::string> readFile(std::string_view path) const = 0;
 };
 

@@ -24,7 +24,7 @@ class Resources {
 
   /// A resource path is relative, uses '/', and has no empty, "." or ".." segment, so content
   /// can never name a file outside the content folder.
-  static bool isSafePath(std::string_view path);
+  static bool isSafePath(std::string_view path) { return isSafeContentPath(path); }
 
  private:
   const FileSystem& files_;

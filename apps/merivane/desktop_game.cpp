@@ -36,6 +36,7 @@ DesktopGame::DesktopGame(const DesktopOptions& options, bool withAudioDevice, bo
       wantsAudioDevice_(withAudioDevice),
       audio_(files_, false),
       world_(files_, *store_, services_) {
+  files_.reportTo(&world_.diagnostics());
   world_.setAudio(&audio_);
   world_.setAds(&ads_);
   world_.diagnostics().setSink([&err](const engine::Diagnostic& d) {

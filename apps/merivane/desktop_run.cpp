@@ -119,13 +119,12 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
   if (!isDirectory(options.resourcesDir)) {
     return usageError("no content folder at '" + options.resourcesDir + "'");
   }
-  if (scriptPath == "-") {
-    options.script = std::string(std::istreambuf_iterator<char>(std::cin), {});
-  } else if (!scriptPath.empty()) {
-    options.script = platform::readWholeFile(scriptPath);
-    if (!options.script) {
-      return usageError("cannot read the script '" + scriptPath + "'");
+  if (!scriptPath.empty()) {
+    platform::FileRead text = platform::readStream(scriptPath);
+    if (!text.ok()) {
+      return usageError("cannot read the script '" + scriptPath + "': " + text.problem());
     }
+    options.script = std::move(text.bytes);
   }
   return options.screenshotPath.empty() ? runWindow(options, std::cerr)
                                         : runScreenshot(options, std::cerr);

@@ -72,6 +72,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
 
   platform::HeadlessPlatform platform(options.platform);
   engine::World world(platform.files(), platform.store(), platform.services());
+  platform.reportFileProblemsTo(world.diagnostics());
   world.setAudio(&platform.audio());
   world.setAds(&platform.ads());
   world.diagnostics().setSink([&err](const engine::Diagnostic& d) {

@@ -138,12 +138,10 @@ int main(int argc, char** argv) {
   }
   if (scriptPath.empty()) {
     options.script = "frames 1\ndump\n";
-  } else if (scriptPath == "-") {
-    options.script.assign(std::istreambuf_iterator<char>(std::cin), {});
-  } else if (auto text = platform::readWholeFile(scriptPath)) {
-    options.script = std::move(*text);
+  } else if (platform::FileRead text = platform::readStream(scriptPath); text.ok()) {
+    options.script = std::move(text.bytes);
   } else {
-    return usageError("cannot read the script '" + scriptPath + "'");
+    return usageError("cannot read the script '" + scriptPath + "': " + text.problem());
   }
   return app::runHeadless(options, std::cout, std::cerr);
 }

@@ -45,6 +45,9 @@ class HeadlessPlatform {
   /// What was wrong with the store's file when it was opened; empty when nothing was.
   const std::string& storeOpenError() const { return storeOpenError_; }
 
+  /// Where content files that exist but are not read are reported (the run's world).
+  void reportFileProblemsTo(engine::Diagnostics& diagnostics) { files_.reportTo(&diagnostics); }
+
  private:
   PosixFileSystem files_;
   std::unique_ptr<engine::KeyValueStore> store_;

@@ -64,33 +64,6 @@ int fsyncRetrying(int fd) {
   return rc;
 }
 
-enum class ReadOutcome { kRead, kMissing, kNotRegular, kFailed };
-
-ReadOutcome readRegularFile(const std::string& path, std::string& data, int& error) {
-  // Non-blocking so that a FIFO at the path cannot hang the open; regular files ignore it.
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    error = errno;
-    return error == ENOENT ? ReadOutcome::kMissing : ReadOutcome::kFailed;
-  }
-  struct stat info {};
-  if (::fstat(fd, &info) != 0) {
-    error = errno;
-    ::close(fd);
-    return ReadOutcome::kFailed;
-  }
-  if (!S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return ReadOutcome::kNotRegular;
-  }
-  if (!readToEnd(fd, data, error)) {
-    ::close(fd);
-    return ReadOutcome::kFailed;
-  }
-  ::close(fd);
-  return ReadOutcome::kRead;
-}
-
 }  // namespace
 
 std::string DurableFileStore::tempPrefix(std::string_view fileName) {
@@ -103,21 +76,23 @@ DurableFileStore::DurableFileStore(std::string path) : path_(std::move(path)) {
 }
 
 void DurableFileStore::open() {
-  std::string data;
-  int error = 0;
-  switch (readRegularFile(path_, data, error)) {
-    case ReadOutcome::kMissing:
+  FileRead read = readRegularFile(path_);
+  switch (read.status) {
+    case FileRead::Status::kMissing:
       return;
-    case ReadOutcome::kNotRegular:
+    case FileRead::Status::kNotRegular:
       openError_ = path_ + ": not a regular file";
       return;
-    case ReadOutcome::kFailed:
-      keepUnreadableFile(failure(path_, "cannot read", error));
+    case FileRead::Status::kTooLarge:
+      keepUnreadableFile(path_ + ": " + read.problem());
       return;
-    case ReadOutcome::kRead:
+    case FileRead::Status::kFailed:
+      keepUnreadableFile(failure(path_, "cannot read", read.error));
+      return;
+    case FileRead::Status::kRead:
       break;
   }
-  nlohmann::json parsed = nlohmann::json::parse(data, nullptr, /*allow_exceptions=*/false);
+  nlohmann::json parsed = nlohmann::json::parse(read.bytes, nullptr, /*allow_exceptions=*/false);
   if (parsed.is_discarded() || !parsed.is_object()) {
     keepUnreadableFile(path_ + ": not a JSON object");
     return;

@@ -19,9 +19,10 @@ class DurableFileStore final : public engine::KeyValueStore {
  public:
   /// Opens the store kept at `path` (a file path; its folder holds the temporary files too).
   /// A missing file gives an empty store. A file that cannot be read as such an object also
-  /// gives an empty store; it is renamed to "<path>.unreadable" (or "<path>.unreadable.N" when
-  /// that name is taken) and `openError()` says what happened. Temporary files that an earlier
-  /// run left behind when it was stopped in the middle of `writeOut()` are removed.
+  /// gives an empty store, as does one over `kMaxFileBytes` (not read at all); it is renamed to
+  /// "<path>.unreadable" (or "<path>.unreadable.N" when that name is taken) and `openError()`
+  /// says what happened. Temporary files that an earlier run left behind when it was stopped in
+  /// the middle of `writeOut()` are removed.
   explicit DurableFileStore(std::string path);
 
   bool hasKey(std::string_view key) const override;

@@ -1,17 +1,24 @@
 // Runs the merivane executable the way CI and content authors do, and reads its snapshots.
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/posix/posix_file_system.h"
+
 namespace {
+
+namespace fs = std::filesystem;
 
 struct DriverRun {
   int exitCode = -1;
@@ -144,6 +151,50 @@ TEST(HeadlessDriver, BadCommandLines) {
     EXPECT_EQ(run.exitCode, 2) << args;
     EXPECT_NE(run.err.find("usage:"), std::string::npos) << args;
   }
+}
+
+TEST(HeadlessDriver, EndlessOrHugeScriptsAreRefused) {
+  DriverRun zero = runMerivane("--script /dev/zero");
+  EXPECT_EQ(zero.exitCode, 2);
+  EXPECT_NE(zero.err.find("cannot read the script '/dev/zero': larger than"), std::string::npos)
+      << zero.err;
+
+  const std::string errFile =
+      ::testing::TempDir() + "merivane_endless_" + std::to_string(::getpid()) + "_stderr.txt";
+  const std::string endless = "yes 'frames 1' | " + std::string(MERIVANE_BINARY) +
+                              " --headless --script - > /dev/null 2> " + errFile;
+  int status = std::system(endless.c_str());
+  std::ifstream errStream(errFile);
+  std::string err(std::istreambuf_iterator<char>(errStream), {});
+  std::remove(errFile.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(err.find("cannot read the script '-': larger than"), std::string::npos) << err;
+}
+
+TEST(HeadlessDriver, ContentFilesThatAreNotReadAreNamed) {
+  const fs::path content = ::testing::TempDir() + "merivane_content_" + std::to_string(::getpid());
+  fs::remove_all(content);
+  fs::copy(MERIVANE_SOURCE_RESOURCES, content, fs::copy_options::recursive);
+  // A FIFO would hang a plain open for ever; a sparse table is far over the size limit.
+  fs::remove(content / "CsvFile" / "ItemList.csv");
+  ASSERT_EQ(::mkfifo((content / "CsvFile" / "ItemList.csv").c_str(), 0600), 0);
+  fs::resize_file(content / "CsvFile" / "HintList.csv", platform::kMaxFileBytes + 1);
+
+  DriverRun run = runMerivane("--resources " + content.string() + " --script -", "dump\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  auto said = [&](const std::string& where, const std::string& what) {
+    for (const nlohmann::json& d : run.dumps[0]["diagnostics"]) {
+      if (d["where"] == where && d["what"].get<std::string>().find(what) != std::string::npos) {
+        return true;
+      }
+    }
+    return false;
+  };
+  EXPECT_TRUE(said("CsvFile/ItemList.csv", "not a regular file; not read")) << run.err;
+  EXPECT_TRUE(said("CsvFile/HintList.csv", "larger than")) << run.err;
+  fs::remove_all(content);
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 #include "platform/posix/durable_file_store.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -10,6 +12,8 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include "platform/posix/posix_file_system.h"
 
 namespace {
 
@@ -219,6 +223,28 @@ TEST_F(DurableFileStore, UnreadableFileThatCannotBeKeptIsNotOverwritten) {
   EXPECT_FALSE(written.ok);
   EXPECT_EQ(written.error.rfind(path + ": ", 0), 0u) << written.error;
   EXPECT_EQ(readBytes(path), "not json");
+}
+
+TEST_F(DurableFileStore, OversizeFileIsKeptAsideUnread) {
+  // Sparse files: they take no room, and a store that read them would need the memory.
+  const off_t sizes[] = {static_cast<off_t>(platform::kMaxFileBytes) + 1, off_t{64} << 30};
+  for (off_t size : sizes) {
+    fs::remove(path + ".unreadable");
+    {
+      int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      ASSERT_GE(fd, 0);
+      ASSERT_EQ(::ftruncate(fd, size), 0);
+      ::close(fd);
+    }
+    platform::DurableFileStore store(path);
+    EXPECT_NE(store.openError().find(path + ": larger than "), std::string::npos)
+        << store.openError();
+    EXPECT_NE(store.openError().find("kept as " + path + ".unreadable"), std::string::npos)
+        << store.openError();
+    EXPECT_EQ(fs::file_size(path + ".unreadable"), static_cast<std::uintmax_t>(size));
+    store.setString("a", "b");
+    EXPECT_TRUE(store.writeOut().ok) << "the game starts over and saves";
+  }
 }
 
 }  // namespace
