@@ -6,7 +6,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <system_error>
 #include <utility>
@@ -19,55 +18,16 @@ namespace platform {
 namespace {
 
 constexpr int kMaxUnreadableCopies = 100;
-constexpr const char* kTempSuffix = "XXXXXX";
-
-std::string reason(int error) {
-  return std::system_category().message(error);
-}
+constexpr std::size_t kTempSuffixLength = 6;  // what mkostemp puts after the prefix
 
 std::string failure(const std::string& path, const std::string& what, int error) {
-  return path + ": " + what + ": " + reason(error);
-}
-
-// Splits "dir/name" into ("dir", "name"); a bare name lives in ".".
-std::pair<std::string, std::string> splitPath(const std::string& path) {
-  std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) {
-    return {".", path};
-  }
-  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
-}
-
-bool writeAll(int fd, const std::string& bytes, int& error) {
-  const char* data = bytes.data();
-  std::size_t left = bytes.size();
-  while (left > 0) {
-    ssize_t n = ::write(fd, data, left);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      error = errno;
-      return false;
-    }
-    data += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  return true;
-}
-
-int fsyncRetrying(int fd) {
-  int rc;
-  do {
-    rc = ::fsync(fd);
-  } while (rc != 0 && errno == EINTR);
-  return rc;
+  return path + ": " + what + ": " + std::system_category().message(error);
 }
 
 }  // namespace
 
 std::string DurableFileStore::tempPrefix(std::string_view fileName) {
-  return std::string(fileName) + ".tmp.";
+  return replaceTempPrefix(fileName);
 }
 
 DurableFileStore::DurableFileStore(std::string path) : path_(std::move(path)) {
@@ -139,7 +99,6 @@ void DurableFileStore::keepUnreadableFile(const std::string& what) {
 void DurableFileStore::removeStaleTempFiles() const {
   auto [folder, name] = splitPath(path_);
   const std::string prefix = tempPrefix(name);
-  const std::size_t suffixLength = std::char_traits<char>::length(kTempSuffix);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
     return;
@@ -147,7 +106,7 @@ void DurableFileStore::removeStaleTempFiles() const {
   std::vector<std::string> stale;
   while (const dirent* entry = ::readdir(dir)) {
     std::string_view entryName(entry->d_name);
-    if (entryName.size() == prefix.size() + suffixLength && entryName.starts_with(prefix)) {
+    if (entryName.size() == prefix.size() + kTempSuffixLength && entryName.starts_with(prefix)) {
       stale.emplace_back(entryName);
     }
   }
@@ -195,52 +154,10 @@ engine::StoreWriteResult DurableFileStore::writeOut() {
     // JSON text must be UTF-8; replacing bytes would silently change a value.
     return {false, path_ + ": a key or value is not valid UTF-8"};
   }
-
-  auto [folder, name] = splitPath(path_);
-  std::string temp = folder + "/" + tempPrefix(name) + kTempSuffix;
-  // mkostemp creates the file with O_CREAT | O_EXCL and mode 0600 under a unique name.
-  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) {
-    return {false, failure(path_, "cannot create a temporary file in " + folder, errno)};
+  std::string error = replaceFile(path_, text, S_IRUSR | S_IWUSR, observer_, observerContext_);
+  if (!error.empty()) {
+    return {false, std::move(error)};
   }
-  auto fail = [&](const std::string& what, int error) {
-    if (fd >= 0) {
-      ::close(fd);
-    }
-    ::unlink(temp.c_str());
-    return engine::StoreWriteResult{false, failure(path_, what, error)};
-  };
-  // The umask can only remove bits; set the mode outright so the result is always 0600.
-  if (::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
-    return fail("cannot set the mode of " + temp, errno);
-  }
-  int error = 0;
-  if (!writeAll(fd, text, error)) {
-    return fail("cannot write " + temp, error);
-  }
-  if (fsyncRetrying(fd) != 0) {
-    return fail("cannot sync " + temp, errno);
-  }
-  int closed = ::close(fd);
-  fd = -1;
-  if (closed != 0) {
-    return fail("cannot close " + temp, errno);
-  }
-  if (::rename(temp.c_str(), path_.c_str()) != 0) {
-    return fail("cannot replace the file with " + temp, errno);
-  }
-  // The new contents are in place; syncing the folder makes the rename itself survive a power
-  // loss. If it fails the file may still be the old one after a crash, so say so.
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd < 0) {
-    return {false, failure(path_, "cannot open the folder " + folder + " to sync it", errno)};
-  }
-  if (fsyncRetrying(dirFd) != 0) {
-    int syncError = errno;
-    ::close(dirFd);
-    return {false, failure(path_, "cannot sync the folder " + folder, syncError)};
-  }
-  ::close(dirFd);
   return {};
 }
 

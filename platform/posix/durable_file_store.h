@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/key_value_store.h"
+#include "platform/posix/replace_file.h"
 
 namespace platform {
 
@@ -24,6 +25,8 @@ class DurableFileStore final : public engine::KeyValueStore {
   /// says what happened. Temporary files that an earlier run left behind when it was stopped in
   /// the middle of `writeOut()` are removed.
   explicit DurableFileStore(std::string path);
+  DurableFileStore(const DurableFileStore&) = delete;
+  DurableFileStore& operator=(const DurableFileStore&) = delete;
 
   bool hasKey(std::string_view key) const override;
   std::optional<std::string> getString(std::string_view key) const override;
@@ -41,6 +44,13 @@ class DurableFileStore final : public engine::KeyValueStore {
   /// The prefix of this store's temporary files, in the store's folder: "<file name>.tmp.".
   static std::string tempPrefix(std::string_view fileName);
 
+  /// Called at every step of each later `writeOut()`, so that a test can stop the process at
+  /// a chosen step of a save.
+  void observeWrites(ReplaceStepObserver observer, void* context) {
+    observer_ = observer;
+    observerContext_ = context;
+  }
+
  private:
   void open();
   void keepUnreadableFile(const std::string& what);
@@ -51,6 +61,8 @@ class DurableFileStore final : public engine::KeyValueStore {
   std::string openError_;
   /// Set when an unreadable file could not be moved aside: writing would destroy it.
   bool mustNotOverwrite_ = false;
+  ReplaceStepObserver observer_ = nullptr;
+  void* observerContext_ = nullptr;
 };
 
 }  // namespace platform

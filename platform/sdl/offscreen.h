@@ -25,7 +25,9 @@ class OffscreenTarget {
 
   /// The colour at (`x`, `y`), in pixels from the top-left corner (as the PNG file has it).
   SDL_Color pixel(int x, int y) const;
-  /// Writes the picture as a PNG file. On failure returns false and says why in `error`.
+  /// Writes the picture as a PNG file (mode 0644) through a temporary file beside it, checked
+  /// at every write and renamed into place. On failure returns false and says why in `error`;
+  /// whatever was at `path` before stays as it was.
   bool savePng(const std::string& path, std::string& error) const;
 
  private:

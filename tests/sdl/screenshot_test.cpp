@@ -1,8 +1,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -68,6 +71,31 @@ TEST(Screenshot, RefusesWhatItCannotDo) {
     ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
     EXPECT_EQ(WEXITSTATUS(status), c.exitCode) << c.arguments;
   }
+}
+
+TEST(Screenshot, AFailedWriteIsAnErrorAndLeavesNoCutOffPicture) {
+  // Something that is not a file is not written into (a FIFO with no reader would hang the
+  // write) nor replaced.
+  std::string fifo = ::testing::TempDir() + "merivane_screenshot_fifo";
+  std::remove(fifo.c_str());
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(WEXITSTATUS(std::system(run("--screenshot " + fifo + " --frames 1").c_str())), 5);
+  struct stat info {};
+  EXPECT_TRUE(::stat(fifo.c_str(), &info) == 0 && S_ISFIFO(info.st_mode));
+  std::remove(fifo.c_str());
+
+  // A write cut off by a file size limit, as a full disk cuts it off (the signal the limit
+  // sends is ignored, so the write fails instead).
+  std::string path = ::testing::TempDir() + "merivane_cut_off.png";
+  { std::ofstream(path) << "the previous picture"; }
+  std::string limited = "bash -c \"trap '' XFSZ; ulimit -f 1; exec " +
+                        run("--screenshot " + path + " --frames 1 --size 270x480") + "\"";
+  int status = std::system(limited.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 5);
+  std::ifstream in(path);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the previous picture");
+  std::remove(path.c_str());
 }
 
 }  // namespace
