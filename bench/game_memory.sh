@@ -27,7 +27,7 @@ report=$(mktemp)
 # A store of its own, so that every run starts as a first run (a saved game would put the new
 # game's confirmation in the script's way).
 store=$(mktemp -u)
-trap 'rm -f "$report" "$store"' EXIT
+trap 'rm -f "$report" "$store" "$store.lock"' EXIT
 xvfb-run -a -s "-screen 0 1080x1920x24" \
   /usr/bin/time -o "$report" -f "%M %U %S %e" \
   "$build/merivane" --resources resources --store "$store" "${script[@]}" --frames "${FRAMES:-3600}" \

@@ -11,7 +11,8 @@ namespace app {
 namespace {
 
 std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
-                                                 bool preferenceStore, std::string& problem) {
+                                                 bool preferenceStore, std::string& problem,
+                                                 bool& inUse) {
   std::optional<std::string> path = options.storePath;
   if (!path && preferenceStore) {
     path = platform::preferenceStorePath(problem);
@@ -23,6 +24,7 @@ std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
   if (!store->openError().empty()) {
     problem = store->openError();
   }
+  inUse = store->inUse();
   return store;
 }
 
@@ -31,7 +33,7 @@ std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
 DesktopGame::DesktopGame(const DesktopOptions& options, bool withAudioDevice, bool preferenceStore,
                          std::ostream& err)
     : files_(options.resourcesDir),
-      store_(openStore(options, preferenceStore, storeProblem_)),
+      store_(openStore(options, preferenceStore, storeProblem_, storeInUse_)),
       services_(options.language),
       wantsAudioDevice_(withAudioDevice),
       audio_(files_, false),
@@ -42,10 +44,17 @@ DesktopGame::DesktopGame(const DesktopOptions& options, bool withAudioDevice, bo
   world_.diagnostics().setSink([&err](const engine::Diagnostic& d) {
     err << "merivane: " << d.where << ": " << d.what << "\n";
   });
-  if (!storeProblem_.empty()) {
+  if (!storeProblem_.empty() && !storeInUse_) {
     world_.diagnostics().report("store", storeProblem_);
   }
   game::registerGameComponents(world_.registry());
+}
+
+bool DesktopGame::ownsStore(std::ostream& err) const {
+  if (storeInUse_) {
+    err << "merivane: " << storeProblem_ << "; not started\n";
+  }
+  return !storeInUse_;
 }
 
 bool DesktopGame::start() {

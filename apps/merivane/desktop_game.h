@@ -30,6 +30,9 @@ class DesktopGame {
   platform::SdlSystemServices& services() { return services_; }
   /// The simulated ad network the game's placements use (online, filling, 1 s latency).
   platform::SimulatedAdNetwork& ads() { return ads_; }
+  /// False, said on `err`, when another running game holds the store: the caller must stop
+  /// (exit 4) without playing.
+  bool ownsStore(std::ostream& err) const;
   /// Loads the first scene; false (reported) when it does not load.
   bool start();
   /// Opens the sound device when it is wanted and not open yet: the music playing by then
@@ -40,6 +43,7 @@ class DesktopGame {
   platform::PosixFileSystem files_;
   std::unique_ptr<engine::KeyValueStore> store_;
   std::string storeProblem_;
+  bool storeInUse_ = false;
   platform::SdlSystemServices services_;
   bool wantsAudioDevice_;
   bool audioDeviceTried_ = false;

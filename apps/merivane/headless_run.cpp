@@ -71,6 +71,10 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
   }
 
   platform::HeadlessPlatform platform(options.platform);
+  if (platform.storeInUse()) {
+    err << "merivane: " << platform.storeOpenError() << "; not started\n";
+    return 4;
+  }
   engine::World world(platform.files(), platform.store(), platform.services());
   platform.reportFileProblemsTo(world.diagnostics());
   world.setAudio(&platform.audio());

@@ -22,7 +22,7 @@ struct HeadlessRunOptions {
 /// writes one JSON snapshot per `dump` to `out`, diagnostics to `err` as they happen.
 /// Returns the process exit code: 0, 1 under `strict` when diagnostics were recorded, 2 for
 /// a bad script, 3 when a tap, click or viewer's action cannot be carried out (the run stops
-/// there).
+/// there), 4 when another running game holds the store (nothing was run).
 int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -23,6 +23,9 @@ int runScreenshot(const DesktopOptions& options, std::ostream& err) {
     return 4;
   }
   DesktopGame game(options, false, false, err);
+  if (!game.ownsStore(err)) {
+    return 4;
+  }
   platform::RendererSettings settings;
   settings.fontPath = options.fontPath;
   platform::SdlRenderer renderer(target.renderer(), game.files(), settings);

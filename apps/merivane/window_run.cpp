@@ -28,6 +28,9 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
                                                            : "the accelerated renderer")
       << ": " << window.pathReason() << "\n";
   DesktopGame game(options, true, true, err);
+  if (!game.ownsStore(err)) {
+    return 4;
+  }
   platform::RendererSettings settings;
   settings.fontPath = options.fontPath;
   platform::SdlRenderer renderer(window.renderer(), game.files(), settings);

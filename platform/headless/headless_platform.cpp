@@ -9,6 +9,7 @@ HeadlessPlatform::HeadlessPlatform(const HeadlessOptions& options)
   if (options.storePath) {
     auto store = std::make_unique<DurableFileStore>(*options.storePath);
     storeOpenError_ = store->openError();
+    storeInUse_ = store->inUse();
     store_ = std::move(store);
     storeName_ = *options.storePath;
   } else {

@@ -44,6 +44,8 @@ class HeadlessPlatform {
   const std::string& storeName() const { return storeName_; }
   /// What was wrong with the store's file when it was opened; empty when nothing was.
   const std::string& storeOpenError() const { return storeOpenError_; }
+  /// Whether another running game holds the store's file; the run must not start.
+  bool storeInUse() const { return storeInUse_; }
 
   /// Where content files that exist but are not read are reported (the run's world).
   void reportFileProblemsTo(engine::Diagnostics& diagnostics) { files_.reportTo(&diagnostics); }
@@ -56,6 +58,7 @@ class HeadlessPlatform {
   SimulatedAdNetwork ads_;
   std::string storeName_;
   std::string storeOpenError_;
+  bool storeInUse_ = false;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,9 +31,49 @@ std::string DurableFileStore::tempPrefix(std::string_view fileName) {
   return replaceTempPrefix(fileName);
 }
 
+std::string DurableFileStore::lockPath(const std::string& path) {
+  return path + ".lock";
+}
+
 DurableFileStore::DurableFileStore(std::string path) : path_(std::move(path)) {
+  if (!takeLock()) {
+    return;
+  }
   open();
   removeStaleTempFiles();
+}
+
+DurableFileStore::~DurableFileStore() {
+  if (lockFd_ >= 0) {
+    ::close(lockFd_);  // releases the lock
+  }
+}
+
+bool DurableFileStore::takeLock() {
+  const std::string lock = lockPath(path_);
+  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
+  if (lockFd_ < 0) {
+    // No lock file can be made (a read-only folder, say): no instance can write this store
+    // either, so two of them cannot spoil each other's saves. Go on without the lock.
+    return true;
+  }
+  int rc;
+  do {
+    rc = ::flock(lockFd_, LOCK_EX | LOCK_NB);
+  } while (rc != 0 && errno == EINTR);
+  if (rc == 0) {
+    return true;
+  }
+  const int error = errno;
+  ::close(lockFd_);
+  lockFd_ = -1;
+  if (error != EWOULDBLOCK) {
+    // The file system has no locks (some network ones): go on as before locks existed.
+    return true;
+  }
+  inUse_ = true;
+  openError_ = path_ + ": another running game holds this store (" + lock + ")";
+  return false;
 }
 
 void DurableFileStore::open() {
@@ -139,6 +180,9 @@ void DurableFileStore::setString(std::string_view key, std::string value) {
 }
 
 engine::StoreWriteResult DurableFileStore::writeOut() {
+  if (inUse_) {
+    return {false, openError_ + "; not written"};
+  }
   if (mustNotOverwrite_) {
     return {false, path_ + ": holds an unreadable store that could not be kept aside (" +
                        openError_ + ")"};

@@ -16,6 +16,12 @@ namespace platform {
 /// (mode 0600), syncs it, renames it over the target and syncs the folder, so after a crash or
 /// power loss the file holds either the previous or the new contents. The folder must exist;
 /// it is not created.
+///
+/// One running game at a time owns a store: the store takes an advisory lock (`flock`) on
+/// "<path>.lock" beside the file for as long as it lives. A second store on the same file
+/// finds the lock taken and touches none of the files (`inUse()`); the game then refuses to
+/// start. The lock file stays when the store ends; removing it could let a third instance
+/// lock a new file while the second still holds the old one.
 class DurableFileStore final : public engine::KeyValueStore {
  public:
   /// Opens the store kept at `path` (a file path; its folder holds the temporary files too).
@@ -24,7 +30,10 @@ class DurableFileStore final : public engine::KeyValueStore {
   /// "<path>.unreadable" (or "<path>.unreadable.N" when that name is taken) and `openError()`
   /// says what happened. Temporary files that an earlier run left behind when it was stopped in
   /// the middle of `writeOut()` are removed.
+  /// When another store holds the lock, nothing is read or removed: the store is empty,
+  /// `inUse()` is true and `writeOut()` fails.
   explicit DurableFileStore(std::string path);
+  ~DurableFileStore() override;
   DurableFileStore(const DurableFileStore&) = delete;
   DurableFileStore& operator=(const DurableFileStore&) = delete;
 
@@ -39,10 +48,15 @@ class DurableFileStore final : public engine::KeyValueStore {
   /// unreadable file was kept, and whether keeping it failed.
   const std::string& openError() const { return openError_; }
 
+  /// Whether another running game holds this store's lock (see the class comment).
+  bool inUse() const { return inUse_; }
+
   const std::string& path() const { return path_; }
 
   /// The prefix of this store's temporary files, in the store's folder: "<file name>.tmp.".
   static std::string tempPrefix(std::string_view fileName);
+  /// The lock file of the store kept at `path`: "<path>.lock".
+  static std::string lockPath(const std::string& path);
 
   /// Called at every step of each later `writeOut()`, so that a test can stop the process at
   /// a chosen step of a save.
@@ -52,6 +66,8 @@ class DurableFileStore final : public engine::KeyValueStore {
   }
 
  private:
+  /// False when another store holds the lock.
+  bool takeLock();
   void open();
   void keepUnreadableFile(const std::string& what);
   void removeStaleTempFiles() const;
@@ -61,6 +77,8 @@ class DurableFileStore final : public engine::KeyValueStore {
   std::string openError_;
   /// Set when an unreadable file could not be moved aside: writing would destroy it.
   bool mustNotOverwrite_ = false;
+  int lockFd_ = -1;
+  bool inUse_ = false;
   ReplaceStepObserver observer_ = nullptr;
   void* observerContext_ = nullptr;
 };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/durable_file_store.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace {
@@ -72,6 +73,7 @@ DriverRun runFromRecord(const std::string& flags, const std::string& record,
       flags + " --resources " + MERIVANE_SOURCE_RESOURCES + " --store " + store + " --script -",
       script);
   std::remove(store.c_str());
+  std::remove((store + ".lock").c_str());
   return run;
 }
 
@@ -170,6 +172,34 @@ TEST(HeadlessDriver, EndlessOrHugeScriptsAreRefused) {
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 2);
   EXPECT_NE(err.find("cannot read the script '-': larger than"), std::string::npos) << err;
+}
+
+TEST(HeadlessDriver, ASecondGameOnTheStoreDoesNotStartAndTouchesNothing) {
+  const std::string store =
+      ::testing::TempDir() + "merivane_locked_" + std::to_string(::getpid()) + ".json";
+  const std::string text = R"({"gameSaveData":"not a record"})";
+  std::ofstream(store) << text;
+  {
+    platform::DurableFileStore running(store);
+    ASSERT_FALSE(running.inUse());
+    // A write of the running game under way.
+    const std::string temp = store + ".tmp.a1B2c3";
+    std::ofstream(temp) << "{";
+    DriverRun second = runMerivane("--store " + store, "");
+    EXPECT_EQ(second.exitCode, 4);
+    EXPECT_NE(second.err.find(store + ": another running game holds this store"), std::string::npos)
+        << second.err;
+    EXPECT_TRUE(second.dumps.empty());
+    std::ifstream kept(temp);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{");
+    std::remove(temp.c_str());
+  }
+  // The running game's file is as it left it: no record moved aside, nothing written.
+  std::ifstream after(store);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(after), {}), text);
+  EXPECT_FALSE(std::ifstream(store + ".unreadable").good());
+  std::remove(store.c_str());
+  std::remove((store + ".lock").c_str());
 }
 
 TEST(HeadlessDriver, ContentFilesThatAreNotReadAreNamed) {

@@ -341,7 +341,7 @@ TEST(SaveCrash, KilledMidSaveLeavesLastOrNextRecord) {
     }
   }
   // Reopening removed what the killed writers left; nothing was ever set aside as unreadable.
-  EXPECT_EQ(folderNames(dir), std::vector<std::string>{"store.json"});
+  EXPECT_EQ(folderNames(dir), (std::vector<std::string>{"store.json", "store.json.lock"}));
 
   std::error_code ignored;
   fs::remove_all(dir, ignored);
@@ -403,7 +403,7 @@ TEST(SaveCrash, KilledAtRandomMomentsLeavesLastOrNextRecord) {
   // Reopening removed what the killed writers left; nothing was ever set aside as unreadable.
   // (Under a heavy load no writer may have got to a save: then there is no store.json.)
   for (const std::string& name : folderNames(dir)) {
-    EXPECT_EQ(name, "store.json");
+    EXPECT_TRUE(name == "store.json" || name == "store.json.lock") << name;
   }
   // How many rounds hit a save depends on the machine's load, so it is recorded, not required:
   // the test above stops writers at every step whatever the load.

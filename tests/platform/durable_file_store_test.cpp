@@ -97,7 +97,8 @@ TEST_F(DurableFileStore, ValuesSetButNotWrittenAreNotOnTheDevice) {
   ASSERT_TRUE(store.writeOut().ok);
   store.setString("a", "2");
   EXPECT_EQ(store.getString("a"), "2");
-  EXPECT_EQ(platform::DurableFileStore(path).getString("a"), "1");
+  // The device's file, read past the store (a second store would find this one's lock).
+  EXPECT_EQ(readBytes(path), R"({"a":"1"})");
 }
 
 TEST_F(DurableFileStore, FileIsPrivate) {
@@ -126,7 +127,7 @@ TEST_F(DurableFileStore, LeavesNoTemporaryFiles) {
     ASSERT_TRUE(store.writeOut().ok);
   }
   EXPECT_EQ(folderNames(), (std::vector<std::string>{"other.json.tmp.a1B2c3", "store.json",
-                                                     "store.json.tmp.keep"}));
+                                                     "store.json.lock", "store.json.tmp.keep"}));
 }
 
 TEST_F(DurableFileStore, FailuresAreReported) {
@@ -150,7 +151,8 @@ TEST_F(DurableFileStore, FailuresAreReported) {
     EXPECT_EQ(written.error.rfind(c.path + ": ", 0), 0u) << written.error;
     EXPECT_NE(written.error.find(c.reason), std::string::npos) << written.error;
   }
-  EXPECT_EQ(folderNames(), (std::vector<std::string>{"plain", "taken"}));
+  // Only the lock file of the store that is a folder could be made beside it.
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"plain", "taken", "taken.lock"}));
   EXPECT_TRUE(fs::is_empty(dir / "taken"));
 }
 
@@ -165,7 +167,7 @@ TEST_F(DurableFileStore, FailedWriteKeepsPreviousFile) {
   EXPECT_FALSE(written.ok);
   EXPECT_NE(written.error.find(path), std::string::npos) << written.error;
   EXPECT_EQ(readBytes(path), before);
-  EXPECT_EQ(folderNames(), std::vector<std::string>{"store.json"});
+  EXPECT_EQ(folderNames(), (std::vector<std::string>{"store.json", "store.json.lock"}));
 }
 
 TEST_F(DurableFileStore, UnreadableFileIsKeptAside) {
@@ -245,6 +247,43 @@ TEST_F(DurableFileStore, OversizeFileIsKeptAsideUnread) {
     store.setString("a", "b");
     EXPECT_TRUE(store.writeOut().ok) << "the game starts over and saves";
   }
+}
+
+TEST_F(DurableFileStore, SecondStoreOnTheFileTouchesNothing) {
+  writeBytes(path, R"({"a":"first"})");
+  platform::DurableFileStore first(path);
+  ASSERT_FALSE(first.inUse());
+  // What the first store's write would have under way, and an unreadable file the second
+  // must not move aside either.
+  const std::string temp = (dir / "store.json.tmp.a1B2c3").string();
+  writeBytes(temp, "{\"half");
+  writeBytes(path, "not json");
+
+  platform::DurableFileStore second(path);
+  EXPECT_TRUE(second.inUse());
+  EXPECT_NE(second.openError().find("another running game holds this store"), std::string::npos)
+      << second.openError();
+  EXPECT_FALSE(second.hasKey("a"));
+  second.setString("a", "second");
+  engine::StoreWriteResult written = second.writeOut();
+  EXPECT_FALSE(written.ok);
+  EXPECT_EQ(written.error.rfind(path + ": ", 0), 0u) << written.error;
+  EXPECT_EQ(readBytes(temp), "{\"half");
+  EXPECT_EQ(readBytes(path), "not json");
+  EXPECT_EQ(folderNames(),
+            (std::vector<std::string>{"store.json", "store.json.lock", "store.json.tmp.a1B2c3"}));
+
+  // The first one goes on saving.
+  first.setString("a", "kept");
+  ASSERT_TRUE(first.writeOut().ok);
+  EXPECT_EQ(readBytes(path), R"({"a":"kept"})");
+}
+
+TEST_F(DurableFileStore, LockIsReleasedWithTheStore) {
+  { platform::DurableFileStore first(path); }
+  platform::DurableFileStore next(path);
+  EXPECT_FALSE(next.inUse());
+  EXPECT_EQ(next.openError(), "");
 }
 
 }  // namespace
