@@ -32,6 +32,7 @@ PlaySession::PlaySession(const std::string& resourcesDir,
   }
   world_ =
       std::make_unique<engine::World>(platform_.files(), platform_.store(), platform_.services());
+  platform_.reportFileProblemsTo(world_->diagnostics());
   world_->setAudio(&audio_);
   world_->setAds(&platform_.ads());
   game::registerGameComponents(world_->registry());

@@ -88,6 +88,14 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
        },
        "CsvFile/EventList.csv:3:actionNo: event 1 state 1: Map1/Drawer (map 1) has no animation "
        "state Act1"},
+      {"empty table", [](ContentCopy& c) { c.write("CsvFile/HintList.csv", ""); },
+       "CsvFile/HintList.csv: no header line; the table is empty"},
+      {"not a file",
+       [](ContentCopy& c) {
+         std::filesystem::remove(c.dir() + "/CsvFile/SpeakList.csv");
+         std::filesystem::create_directory(c.dir() + "/CsvFile/SpeakList.csv");
+       },
+       "CsvFile/SpeakList.csv: not a regular file; not read"},
   };
   for (const BrokenCase& broken : cases) {
     ContentCopy content;
