@@ -373,6 +373,45 @@ Graphic* raycastUI(World& world, Vec2 screenPoint) {
   return best;
 }
 
+namespace {
+
+void textsIn(GameObject& object, const GameObject& layerRoot, std::vector<const Text*>& out) {
+  if (!object.activeSelf() || object.isDestroyed() ||
+      (&object != &layerRoot && startsNestedLayer(object))) {
+    return;
+  }
+  if (const Transform& transform = object.transform(); transform.rect() != nullptr) {
+    const Rect rect = transform.localRect();
+    for (const auto& component : object.components()) {
+      const auto* text = dynamic_cast<const Text*>(component.get());
+      if (text != nullptr && text->enabled() && !text->isDestroyed() && text->tint.a > 0.0f &&
+          !text->text.empty() && rect.size.x > 0.0f && rect.size.y > 0.0f) {
+        out.push_back(text);
+      }
+    }
+  }
+  for (GameObject* child : object.children()) {
+    textsIn(*child, layerRoot, out);
+  }
+}
+
+}  // namespace
+
+void visibleTexts(World& world, std::vector<const Text*>& out) {
+  out.clear();
+  std::vector<Canvas*> layers;
+  for (Canvas* canvas : world.index().canvases) {
+    if (isCanvasLayer(*canvas)) {
+      layers.push_back(canvas);
+    }
+  }
+  std::stable_sort(layers.begin(), layers.end(),
+                   [](Canvas* a, Canvas* b) { return canvasLayerBelow(*a, *b); });
+  for (Canvas* layer : layers) {
+    textsIn(layer->gameObject(), layer->gameObject(), out);
+  }
+}
+
 Button* buttonFor(Graphic& graphic) {
   for (GameObject* at = &graphic.gameObject(); at != nullptr; at = at->parent()) {
     if (Button* button = at->getComponent<Button>(); button && button->isActiveAndEnabled()) {

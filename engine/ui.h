@@ -181,6 +181,12 @@ bool startsNestedLayer(const GameObject& object);
 /// in the order they are drawn (see `canvasLayerBelow`), each layer's tree depth first.
 Graphic* raycastUI(World& world, Vec2 screenPoint);
 
+/// Every text drawn now, in drawing order, into `out` (cleared first; its capacity is kept):
+/// the canvas layers in the order `canvasLayerBelow` gives, each layer's tree depth first,
+/// parents before children. A text counts when its object is active in its layer, it is
+/// enabled, not fully transparent, its rectangle has an area and its text is not empty.
+void visibleTexts(World& world, std::vector<const Text*>& out);
+
 /// The button that takes a press on `graphic`: the nearest active, enabled button on it or
 /// an ancestor, or null.
 Button* buttonFor(Graphic& graphic);

@@ -4,12 +4,15 @@
 
 #include "engine/animation/animation_snapshot.h"
 #include "engine/input.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "engine/world_snapshot.h"
 #include "game/app/defines_common.h"
 #include "game/app/game_components.h"
 #include "game/app/game_snapshot.h"
 #include "game/app/menu_snapshot.h"
+#include "platform/ads/ad_viewer.h"
+#include "platform/ads/ad_words.h"
 #include "platform/headless/play_script.h"
 #include "platform/headless/script_targets.h"
 
@@ -36,6 +39,24 @@ nlohmann::json adsSnapshot(const platform::SimulatedAdNetwork& network) {
   return ads;
 }
 
+// Every text on screen now, in drawing order: the game's texts, then the advertisement panels'
+// words drawn over them.
+nlohmann::json textsSnapshot(engine::World& world, platform::HeadlessPlatform& platform) {
+  std::vector<const engine::Text*> shown;
+  engine::visibleTexts(world, shown);
+  nlohmann::json texts = nlohmann::json::array();
+  for (const engine::Text* text : shown) {
+    texts.push_back(text->text);
+  }
+  std::vector<std::string> panels;
+  const platform::AdViewer viewer(platform.ads());
+  platform::adPanelTexts(viewer, platform::adWords(world.services().systemLanguage()), panels);
+  for (std::string& word : panels) {
+    texts.push_back(std::move(word));
+  }
+  return texts;
+}
+
 nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platform) {
   nlohmann::json s = engine::worldSnapshot(world);
   s["store"] = platform.storeName();
@@ -58,6 +79,7 @@ nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platfo
   s["ads"] = adsSnapshot(platform.ads());
   game::addGameSnapshot(world, s);
   game::addMenuSnapshot(world, s);
+  s["texts"] = textsSnapshot(world, platform);
   return s;
 }
 

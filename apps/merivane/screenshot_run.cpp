@@ -58,7 +58,7 @@ int runScreenshot(const DesktopOptions& options, std::ostream& err) {
   platform::AdFont adFont(options.fontPath, std::max(18, options.height / 36));
   platform::drawAdPanels(target.renderer(), ads,
                          {static_cast<float>(options.width), static_cast<float>(options.height)},
-                         adFont);
+                         adFont, platform::adWords(world.services().systemLanguage()));
   std::string error;
   if (!target.savePng(options.screenshotPath, error)) {
     err << "merivane: " << error << "\n";

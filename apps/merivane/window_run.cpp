@@ -86,7 +86,8 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     world.step(delta);
     window.setVSync(world.services().vSyncCount());
     if (renderer.render(world, redraw)) {
-      platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont);
+      platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont,
+                             platform::adWords(world.services().systemLanguage()));
       SDL_RenderPresent(&window.renderer());
       if (!presented) {
         presented = true;

@@ -25,6 +25,7 @@
 #include "game/messages/hint_alert_common.h"
 #include "game/messages/hint_common.h"
 #include "game/messages/message_scene_common.h"
+#include "game/texts/ui_texts.h"
 
 namespace game {
 
@@ -51,6 +52,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<MessageSceneCommon>("MessageSceneCommon");
   registry.add<HintAlertCommon>("HintAlertCommon");
   registry.add<HintCommon>("HintCommon");
+  registry.add<UiTextLabel>("UiTextLabel");
   registry.add<ColVisual>("ColVisual");
   registry.add<ColliderVisualizer>("ColliderVisualizer");
 }

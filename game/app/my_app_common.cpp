@@ -30,13 +30,18 @@ void MyAppCommon::awake() {
 
   const engine::Resources& resources = world.resources();
   engine::Diagnostics& diagnostics = world.diagnostics();
+  // The texts the player reads follow the system language, as the menus' do.
+  const engine::SystemLanguage language = world.services().systemLanguage();
   // The event table stays empty here: the home screen loads it each time it starts.
   escapeEventDataManager_ = std::make_unique<EscapeEventDataManager>(resources, diagnostics);
-  escapeItemDataManager_ = std::make_unique<EscapeItemDataManager>(resources, diagnostics);
+  escapeItemDataManager_ =
+      std::make_unique<EscapeItemDataManager>(resources, diagnostics, language);
   escapeItemDataManager_->initList();
-  escapeSpeakDataManager_ = std::make_unique<EscapeSpeakDataManager>(resources, diagnostics);
+  escapeSpeakDataManager_ =
+      std::make_unique<EscapeSpeakDataManager>(resources, diagnostics, language);
   escapeSpeakDataManager_->initList();
-  escapeHintDataManager_ = std::make_unique<EscapeHintDataManager>(resources, diagnostics);
+  escapeHintDataManager_ =
+      std::make_unique<EscapeHintDataManager>(resources, diagnostics, language);
   escapeHintDataManager_->initList();
   gameSaveDataManager_ =
       std::make_unique<GameSaveDataManager>(world.store(), diagnostics, *escapeEventDataManager_);

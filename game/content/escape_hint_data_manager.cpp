@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/content/table_text.h"
+#include "game/content/translations.h"
 
 namespace game {
 
@@ -18,8 +19,9 @@ constexpr int kHintBeforeClear = 46;
 }  // namespace
 
 EscapeHintDataManager::EscapeHintDataManager(const engine::Resources& resources,
-                                             engine::Diagnostics& diagnostics)
-    : resources_(resources), diagnostics_(diagnostics) {}
+                                             engine::Diagnostics& diagnostics,
+                                             engine::SystemLanguage language)
+    : resources_(resources), diagnostics_(diagnostics), language_(language) {}
 
 void EscapeHintDataManager::initList() {
   hint_list.clear();
@@ -37,6 +39,14 @@ void EscapeHintDataManager::createList() {
                           row->sentence = f.text(3);
                           hint_list.push_back(std::move(row));
                         });
+  if (language_ == engine::SystemLanguage::English) {
+    translations::useEnglish(
+        resources_, diagnostics_, translations::kHintTexts, hint_list,
+        [](const EscapeHintData& row) -> translations::TextKey {
+          return {row.id_no, row.count_no, 0};
+        },
+        [](EscapeHintData& row) -> std::string& { return row.sentence; });
+  }
 }
 
 int EscapeHintDataManager::getHintNo(const std::vector<EscapeEventDataPtr>& d_list,

@@ -4,6 +4,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/resources.h"
+#include "engine/system_services.h"
 #include "game/content/escape_event_data.h"
 #include "game/content/escape_hint_data.h"
 
@@ -14,7 +15,10 @@ class EscapeHintDataManager {
  public:
   static constexpr const char* kResourcePath = "CsvFile/HintList";
 
-  EscapeHintDataManager(const engine::Resources& resources, engine::Diagnostics& diagnostics);
+  /// `language`: the texts the table gives; in English each row's text comes from the
+  /// English text table beside the Japanese one (`game/content/translations.h`).
+  EscapeHintDataManager(const engine::Resources& resources, engine::Diagnostics& diagnostics,
+                        engine::SystemLanguage language = engine::SystemLanguage::Japanese);
 
   std::vector<EscapeHintDataPtr> hint_list;
 
@@ -30,6 +34,7 @@ class EscapeHintDataManager {
  private:
   const engine::Resources& resources_;
   engine::Diagnostics& diagnostics_;
+  engine::SystemLanguage language_;
 };
 
 }  // namespace game

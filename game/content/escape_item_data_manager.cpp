@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/content/table_text.h"
+#include "game/content/translations.h"
 
 namespace game {
 
@@ -12,8 +13,9 @@ constexpr std::array<std::string_view, 4> kColumns = {"itemId", "imgNo", "useNo"
 }
 
 EscapeItemDataManager::EscapeItemDataManager(const engine::Resources& resources,
-                                             engine::Diagnostics& diagnostics)
-    : resources_(resources), diagnostics_(diagnostics) {}
+                                             engine::Diagnostics& diagnostics,
+                                             engine::SystemLanguage language)
+    : resources_(resources), diagnostics_(diagnostics), language_(language) {}
 
 void EscapeItemDataManager::initList() {
   item_list.clear();
@@ -31,6 +33,14 @@ void EscapeItemDataManager::createList() {
                           row->name = f.text(3);
                           item_list.push_back(std::move(row));
                         });
+  if (language_ == engine::SystemLanguage::English) {
+    translations::useEnglish(
+        resources_, diagnostics_, translations::kItemTexts, item_list,
+        [](const EscapeItemData& row) -> translations::TextKey {
+          return {row.itemId, 0, 0};
+        },
+        [](EscapeItemData& row) -> std::string& { return row.name; });
+  }
 }
 
 EscapeItemDataPtr EscapeItemDataManager::getItemData(int item_no) const {

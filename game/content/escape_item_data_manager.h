@@ -4,6 +4,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/resources.h"
+#include "engine/system_services.h"
 #include "game/content/escape_item_data.h"
 
 namespace game {
@@ -13,7 +14,10 @@ class EscapeItemDataManager {
  public:
   static constexpr const char* kResourcePath = "CsvFile/ItemList";
 
-  EscapeItemDataManager(const engine::Resources& resources, engine::Diagnostics& diagnostics);
+  /// `language`: the texts the table gives; in English each row's text comes from the
+  /// English text table beside the Japanese one (`game/content/translations.h`).
+  EscapeItemDataManager(const engine::Resources& resources, engine::Diagnostics& diagnostics,
+                        engine::SystemLanguage language = engine::SystemLanguage::Japanese);
 
   std::vector<EscapeItemDataPtr> item_list;
 
@@ -27,6 +31,7 @@ class EscapeItemDataManager {
  private:
   const engine::Resources& resources_;
   engine::Diagnostics& diagnostics_;
+  engine::SystemLanguage language_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "game/content/table_text.h"
+#include "game/content/translations.h"
 
 namespace game {
 
@@ -13,8 +14,9 @@ constexpr std::array<std::string_view, 6> kColumns = {"event_no", "id_no",      
 }
 
 EscapeSpeakDataManager::EscapeSpeakDataManager(const engine::Resources& resources,
-                                               engine::Diagnostics& diagnostics)
-    : resources_(resources), diagnostics_(diagnostics) {}
+                                               engine::Diagnostics& diagnostics,
+                                               engine::SystemLanguage language)
+    : resources_(resources), diagnostics_(diagnostics), language_(language) {}
 
 void EscapeSpeakDataManager::initList() {
   speak_list.clear();
@@ -34,6 +36,14 @@ void EscapeSpeakDataManager::createList() {
                           row->sentence = f.text(5);
                           speak_list.push_back(std::move(row));
                         });
+  if (language_ == engine::SystemLanguage::English) {
+    translations::useEnglish(
+        resources_, diagnostics_, translations::kSpeakTexts, speak_list,
+        [](const EscapeSpeakData& row) -> translations::TextKey {
+          return {row.event_no, row.id_no, row.count_no};
+        },
+        [](EscapeSpeakData& row) -> std::string& { return row.sentence; });
+  }
 }
 
 std::vector<EscapeSpeakDataPtr> EscapeSpeakDataManager::getEventSpeakList(int eventNo,

@@ -4,6 +4,7 @@
 
 #include "engine/diagnostics.h"
 #include "engine/resources.h"
+#include "engine/system_services.h"
 #include "game/content/escape_speak_data.h"
 
 namespace game {
@@ -13,7 +14,10 @@ class EscapeSpeakDataManager {
  public:
   static constexpr const char* kResourcePath = "CsvFile/SpeakList";
 
-  EscapeSpeakDataManager(const engine::Resources& resources, engine::Diagnostics& diagnostics);
+  /// `language`: the texts the table gives; in English each row's text comes from the
+  /// English text table beside the Japanese one (`game/content/translations.h`).
+  EscapeSpeakDataManager(const engine::Resources& resources, engine::Diagnostics& diagnostics,
+                         engine::SystemLanguage language = engine::SystemLanguage::Japanese);
 
   std::vector<EscapeSpeakDataPtr> speak_list;
 
@@ -26,6 +30,7 @@ class EscapeSpeakDataManager {
  private:
   const engine::Resources& resources_;
   engine::Diagnostics& diagnostics_;
+  engine::SystemLanguage language_;
 };
 
 }  // namespace game

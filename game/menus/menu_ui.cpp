@@ -1,14 +1,8 @@
 #include "game/menus/menu_ui.h"
 
 #include "engine/ui.h"
-#include "engine/world.h"
 
 namespace game {
-
-std::string_view localized(engine::World& world, const LocalizedText& text) {
-  return world.services().systemLanguage() == engine::SystemLanguage::Japanese ? text.japanese
-                                                                               : text.other;
-}
 
 void setObjectText(const engine::Ref<engine::GameObject>& object, std::string_view text) {
   if (engine::GameObject* target = object.get()) {

@@ -6,21 +6,13 @@
 #include "engine/colored.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "game/texts/localized_text.h"
 
 namespace engine {
 class World;
 }
 
 namespace game {
-
-/// A text shown in Japanese when the system language is Japanese and in `other` otherwise.
-struct LocalizedText {
-  std::string_view japanese;
-  std::string_view other;
-};
-
-/// The form of `text` for the world's system language.
-std::string_view localized(engine::World& world, const LocalizedText& text);
 
 /// Sets the text of the first `engine::Text` on `object`; nothing when there is none.
 void setObjectText(const engine::Ref<engine::GameObject>& object, std::string_view text);

@@ -47,7 +47,7 @@ void HintCommon::start() {
     auto fallback = std::make_shared<EscapeHintData>();
     fallback->id_no = idNo;
     fallback->count_no = 1;
-    fallback->sentence = kNoHintLine;
+    fallback->sentence = localized(world(), kNoHintLine);
     hint_text_list.push_back(std::move(fallback));
   }
   mesIndex = 0;

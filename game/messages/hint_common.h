@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "game/content/escape_hint_data.h"
+#include "game/texts/localized_text.h"
 
 namespace engine {
 template <class T>
@@ -30,8 +31,8 @@ class HintCommon : public engine::Component {
   std::vector<EscapeHintDataPtr> hint_text_list;
   engine::Ref<engine::GameObject> mesText;
 
-  /// The line shown when the chosen hint has no rows.
-  static constexpr const char* kNoHintLine = "ヒントがありません。";
+  /// The line shown when the chosen hint has no rows, by language.
+  static constexpr LocalizedText kNoHintLine{"ヒントがありません。", "No hint for now."};
 
   static void describeFields(engine::FieldBinder<HintCommon>& fields);
   const engine::HandlerTable* handlerTable() const override;

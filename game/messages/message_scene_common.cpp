@@ -65,7 +65,7 @@ void MessageSceneCommon::start() {
     fallback->event_no = eventNo;
     fallback->id_no = idNo;
     fallback->count_no = 1;
-    fallback->sentence = kNoTextLine;
+    fallback->sentence = localized(world(), kNoTextLine);
     speak_text_list.push_back(std::move(fallback));
   }
   mesIndex = 0;

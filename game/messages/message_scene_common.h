@@ -8,6 +8,7 @@
 #include "engine/ref.h"
 #include "game/content/escape_speak_data.h"
 #include "game/messages/typed_lines.h"
+#include "game/texts/localized_text.h"
 
 namespace engine {
 template <class T>
@@ -39,8 +40,8 @@ class MessageSceneCommon : public engine::Component {
   /// Optional: only the story overlay has a second background.
   engine::Ref<engine::GameObject> mesBack2;
 
-  /// The line shown when an event has no dialogue rows.
-  static constexpr const char* kNoTextLine = "文章データがありません";
+  /// The line shown when an event has no dialogue rows, by language.
+  static constexpr LocalizedText kNoTextLine{"文章データがありません", "There is no text here."};
 
   static void describeFields(engine::FieldBinder<MessageSceneCommon>& fields);
   const engine::HandlerTable* handlerTable() const override;

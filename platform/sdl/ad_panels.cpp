@@ -103,8 +103,8 @@ SDL_Texture* AdFont::word(SDL_Renderer& renderer, const char* text, SDL_Color co
   return oldest->texture;
 }
 
-void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen,
-                  AdFont& font) {
+void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen, AdFont& font,
+                  const AdWords& words) {
   const AdViewer::Layout places = AdViewer::layout(screen);
   const AdPanelsLook look = adPanelsLook(viewer, screen);
   SDL_SetRenderDrawBlendMode(&renderer, SDL_BLENDMODE_BLEND);
@@ -115,12 +115,12 @@ void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 s
     const int cx = all.w / 2;
     const int cy = all.h / 2;
     const SDL_Color white{255, 255, 255, 255};
-    drawText(renderer, font, look.rewarded ? "広告（リワード）" : "広告", white, cx,
-             cy - all.h / 10);
+    drawText(renderer, font, look.rewarded ? words.rewardedTitle : words.interstitialTitle, white,
+             cx, cy - all.h / 10);
     if (look.rewarded) {
       // Written into a buffer of its own: the panel is drawn every frame while it counts.
       char countdown[64];
-      std::snprintf(countdown, sizeof countdown, "あと %d 秒で報酬", look.secondsShown);
+      formatCountdown(words, look.secondsShown, countdown, sizeof countdown);
       drawText(renderer, font, countdown, white, cx, cy);
       const SDL_Rect track = countdownTrack(all.w, all.h);
       SDL_SetRenderDrawColor(&renderer, 70, 80, 110, 255);
@@ -149,7 +149,7 @@ void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 s
     SDL_RenderFillRect(&renderer, &strip);
     SDL_SetRenderDrawColor(&renderer, 180, 180, 175, 255);
     SDL_RenderDrawLine(&renderer, strip.x, strip.y, strip.x + strip.w, strip.y);
-    drawText(renderer, font, "広告バナー", SDL_Color{90, 90, 90, 255}, strip.x + strip.w / 2,
+    drawText(renderer, font, words.banner, SDL_Color{90, 90, 90, 255}, strip.x + strip.w / 2,
              strip.y + strip.h / 2);
   }
 }

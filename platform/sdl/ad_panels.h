@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/ads/ad_viewer.h"
+#include "platform/ads/ad_words.h"
 
 namespace platform {
 
@@ -57,8 +58,8 @@ AdPanelsLook adPanelsLook(const AdViewer& viewer, engine::Vec2 screen);
 
 /// Draws what `viewer` shows over the game: the banner strip, or the full-screen panel with
 /// its close button and, for a rewarded advertisement, the seconds left to the reward.
-/// `screen` is the drawable size in pixels.
-void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen,
-                  AdFont& font);
+/// `screen` is the drawable size in pixels; `words` the panels' words in the game's language.
+void drawAdPanels(SDL_Renderer& renderer, const AdViewer& viewer, engine::Vec2 screen, AdFont& font,
+                  const AdWords& words);
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -518,7 +519,7 @@ TEST(HeadlessDriver, TheCloverInTheStudyLeadsToTheTrueEnding) {
                     R"("eventSaveList":[[1,1],[2,2],[3,1],[4,0],[8,1],[218,3]],"itemSaveList":[]})",
                     "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\n"
                     "tap Map2/Clover\nseconds 2\nclick MessageCanvas/TapArea\n"
-                    "seconds 1\nclick MessageCanvas/TapArea\nseconds 1\ndump\n"
+                    "seconds 2\nclick MessageCanvas/TapArea\nseconds 1\ndump\n"
                     "tap Map2/Lamp1\ntap Map2/Lamp1\ntap Map2/Lamp3\nseconds 1\n"
                     "dump\ntap Map2/Door\nseconds 5\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -539,6 +540,85 @@ TEST(HeadlessDriver, TheCloverInTheStudyLeadsToTheTrueEnding) {
   for (const nlohmann::json& dump : run.dumps) {
     EXPECT_TRUE(dump["diagnostics"].empty()) << dump["diagnostics"].dump();
   }
+}
+
+// Whether `text` holds a character of Japanese writing: kana, kanji, or the Japanese forms of
+// punctuation and the full-width letters.
+bool hasJapanese(const std::string& text) {
+  for (std::size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    char32_t c = lead;
+    std::size_t length = 1;
+    if (lead >= 0xF0) {
+      length = 4;
+      c = lead & 0x07;
+    } else if (lead >= 0xE0) {
+      length = 3;
+      c = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+      length = 2;
+      c = lead & 0x1F;
+    }
+    for (std::size_t k = 1; k < length && i + k < text.size(); ++k) {
+      c = (c << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+    }
+    i += length;
+    if ((c >= 0x3000 && c <= 0x30FF) || (c >= 0x4E00 && c <= 0x9FFF) ||
+        (c >= 0xFF00 && c <= 0xFFEF)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The same walk in both languages: in English nothing on screen is Japanese; in Japanese every
+// text that differs from its English counterpart is Japanese; both show as many texts at each
+// point, so no text went missing in either.
+TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
+  const std::string args = std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
+                           " --script " + MERIVANE_TEST_FIXTURES + "/languages/walk.play";
+  const DriverRun english = runMerivane("--lang en " + args);
+  const DriverRun japanese = runMerivane("--lang ja " + args);
+  ASSERT_EQ(english.exitCode, 0) << english.err;
+  ASSERT_EQ(japanese.exitCode, 0) << japanese.err;
+  ASSERT_EQ(english.dumps.size(), 14u);
+  ASSERT_EQ(japanese.dumps.size(), english.dumps.size());
+  int differing = 0;
+  for (std::size_t d = 0; d < english.dumps.size(); ++d) {
+    const nlohmann::json& en = english.dumps[d]["texts"];
+    const nlohmann::json& ja = japanese.dumps[d]["texts"];
+    ASSERT_EQ(en.size(), ja.size()) << "dump " << d << "\n" << en.dump() << "\n" << ja.dump();
+    EXPECT_FALSE(en.empty()) << "dump " << d;
+    for (std::size_t t = 0; t < en.size(); ++t) {
+      const std::string e = en[t];
+      const std::string j = ja[t];
+      EXPECT_FALSE(hasJapanese(e)) << "dump " << d << " text " << t << ": " << e;
+      if (e != j) {
+        ++differing;
+        EXPECT_TRUE(hasJapanese(j)) << "dump " << d << " text " << t << ": " << j;
+      }
+    }
+  }
+  EXPECT_GT(differing, 20) << "the walk passes many texts of both forms";
+
+  // A few points of the walk, as a player reads them.
+  const auto has = [](const nlohmann::json& texts, const std::string& text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+  };
+  EXPECT_TRUE(has(english.dumps[2]["texts"], "Ad banner"));
+  EXPECT_TRUE(has(japanese.dumps[2]["texts"], "広告バナー"));
+  EXPECT_TRUE(has(english.dumps[2]["texts"], "HOME"));
+  EXPECT_TRUE(has(japanese.dumps[2]["texts"], "ホーム"));
+  EXPECT_EQ(english.dumps[3]["overlay"]["complete"], false) << "the line is still being typed";
+  EXPECT_TRUE(has(english.dumps[4]["texts"], "An old wooden desk. Let's take a closer look."));
+  EXPECT_TRUE(has(japanese.dumps[4]["texts"], "古い木の机だ。近づいて調べてみよう。"));
+  EXPECT_TRUE(has(english.dumps[6]["texts"], "Watch a video ad to get a hint?"));
+  EXPECT_TRUE(has(english.dumps[7]["texts"], "Reward in 5 s"));
+  EXPECT_TRUE(has(japanese.dumps[7]["texts"], "あと 5 秒で報酬"));
+  EXPECT_TRUE(has(english.dumps[9]["texts"], "Small key"));
+  EXPECT_TRUE(has(japanese.dumps[9]["texts"], "小さな鍵"));
+  EXPECT_TRUE(has(english.dumps[12]["texts"], "You have a saved data.Start new game?"))
+      << "the question is given word for word";
 }
 
 }  // namespace

@@ -61,6 +61,9 @@ struct MenuWorld {
     files.add("CsvFile/SpeakList.csv",
               "event_no,id_no,count_no,color_no,back_img_no,sentence\n4,1,1,0,0,hello\n");
     files.add("CsvFile/HintList.csv", "id_no,count_no,disp_no,sentence\n1,1,1,look\n");
+    files.add("CsvFile/en/ItemList.csv", "itemId,name\n1,key\n");
+    files.add("CsvFile/en/SpeakList.csv", "event_no,id_no,count_no,sentence\n4,1,1,hello\n");
+    files.add("CsvFile/en/HintList.csv", "id_no,count_no,sentence\n1,1,look\n");
     world.setAds(&network);
     game::registerGameComponents(world.registry());
     game::MyAdReward::hintButtonVisible = &fixtureHintButton;

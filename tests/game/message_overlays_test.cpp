@@ -84,7 +84,7 @@ TEST(MessageOverlay, AMessageOrUseEventOnlySpeaksAndAMissingMessageHasItsOwnLine
   t.tap("Map2/Note");
   ASSERT_NE(t.overlay(), nullptr);
   EXPECT_EQ(t.world.loadedScenes().back().name, "MessageScene");
-  EXPECT_EQ(t.overlay()->dispMessage, MessageSceneCommon::kNoTextLine);
+  EXPECT_EQ(t.overlay()->dispMessage, MessageSceneCommon::kNoTextLine.japanese);
   EXPECT_EQ(t.overlay()->mesBox->color(), MessageSceneCommon::rgb(255, 255, 255));
   t.step(30);
   t.click("MessageCanvas/TapArea");
@@ -142,7 +142,7 @@ TEST(HintOverlay, NoFittingHintShowsItsOwnLine) {
   t.world.loadScene("HintScene", engine::LoadMode::Additive);
   t.step();
   ASSERT_NE(t.overlay(), nullptr);
-  EXPECT_EQ(t.overlay()->dispMessage, game::HintCommon::kNoHintLine);
+  EXPECT_EQ(t.overlay()->dispMessage, game::HintCommon::kNoHintLine.japanese);
   EXPECT_EQ(t.overlay()->hint_text_list.size(), 1u);
 }
 

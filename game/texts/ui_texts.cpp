@@ -1,0 +1,69 @@
+#include "game/texts/ui_texts.h"
+
+#include <array>
+
+#include "engine/component_registry.h"
+#include "engine/ui.h"
+#include "engine/world.h"
+
+namespace game {
+
+namespace {
+
+constexpr std::array<UiText, 7> kUiTexts = {{
+    {"home", {"ホーム", "HOME"}},
+    {"hint", {"ヒント", "HINT"}},
+    {"back", {"もどる", "BACK"}},
+    {"hintQuestion", {"動画広告を見てヒントを表示しますか？", "Watch a video ad to get a hint?"}},
+    {"yes", {"はい", "YES"}},
+    {"no", {"いいえ", "NO"}},
+    {"help",
+     {"部屋をタップして、気になるところを調べよう。\n"
+      "アイテムは下の欄で選んでから使おう。\n"
+      "ヒントは広告を見たあとに表示されます。\n"
+      "\n"
+      "進み具合は、決まった場面で自動的に保存されます。",
+      "Tap the room to look around.\n"
+      "Tap things to use them.\n"
+      "The hint button shows a hint after an advertisement.\n"
+      "\n"
+      "Your progress is saved automatically at fixed points."}},
+}};
+
+}  // namespace
+
+std::span<const UiText> uiTexts() {
+  return kUiTexts;
+}
+
+const LocalizedText* findUiText(std::string_view key) {
+  for (const UiText& entry : kUiTexts) {
+    if (entry.key == key) {
+      return &entry.text;
+    }
+  }
+  return nullptr;
+}
+
+void UiTextLabel::describeFields(engine::FieldBinder<UiTextLabel>& fields) {
+  fields.field("key", &UiTextLabel::key);
+}
+
+void UiTextLabel::awake() {
+  engine::World& world = this->world();
+  const LocalizedText* text = findUiText(key);
+  auto* label = gameObject().getComponent<engine::Text>();
+  if (text == nullptr) {
+    world.diagnostics().report(world.describeObject(gameObject()) + ", UiTextLabel, field key",
+                               "'" + key + "' names no text of the screens");
+    return;
+  }
+  if (label == nullptr) {
+    world.diagnostics().report(world.describeObject(gameObject()) + ", UiTextLabel",
+                               "the object has no Text to write into");
+    return;
+  }
+  label->text = std::string(localized(world, *text));
+}
+
+}  // namespace game
