@@ -16,13 +16,20 @@ void Input::process(World& world) {
     position_ = event.position;
     switch (event.kind) {
       case PointerEvent::Kind::Move:
+        // A finger that slides off a held button lets its pressed look go; back on, it returns.
+        if (Button* pressed = pressedButton_.get(); pressed != nullptr && held_) {
+          Graphic* graphic = raycastUI(world, event.position);
+          pressedOver_ = graphic != nullptr && buttonFor(*graphic) == pressed;
+        }
         break;
       case PointerEvent::Kind::Press: {
         down_ = true;
         held_ = true;
         pressedButton_.reset();
+        pressedOver_ = false;
         if (Graphic* graphic = raycastUI(world, event.position)) {
           pressedButton_ = Ref<Button>(buttonFor(*graphic));
+          pressedOver_ = true;
           break;
         }
         world.deliverTap(event.position);
@@ -33,6 +40,7 @@ void Input::process(World& world) {
         held_ = false;
         Button* pressed = pressedButton_.get();
         pressedButton_.reset();
+        pressedOver_ = false;
         if (pressed == nullptr) {
           break;
         }
@@ -46,6 +54,24 @@ void Input::process(World& world) {
     }
   }
   current_.clear();
+}
+
+const Button* Input::heldButton() const {
+  const Button* pressed = pressedButton_.get();
+  if (pressed == nullptr || !held_ || !pressedOver_ || !pressed->interactable ||
+      !pressed->isActiveAndEnabled()) {
+    return nullptr;
+  }
+  return pressed;
+}
+
+Color pressedLook(const Graphic& graphic, const Input& input) {
+  const Button* held = input.heldButton();
+  if (held == nullptr || &held->gameObject() != &graphic.gameObject()) {
+    return graphic.tint;
+  }
+  return {graphic.tint.r * kPressedShade, graphic.tint.g * kPressedShade,
+          graphic.tint.b * kPressedShade, graphic.tint.a};
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Button;
+class Graphic;
 class World;
 
 /// One change of the primary pointer, in screen pixels (origin lower-left).
@@ -58,6 +59,9 @@ class Input {
   bool pointerHeld() const { return held_; }
   /// Its last position.
   Vec2 pointerPosition() const { return position_; }
+  /// The button the held pointer pressed, while the pointer is down and over it and the button
+  /// can be clicked; null otherwise. Buttons look pressed while they are this one.
+  const Button* heldButton() const;
 
   /// Carries out the queued events (the frame's input step).
   void process(World& world);
@@ -72,10 +76,19 @@ class Input {
   std::vector<PointerEvent> current_;
   std::vector<InputRecord> records_;
   Ref<Button> pressedButton_;
+  bool pressedOver_ = false;
   bool down_ = false;
   bool up_ = false;
   bool held_ = false;
   Vec2 position_;
 };
+
+/// How much darker a held button's own graphic is drawn (its colour's red, green and blue are
+/// multiplied by it; alpha stays).
+inline constexpr float kPressedShade = 0.72f;
+
+/// The colour `graphic` is drawn in now: its tint, darkened by `kPressedShade` while it is the
+/// graphic of the button the pointer holds (`Input::heldButton`). Only the look changes.
+Color pressedLook(const Graphic& graphic, const Input& input);
 
 }  // namespace engine

@@ -74,6 +74,9 @@ nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platfo
     input.push_back(std::move(entry));
   }
   s["input"] = std::move(input);
+  const engine::Button* held = world.input().heldButton();
+  s["pressed"] =
+      held ? nlohmann::json(engine::World::pathOf(held->gameObject())) : nlohmann::json();
   s["audio"] = platform.audio().snapshot(world);
   s["animation"] = engine::animationSnapshot(world);
   s["ads"] = adsSnapshot(platform.ads());

@@ -16,6 +16,7 @@
 #include "game/game_ui/game_touch_mark.h"
 #include "game/game_ui/game_ui_common.h"
 #include "game/game_ui/item_name_common.h"
+#include "game/game_ui/map_ease_in.h"
 #include "game/menus/alert_common.h"
 #include "game/menus/end_common.h"
 #include "game/menus/help_common.h"
@@ -46,6 +47,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<CameraAspect3dCommon>("CameraAspect3dCommon");
   registry.add<GameTouchMark>("GameTouchMark");
   registry.add<ItemNameCommon>("ItemNameCommon");
+  registry.add<MapEaseIn>("MapEaseIn");
   registry.add<EventSpriteCommon>("EventSpriteCommon");
   registry.add<MapCommonBase>("MapCommonBase");
   registry.add<ObjSpriteCommon>("ObjSpriteCommon");

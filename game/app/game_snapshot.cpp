@@ -12,6 +12,7 @@
 #include "game/game_ui/game_touch_mark.h"
 #include "game/game_ui/game_ui_common.h"
 #include "game/game_ui/item_name_common.h"
+#include "game/game_ui/map_ease_in.h"
 #include "game/messages/hint_alert_common.h"
 #include "game/messages/hint_common.h"
 #include "game/messages/message_scene_common.h"
@@ -65,6 +66,9 @@ nlohmann::json gameScreenSnapshot(engine::World& world, MyAppCommon* root) {
       popup && popup->mesText ? popup->mesText->getComponent<engine::Text>() : nullptr;
   game["popup"] = {{"text", text ? nlohmann::json(text->text) : nlohmann::json()},
                    {"visible", popup && popup->mesText && popup->mesText->activeInHierarchy()}};
+  std::vector<MapEaseIn*> eases;
+  world.findComponents(eases);
+  game["mapEase"] = eases.empty() ? 0.0 : std::round(eases.front()->alpha() * 1e6) / 1e6;
   std::vector<GameTouchMark*> marks;
   world.findComponents(marks);
   game["tapMarks"] = marks.size();
@@ -91,7 +95,8 @@ nlohmann::json overlaySnapshot(engine::World& world) {
             {"line", m.mesIndex + 1},
             {"lines", m.speak_text_list.size()},
             {"text", m.mesBox ? m.mesBox->text : std::string()},
-            {"complete", m.mesDispFlag}};
+            {"complete", m.mesDispFlag},
+            {"cue", m.nextCue && m.nextCue->activeInHierarchy()}};
   }
   std::vector<HintCommon*> hints;
   world.findComponents(hints);
@@ -101,7 +106,8 @@ nlohmann::json overlaySnapshot(engine::World& world) {
             {"line", h.mesIndex + 1},
             {"lines", h.hint_text_list.size()},
             {"text", h.mesBox ? h.mesBox->text : std::string()},
-            {"complete", h.mesDispFlag}};
+            {"complete", h.mesDispFlag},
+            {"cue", h.nextCue && h.nextCue->activeInHierarchy()}};
   }
   std::vector<HintAlertCommon*> alerts;
   world.findComponents(alerts);

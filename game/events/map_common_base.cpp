@@ -7,6 +7,7 @@
 #include "game/content/escape_event_data_manager.h"
 #include "game/events/event_sprite_common.h"
 #include "game/game_ui/game_ui_common.h"
+#include "game/game_ui/map_ease_in.h"
 
 namespace game {
 
@@ -22,6 +23,7 @@ void MapCommonBase::awake() {
     if (engine::GameObject* previous = ui->nowMapObj.get();
         previous != nullptr && previous != &gameObject()) {
       world().destroy(*previous);
+      easeInNewMap();
     }
     ui->nowMapObj = engine::Ref<engine::GameObject>(&gameObject());
   }
@@ -31,6 +33,15 @@ void MapCommonBase::awake() {
   countEventStr.clear();
   if (ui != nullptr) {
     ui->dispMoveBackBtn();
+  }
+}
+
+void MapCommonBase::easeInNewMap() {
+  // Found once per map change, never in a steady frame.
+  std::vector<MapEaseIn*> eases;
+  world().findComponents(eases);
+  for (MapEaseIn* ease : eases) {
+    ease->begin();
   }
 }
 

@@ -39,6 +39,10 @@ class MapCommonBase : public engine::Component {
  protected:
   void awake() override;
   void start() override;
+
+ private:
+  /// Starts the game screen's ease into this map, which replaced another.
+  void easeInNewMap();
 };
 
 }  // namespace game

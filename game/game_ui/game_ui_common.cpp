@@ -29,6 +29,8 @@ namespace {
 using D = DefinesCommon;
 
 constexpr float kFadedArrowAlpha = 80.0f / 255.0f;
+// The alpha of the arrow's mark while the arrow is faded.
+constexpr float kFadedArrowMarkAlpha = 0.45f;
 
 constexpr BackTarget kBackTargets[] = {
     {2, 1}, {3, 2},  {4, 3},  {5, 4},   {6, 3},   {7, 6},   {8, 7},
@@ -264,6 +266,13 @@ void GameUICommon::setArrowAlpha(float alpha) {
   if (engine::GameObject* arrow = r_arrow.get()) {
     if (auto* image = arrow->getComponent<engine::Image>()) {
       image->tint = {1.0f, 1.0f, 1.0f, alpha};
+    }
+    // The arrow's mark is dark on the lit arrow and greyed with it when there is no other page.
+    const bool lit = alpha >= 1.0f;
+    for (engine::GameObject* child : arrow->children()) {
+      if (auto* mark = child->getComponent<engine::Text>()) {
+        mark->tint.a = lit ? 1.0f : kFadedArrowMarkAlpha;
+      }
     }
   }
 }

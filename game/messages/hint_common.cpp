@@ -12,7 +12,9 @@
 namespace game {
 
 void HintCommon::describeFields(engine::FieldBinder<HintCommon>& fields) {
-  fields.field("myCanvas", &HintCommon::myCanvas).field("mesText", &HintCommon::mesText);
+  fields.field("myCanvas", &HintCommon::myCanvas)
+      .field("mesText", &HintCommon::mesText)
+      .field("nextCue", &HintCommon::nextCue);
 }
 
 const engine::HandlerTable* HintCommon::handlerTable() const {
@@ -69,6 +71,7 @@ bool HintCommon::mesChange() {
 
 void HintCommon::update() {
   typeStep(dispMessage, mesBox.get(), nextTime, mesLength, mesDispFlag);
+  showNextCue(nextCue.get(), mesDispFlag);
 }
 
 void HintCommon::onTouchBack() {

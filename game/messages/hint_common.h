@@ -30,6 +30,8 @@ class HintCommon : public engine::Component {
   engine::Ref<engine::GameObject> myCanvas;
   std::vector<EscapeHintDataPtr> hint_text_list;
   engine::Ref<engine::GameObject> mesText;
+  /// Optional: the small "tap to go on" mark, shown while the line is complete.
+  engine::Ref<engine::GameObject> nextCue;
 
   /// The line shown when the chosen hint has no rows, by language.
   static constexpr LocalizedText kNoHintLine{"ヒントがありません。", "No hint for now."};

@@ -14,7 +14,8 @@ namespace game {
 void MessageSceneCommon::describeFields(engine::FieldBinder<MessageSceneCommon>& fields) {
   fields.field("mesText", &MessageSceneCommon::mesText)
       .field("mesBack1", &MessageSceneCommon::mesBack1)
-      .field("mesBack2", &MessageSceneCommon::mesBack2);
+      .field("mesBack2", &MessageSceneCommon::mesBack2)
+      .field("nextCue", &MessageSceneCommon::nextCue);
 }
 
 const engine::HandlerTable* MessageSceneCommon::handlerTable() const {
@@ -100,6 +101,7 @@ bool MessageSceneCommon::mesChange() {
 
 void MessageSceneCommon::update() {
   typeStep(dispMessage, mesBox.get(), nextTime, mesLength, mesDispFlag);
+  showNextCue(nextCue.get(), mesDispFlag);
 }
 
 void MessageSceneCommon::onTouchBack() {

@@ -36,6 +36,8 @@ class MessageSceneCommon : public engine::Component {
   engine::Ref<engine::Text> mesBox;
   std::vector<EscapeSpeakDataPtr> speak_text_list;
   engine::Ref<engine::GameObject> mesText;
+  /// Optional: the small "tap to go on" mark, shown while the line is complete.
+  engine::Ref<engine::GameObject> nextCue;
   engine::Ref<engine::GameObject> mesBack1;
   /// Optional: only the story overlay has a second background.
   engine::Ref<engine::GameObject> mesBack2;

@@ -33,6 +33,12 @@ void typeStep(const std::string& line, engine::Text* box, int& nextTime, int& me
   }
 }
 
+void showNextCue(engine::GameObject* cue, bool mesDispFlag) {
+  if (cue != nullptr && cue->activeSelf() != mesDispFlag) {
+    cue->setActive(mesDispFlag);
+  }
+}
+
 engine::Ref<engine::Text> emptiedTextBox(engine::GameObject* textObject) {
   engine::Text* box = textObject ? textObject->getComponent<engine::Text>() : nullptr;
   if (box != nullptr) {

@@ -20,6 +20,9 @@ namespace game {
 void typeStep(const std::string& line, engine::Text* box, int& nextTime, int& mesLength,
               bool& mesDispFlag);
 
+/// Shows the "tap to go on" cue `cue` (which may be gone) exactly while the line is complete.
+void showNextCue(engine::GameObject* cue, bool mesDispFlag);
+
 /// The text component of `textObject` with its text emptied, as an overlay takes it when it
 /// starts; empty when there is none.
 engine::Ref<engine::Text> emptiedTextBox(engine::GameObject* textObject);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "engine/camera.h"
+#include "engine/input.h"
 #include "engine/render.h"
 #include "engine/sprite.h"
 #include "engine/ui.h"
@@ -414,7 +415,7 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
       if (!visible) {
         continue;
       }
-      SDL_Color color = toSdl(graphic->tint);
+      SDL_Color color = toSdl(engine::pressedLook(*graphic, world.input()));
       if (color.a == 0) {
         continue;
       }

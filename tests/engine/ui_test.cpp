@@ -120,6 +120,46 @@ TEST(Ui, ClicksFireOnReleaseOverTheSameButton) {
   }
 }
 
+// A button looks pressed while the pointer that pressed it is down and over it; its own
+// graphic is drawn darker, everything else keeps its colour, and nothing is clicked by the look.
+TEST(Ui, AHeldButtonLooksPressedUntilReleasedOrLeft) {
+  UiWorld t;
+  engine::Input& input = t.world.input();
+  const engine::Button* corner =
+      t.world.findObject("Canvas/Corner")->getComponent<engine::Button>();
+  const engine::Image& cornerImage =
+      *t.world.findObject("Canvas/Corner")->getComponent<engine::Image>();
+  const engine::Image& overImage =
+      *t.world.findObject("Canvas/Over")->getComponent<engine::Image>();
+  EXPECT_EQ(input.heldButton(), nullptr);
+
+  t.press({1000, 1840});
+  EXPECT_EQ(input.heldButton(), corner);
+  const engine::Color shown = engine::pressedLook(cornerImage, input);
+  EXPECT_NEAR(shown.r, cornerImage.tint.r * engine::kPressedShade, 1e-6);
+  EXPECT_NEAR(shown.a, cornerImage.tint.a, 1e-6) << "the alpha stays";
+  EXPECT_NEAR(engine::pressedLook(overImage, input).r, overImage.tint.r, 1e-6);
+  EXPECT_TRUE(t.heard().empty());
+
+  input.queue({engine::PointerEvent::Kind::Move, {540, 300}});
+  t.frames(1);
+  EXPECT_EQ(input.heldButton(), nullptr) << "slid off";
+  EXPECT_NEAR(engine::pressedLook(cornerImage, input).r, cornerImage.tint.r, 1e-6);
+  input.queue({engine::PointerEvent::Kind::Move, {1005, 1845}});
+  t.frames(1);
+  EXPECT_EQ(input.heldButton(), corner) << "back on";
+
+  t.release({1005, 1845});
+  EXPECT_EQ(input.heldButton(), nullptr);
+  EXPECT_EQ(t.heard(), Log{"r.say corner"});
+
+  // A button that cannot be clicked never looks pressed.
+  t.world.findObject("Canvas/Corner")->getComponent<engine::Button>()->interactable = false;
+  t.press({1000, 1840});
+  EXPECT_EQ(input.heldButton(), nullptr);
+  t.release({1000, 1840});
+}
+
 TEST(Ui, TheTopmostTargetTakesThePress) {
   UiWorld t;
   t.press({540, 960});

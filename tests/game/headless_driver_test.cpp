@@ -621,4 +621,69 @@ TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
       << "the question is given word for word";
 }
 
+// The first room's door answers a tap without the key with its line, and the message's cue
+// shows once the line is complete; with the key chosen the same door opens.
+TEST(HeadlessDriver, TheLockedDoorSaysSoUntilTheKeyOpensIt) {
+  DriverRun run = runMerivane(
+      std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES + " --script -",
+      "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\n"
+      "tap Map1/Door\nframes 4\ndump\nseconds 1\ndump\n"
+      "click MessageCanvas/TapArea\nframes 1\ndump\n"
+      "tap Map1/DeskSpot\nseconds 2\nclick MessageCanvas/TapArea\n"
+      "seconds 2\ntap Map1/Drawer\nseconds 1\ntap Map1/Key\nseconds 1\n"
+      "click Canvas/BackButton\nseconds 1\nclick Canvas/ItemBar/Item1\n"
+      "tap Map1/Door\nseconds 2\ndump\n");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 4u);
+  const nlohmann::json& typing = run.dumps[0]["overlay"];
+  EXPECT_EQ(typing["kind"], "message");
+  EXPECT_EQ(typing["complete"], false);
+  EXPECT_EQ(typing["cue"], false);
+  const nlohmann::json& read = run.dumps[1]["overlay"];
+  EXPECT_EQ(read["text"], "The door is locked.");
+  EXPECT_EQ(read["cue"], true);
+  EXPECT_NE(std::find(run.dumps[1]["texts"].begin(), run.dumps[1]["texts"].end(), "▼"),
+            run.dumps[1]["texts"].end());
+  EXPECT_EQ(run.dumps[2]["overlay"], nullptr);
+  EXPECT_EQ(run.dumps[2]["game"]["gameStatus"], 0);
+  const nlohmann::json events = run.dumps[2]["game"]["events"];
+  EXPECT_NE(std::find(events.begin(), events.end(), nlohmann::json({3, 0})), events.end())
+      << "the door stays locked";
+  const nlohmann::json opened = run.dumps[3]["game"]["events"];
+  EXPECT_NE(std::find(opened.begin(), opened.end(), nlohmann::json({3, 1})), opened.end())
+      << "the key opened it";
+  EXPECT_EQ(run.dumps[3]["game"]["items"], nlohmann::json::array()) << "and was used up";
+}
+
+// A map that replaces another eases in over its first frames, taking taps from the first.
+TEST(HeadlessDriver, ANewMapEasesInAndIsLiveAtOnce) {
+  // Frame by frame from the door's tap, until the study shows.
+  DriverRun walk = runFromRecord(
+      "--strict --lang en",
+      R"({"startMapNo":1,"nowBgmNo":0,"clearFlag":0,"trueFlag":0,)"
+      R"("eventSaveList":[[1,1],[2,2],[3,1],[4,0],[8,1]],"itemSaveList":[]})",
+      "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\ndump\ntap Map1/Door\n"
+      "dump\nframes 1\ndump\nframes 1\ndump\nframes 1\ndump\nframes 1\ndump\nframes 1\ndump\n"
+      "frames 1\ndump\nframes 1\ndump\nframes 1\ndump\nframes 1\ndump\nseconds 1\ndump\n");
+  ASSERT_EQ(walk.exitCode, 0) << walk.err;
+  double last = 2.0;
+  bool seen = false;
+  for (const nlohmann::json& dump : walk.dumps) {
+    if (dump["game"]["map"] != "Map2") {
+      EXPECT_EQ(dump["game"]["mapEase"], 0.0) << "the first map of a game has its own fade";
+      continue;
+    }
+    const double ease = dump["game"]["mapEase"];
+    if (!seen) {
+      EXPECT_GT(ease, 0.8) << "the study's first frames are veiled";
+      seen = true;
+    }
+    EXPECT_LE(ease, last) << "and clear steadily";
+    last = ease;
+  }
+  EXPECT_TRUE(seen) << "the door led to the study";
+  EXPECT_EQ(walk.dumps.back()["game"]["mapEase"], 0.0);
+  EXPECT_EQ(walk.dumps.back()["game"]["gameStatus"], 0);
+}
+
 }  // namespace

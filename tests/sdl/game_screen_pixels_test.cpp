@@ -58,6 +58,17 @@ struct GameView {
   SDL_Color at(engine::Vec2 p) const {
     return target.pixel(static_cast<int>(p.x), height - 1 - static_cast<int>(p.y));
   }
+  // Presses and releases where the object's collider shows, a frame each.
+  void tap(const char* path) {
+    engine::Vec2 point;
+    std::string why;
+    engine::GameObject* object = world.findObject(path);
+    ASSERT_TRUE(object && platform::tapPoint(world, *object, point, why)) << path << ": " << why;
+    world.input().press(point);
+    step();
+    world.input().release(point);
+    step();
+  }
   void click(const char* path) {
     engine::Vec2 point;
     std::string why;
@@ -115,14 +126,8 @@ TEST(GameScreenPixels, TheEquippedFrameSitsOnTheTappedSlot) {
 
 TEST(GameScreenPixels, AMessageLineLeavesGlyphsInItsBox) {
   GameView view;
-  engine::Vec2 desk;
-  std::string why;
-  ASSERT_TRUE(platform::tapPoint(view.world, *view.world.findObject("Map1/DeskSpot"), desk, why))
-      << why;
-  view.world.input().press(desk);
-  view.step();
-  view.world.input().release(desk);
-  view.step(40);
+  view.tap("Map1/DeskSpot");
+  view.step(39);
   view.draw();
   engine::GameObject* text = view.world.findObject("MessageCanvas/MesText");
   ASSERT_NE(text, nullptr);
@@ -164,6 +169,115 @@ TEST(GameScreenPixels, ATallScreenKeepsTheHorizontalViewOfNineBySixteen) {
   ASSERT_GT(l16, 0) << "the side walls show";
   EXPECT_NEAR(l20, l16, 2) << "the same width of the room fills the screen";
   EXPECT_NEAR(r20, r16, 2);
+}
+
+// The sum of red, green and blue over a box of the picture, `x0` to `x1` and `y0` to `y1` in
+// screen points (y up), and how many of its pixels differ from `reference` by more than
+// `margin`.
+struct BoxLook {
+  long sum = 0;
+  int differing = 0;
+};
+BoxLook lookIn(const GameView& view, int x0, int y0, int x1, int y1, SDL_Color reference = {},
+               int margin = 1000) {
+  BoxLook look;
+  for (int y = y0; y <= y1; ++y) {
+    for (int x = x0; x <= x1; ++x) {
+      const SDL_Color c = view.at({static_cast<float>(x), static_cast<float>(y)});
+      look.sum += c.r + c.g + c.b;
+      look.differing += difference(c, reference) > margin ? 1 : 0;
+    }
+  }
+  return look;
+}
+
+TEST(GameScreenPixels, AHeldButtonIsDrawnDarkerOnlyWhileHeld) {
+  GameView view;
+  engine::Vec2 centre;
+  std::string why;
+  ASSERT_TRUE(
+      platform::clickPoint(view.world, *view.world.findObject("Canvas/ReturnButton"), centre, why))
+      << why;
+  // Pressed near the button's right end (where the tap mark shows); its left part is looked at.
+  const engine::Vec2 press{centre.x + 16, centre.y};
+  const int x = static_cast<int>(centre.x);
+  const int y = static_cast<int>(centre.y);
+  auto leftPart = [&] { return lookIn(view, x - 20, y - 10, x - 6, y + 10).sum; };
+  view.draw();
+  const long up = leftPart();
+  view.world.input().press(press);
+  view.step();
+  view.draw();
+  EXPECT_LT(leftPart(), up * 85 / 100) << "the button is darker while the pointer holds it";
+  // Lifted away from the button: no click, and the button looks as before.
+  view.world.input().release({135, 240});
+  view.step();
+  view.draw();
+  EXPECT_EQ(leftPart(), up);
+  EXPECT_NE(view.world.findObject("Canvas/ReturnButton"), nullptr) << "still on the game screen";
+}
+
+TEST(GameScreenPixels, TheMessageShowsItsCueOnceTheLineIsComplete) {
+  GameView view;
+  view.tap("Map1/DeskSpot");
+  view.step(9);
+  // The cue's place: 70 units in from the right, 280 up, 60 square (a quarter pixel a unit).
+  auto cue = [&view] { return lookIn(view, 236, 68, 254, 88, {0, 0, 0, 255}, 450).differing; };
+  view.draw();
+  EXPECT_EQ(cue(), 0) << "no cue while the line is typed";
+  view.step(60);
+  view.draw();
+  EXPECT_GT(cue(), 6) << "a light mark once the line is complete";
+}
+
+TEST(GameScreenPixels, ThePageArrowIsAnArrowGreyedWithOnePage) {
+  GameView view;
+  game::GameUICommon& ui = *game::GameUICommon::g_instance;
+  // The arrow's box: 140 × 190 units centred 110 in from the right and 230 up.
+  const int cx = 270 - 110 / 4;
+  const int cy = 230 / 4;
+  auto marks = [&](int margin) {
+    const SDL_Color box = view.at({static_cast<float>(cx - 15), static_cast<float>(cy + 20)});
+    return lookIn(view, cx - 15, cy - 20, cx + 15, cy + 20, box, margin).differing;
+  };
+  view.draw();
+  const int fadedStrong = marks(150);
+  const int fadedFaint = marks(25);
+  EXPECT_GT(fadedFaint, 20) << "the greyed arrow still shows its mark";
+  EXPECT_LT(fadedStrong, 10) << "but faintly";
+  const game::EscapeItemDataPtr key =
+      game::MyAppCommon::m_instance->escapeItemDataManager()->getItemData(1);
+  ASSERT_NE(key, nullptr);
+  for (int i = 0; i < 5; ++i) {
+    ui.getItemList.push_back(key);
+  }
+  ui.barDispChange();
+  view.step();
+  view.draw();
+  EXPECT_GT(marks(150), 40) << "a dark arrow on the lit box once there is a second page";
+}
+
+TEST(GameScreenPixels, ANewMapEasesInWithoutWaiting) {
+  GameView view;
+  view.draw();
+  const long before = lookIn(view, 125, 290, 145, 310).sum;
+  game::GameUICommon& ui = *game::GameUICommon::g_instance;
+  ui.loadMapScene(2);
+  view.step();
+  ASSERT_NE(view.world.findObject("Map2"), nullptr) << "the new map is there at once";
+  EXPECT_EQ(ui.gameStatus, 0) << "and takes taps";
+  view.draw();
+  const long first = lookIn(view, 125, 290, 145, 310).sum;
+  EXPECT_LT(first, 60) << "its first frame is veiled";
+  view.step(6);
+  view.draw();
+  const long easing = lookIn(view, 125, 290, 145, 310).sum;
+  EXPECT_GT(easing, first);
+  view.step(20);
+  view.draw();
+  const long clear = lookIn(view, 125, 290, 145, 310).sum;
+  EXPECT_GT(clear, easing);
+  EXPECT_GT(clear, before / 3) << "the study shows unveiled";
 }
 
 }  // namespace
