@@ -12,13 +12,15 @@
 namespace {
 
 // Runs the real binary over a play script; returns its exit code and the last snapshot line.
+// The solver plays in Japanese, so its waits for typed lines fit the Japanese texts: the play
+// is replayed in the language it was found in.
 int replay(const std::string& play, std::string& lastLine) {
   const std::string script = testing::TempDir() + "solver_play.play";
   std::ofstream(script) << play;
   const std::string out = testing::TempDir() + "solver_play.out";
-  const std::string command = std::string(MERIVANE_BINARY) + " --headless --strict --resources " +
-                              MERIVANE_SOURCE_RESOURCES + " --script " + script + " > " + out +
-                              " 2>&1";
+  const std::string command =
+      std::string(MERIVANE_BINARY) + " --headless --strict --lang ja --resources " +
+      MERIVANE_SOURCE_RESOURCES + " --script " + script + " > " + out + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(out);
   for (std::string line; std::getline(in, line);) {
