@@ -5,6 +5,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/component_registry.h"
+#include "engine/key_shortcut.h"
 #include "engine/render.h"
 #include "engine/ui.h"
 
@@ -22,6 +23,7 @@ void registerEngineComponents(ComponentRegistry& registry) {
   registry.add<Image>("Image");
   registry.add<Text>("Text");
   registry.add<Button>("Button");
+  registry.add<KeyShortcut>("KeyShortcut");
   registerAudioComponents(registry);
   registerAnimationComponents(registry);
 }

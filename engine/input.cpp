@@ -54,6 +54,25 @@ void Input::process(World& world) {
     }
   }
   current_.clear();
+
+  unanswered_ = 0;
+  currentKeys_.swap(keys_);
+  keys_.clear();
+  for (Key key : currentKeys_) {
+    const char* name = key == Key::Back ? "back" : "continue";
+    Button* target = keyShortcutTarget(world, key);
+    InputRecord entry{world.frameCount(), "key", name, {}};
+    if (target != nullptr) {
+      entry.handlers.push_back(World::pathOf(target->gameObject()));
+    }
+    record(std::move(entry));
+    if (target == nullptr) {
+      unanswered_ |= keyBit(key);
+      continue;
+    }
+    world.guardedClick(*target);
+  }
+  currentKeys_.clear();
 }
 
 const Button* Input::heldButton() const {

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/key_shortcut.h"
 #include "engine/math.h"
 #include "engine/ref.h"
 
@@ -25,8 +26,11 @@ struct PointerEvent {
 /// click of a button and the handlers it called ("Target.handler").
 struct InputRecord {
   std::uint64_t frame = 0;
-  std::string kind;  ///< "tap" or "click"
-  std::string path;  ///< the tapped object or the clicked button, names from its top object
+  std::string kind;  ///< "tap", "click" or "key"
+  /// The tapped object or the clicked button, names from its top object; for a key, its name
+  /// ("back" or "continue").
+  std::string path;
+  /// A click's "Target.handler"s; a key's clicked button (its path), or none.
   std::vector<std::string> handlers;
 };
 
@@ -36,7 +40,11 @@ struct InputRecord {
 /// and tapped on the nearest collider's object. Components read this frame's state.
 class Input {
  public:
-  Input() { queue_.reserve(16); }
+  Input() {
+    queue_.reserve(16);
+    keys_.reserve(8);
+    currentKeys_.reserve(8);
+  }
 
   /// Queues an event for the next frame.
   void queue(PointerEvent event) { queue_.push_back(event); }
@@ -50,6 +58,13 @@ class Input {
   }
   void press(Vec2 position) { queue({PointerEvent::Kind::Press, position}); }
   void release(Vec2 position) { queue({PointerEvent::Kind::Release, position}); }
+
+  /// Queues a key press for the next frame. The frame's input step, after the pointer events,
+  /// clicks the button the key is bound to (`keyShortcutTarget`), as a tap on it would.
+  void pressKey(Key key) { keys_.push_back(key); }
+  /// Whether `key` was pressed during this frame and no button took it (a screen may answer
+  /// it itself: the home screen asks before quitting).
+  bool keyUnanswered(Key key) const { return (unanswered_ & keyBit(key)) != 0; }
 
   /// Whether the pointer went down during this frame.
   bool pointerDown() const { return down_; }
@@ -66,14 +81,19 @@ class Input {
   /// Carries out the queued events (the frame's input step).
   void process(World& world);
 
-  /// Taps and clicks since the last `takeRecords`, oldest first.
+  /// Taps, clicks and keys since the last `takeRecords`, oldest first.
   std::vector<InputRecord> takeRecords() { return std::exchange(records_, {}); }
   /// Adds a record (the world's tap delivery and button clicks do).
   void record(InputRecord record) { records_.push_back(std::move(record)); }
 
  private:
+  static unsigned keyBit(Key key) { return 1u << static_cast<unsigned>(key); }
+
   std::vector<PointerEvent> queue_;
   std::vector<PointerEvent> current_;
+  std::vector<Key> keys_;
+  std::vector<Key> currentKeys_;
+  unsigned unanswered_ = 0;
   std::vector<InputRecord> records_;
   Ref<Button> pressedButton_;
   bool pressedOver_ = false;

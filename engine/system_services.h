@@ -27,6 +27,12 @@ class SystemServices {
   /// Hands an address ("https://...", "mailto:...") to the system. An empty address does
   /// nothing.
   virtual void openURL(std::string_view address) = 0;
+
+  /// Asks for the application to end after this frame (the player chose to quit). Nothing is
+  /// saved by it: progress is saved at the game's save points.
+  virtual void requestQuit() = 0;
+  /// Whether an end was asked for.
+  virtual bool quitRequested() const = 0;
 };
 
 /// System services that record what was asked of them: the headless backend's and the tests'.
@@ -47,11 +53,15 @@ class RecordingSystemServices final : public SystemServices {
   /// Every address opened so far, oldest first.
   const std::vector<std::string>& openedAddresses() const { return opened_; }
 
+  void requestQuit() override { quitRequested_ = true; }
+  bool quitRequested() const override { return quitRequested_; }
+
  private:
   SystemLanguage language_;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;
   std::vector<std::string> opened_;
+  bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -397,6 +397,22 @@ void textsIn(GameObject& object, const GameObject& layerRoot, std::vector<const 
 
 }  // namespace
 
+bool elementCentreOnScreen(GameObject& element, Vec2& point) {
+  Canvas* canvas = rootCanvasOf(element);
+  if (!element.activeInHierarchy() || canvas == nullptr || element.transform().rect() == nullptr) {
+    return false;
+  }
+  const Vec2 middle = element.transform().localRect().center();
+  const Vec3 at = element.transform().localToWorld().transformPoint({middle.x, middle.y, 0.0f});
+  if (Camera* camera = canvas->eventCamera()) {
+    const Vec3 s = camera->worldToScreenPoint(at);
+    point = {s.x, s.y};
+  } else {
+    point = {at.x, at.y};
+  }
+  return true;
+}
+
 void visibleTexts(World& world, std::vector<const Text*>& out) {
   out.clear();
   std::vector<Canvas*> layers;

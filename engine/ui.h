@@ -157,6 +157,10 @@ class Button : public Component {
 bool screenPointToLocalPointInRectangle(const Transform& rect, Vec2 screenPoint,
                                         const Camera* camera, Vec2& localPoint);
 
+/// The screen point (pixels) of the middle of `element`'s rectangle, seen through its canvas's
+/// camera. False when it is not an active UI element on a canvas.
+bool elementCentreOnScreen(GameObject& element, Vec2& point);
+
 /// The root canvas an object's UI tree hangs from, or null.
 Canvas* rootCanvasOf(GameObject& object);
 

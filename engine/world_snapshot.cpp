@@ -23,6 +23,7 @@ nlohmann::json worldSnapshot(World& world) {
       {"targetFrameRate", services.targetFrameRate()},
       {"vSyncCount", services.vSyncCount()},
       {"language", services.systemLanguage() == SystemLanguage::Japanese ? "ja" : "en"},
+      {"quitRequested", services.quitRequested()},
   };
   nlohmann::json diagnostics = nlohmann::json::array();
   for (const Diagnostic& d : world.diagnostics().entries()) {

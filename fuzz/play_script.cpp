@@ -92,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case Kind::Load:
         require(!command.scene.empty(), "a load names a scene");
         break;
+      case Kind::Key:
+        require(command.path == "escape" || command.path == "back" || command.path == "enter" ||
+                    command.path == "space",
+                "a key is one of the named keys");
+        break;
       default:
         break;
     }

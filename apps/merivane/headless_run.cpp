@@ -70,6 +70,9 @@ nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platfo
     nlohmann::json entry = {{"frame", record.frame}, {record.kind, record.path}};
     if (record.kind == "click") {
       entry["handlers"] = record.handlers;
+    } else if (record.kind == "key") {
+      entry["clicked"] =
+          record.handlers.empty() ? nlohmann::json() : nlohmann::json(record.handlers.front());
     }
     input.push_back(std::move(entry));
   }
@@ -154,6 +157,10 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         world.step(platform::kHeadlessFrameSeconds);
         break;
       }
+      case platform::PlayCommand::Kind::Key:
+        world.input().pressKey(command.key);
+        world.step(platform::kHeadlessFrameSeconds);
+        break;
       case platform::PlayCommand::Kind::Press:
       case platform::PlayCommand::Kind::Release:
         world.input().queue({command.kind == platform::PlayCommand::Kind::Press

@@ -75,6 +75,9 @@ bool ScriptPlayer::beforeFrame(engine::World& world, std::ostream& err) {
       case Kind::Press:
         world.input().press({command.x, command.y});
         return true;
+      case Kind::Key:
+        world.input().pressKey(command.key);
+        return true;
       case Kind::Release:
         world.input().release({command.x, command.y});
         return true;

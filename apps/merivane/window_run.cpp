@@ -9,6 +9,7 @@
 #include "apps/merivane/desktop_game.h"
 #include "apps/merivane/desktop_run.h"
 #include "apps/merivane/script_player.h"
+#include "engine/input.h"
 #include "platform/sdl/ad_panels.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
@@ -59,11 +60,14 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
                  (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
         redraw = true;
+      } else if (const std::optional<engine::Key> key = platform::gameKey(event)) {
+        world.input().pressKey(*key);
       } else {
         pointer.translate(event, window.windowSize(), window.drawableSize(), world.input());
       }
     }
-    if (quit) {
+    // The player quit from the home screen, or the system closes the window.
+    if (quit || world.services().quitRequested()) {
       break;
     }
     // Presses on an advertisement on screen are the viewer's, never the game's.

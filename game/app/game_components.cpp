@@ -23,6 +23,7 @@
 #include "game/menus/home_common.h"
 #include "game/menus/home_fade_view_common.h"
 #include "game/menus/info_common.h"
+#include "game/menus/quit_question.h"
 #include "game/messages/hint_alert_common.h"
 #include "game/messages/hint_common.h"
 #include "game/messages/message_scene_common.h"
@@ -41,6 +42,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<AlertCommon>("AlertCommon");
   registry.add<InfoCommon>("InfoCommon");
   registry.add<HelpCommon>("HelpCommon");
+  registry.add<QuitQuestion>("QuitQuestion");
   registry.add<EndCommon>("EndCommon");
   registry.add<GameUICommon>("GameUICommon");
   registry.add<GameSceneCameraCommon>("GameSceneCameraCommon");

@@ -12,6 +12,7 @@
 #include "game/menus/end_common.h"
 #include "game/menus/home_common.h"
 #include "game/menus/info_common.h"
+#include "game/menus/quit_question.h"
 
 namespace game {
 
@@ -63,6 +64,8 @@ void addMenuSnapshot(engine::World& world, nlohmann::json& snapshot) {
             {"continueShown", shown(screen->continueBtn) && shown(screen->cbtnLine)}};
     AlertCommon* alert = first<AlertCommon>(world);
     home["alert"] = alert ? textOf(alert->alertText) : nlohmann::json();
+    QuitQuestion* quit = first<QuitQuestion>(world);
+    home["quitQuestion"] = quit != nullptr && shown(quit->panel);
   }
   snapshot["home"] = std::move(home);
 

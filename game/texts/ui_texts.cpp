@@ -1,7 +1,5 @@
 #include "game/texts/ui_texts.h"
 
-#include <array>
-
 #include "engine/component_registry.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -10,11 +8,12 @@ namespace game {
 
 namespace {
 
-constexpr std::array<UiText, 7> kUiTexts = {{
+constexpr UiText kUiTexts[] = {
     {"home", {"ホーム", "HOME"}},
     {"hint", {"ヒント", "HINT"}},
     {"back", {"もどる", "BACK"}},
     {"hintQuestion", {"動画広告を見てヒントを表示しますか？", "Watch a video ad to get a hint?"}},
+    {"quitQuestion", {"ゲームを終了しますか？", "Quit the game?"}},
     {"yes", {"はい", "YES"}},
     {"no", {"いいえ", "NO"}},
     {"help",
@@ -28,7 +27,7 @@ constexpr std::array<UiText, 7> kUiTexts = {{
       "The hint button shows a hint after an advertisement.\n"
       "\n"
       "Your progress is saved automatically at fixed points."}},
-}};
+};
 
 }  // namespace
 

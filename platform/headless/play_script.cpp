@@ -131,6 +131,17 @@ PlayScript parsePlayScript(std::string_view text) {
       } else {
         fail("'ad' takes 'watch', 'close', 'network online|offline' or 'fill on|off'");
       }
+    } else if (name == "key") {
+      command.kind = PlayCommand::Kind::Key;
+      const std::string_view key = w.size() == 2 ? w[1] : std::string_view();
+      if (key == "escape" || key == "back") {
+        command.key = engine::Key::Back;
+      } else if (key == "enter" || key == "space") {
+        command.key = engine::Key::Continue;
+      } else {
+        fail("'key' takes one key name: escape, back, enter or space");
+      }
+      command.path = std::string(key);
     } else {
       fail("unknown command '" + std::string(name) + "'");
     }

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/key_shortcut.h"
+
 namespace platform {
 
 /// One command of a play script.
@@ -22,6 +24,7 @@ struct PlayCommand {
     AdClose,  ///< the viewer closes the advertisement on screen early, then a frame
     AdNetwork,  ///< the simulated ad network goes online (`flag`) or offline
     AdFill,  ///< the simulated ad network fills its requests (`flag`) or not
+    Key,  ///< press the key `key` (named `path`), then a frame
   };
   Kind kind = Kind::Dump;
   int line = 0;  ///< line of the script, from 1
@@ -38,6 +41,8 @@ struct PlayCommand {
   float y = 0.0f;
   /// For `ad network` (online) and `ad fill` (on).
   bool flag = false;
+  /// For `key`: the key the name stands for (the name is kept in `path`).
+  engine::Key key = engine::Key::Back;
 };
 
 /// A script line that is not a command, with its line number (from 1).
@@ -58,7 +63,8 @@ struct PlayScript {
 /// Parses a play script: one command a line, '#' starts a comment, blank lines are skipped.
 /// Commands: `frames N` (N ≥ 0), `seconds S` (S ≥ 0, decimal), `dump`, `dump tree`,
 /// `load SCENE`, `load SCENE additive`, `tap PATH`, `click PATH`, `press X Y`, `release X Y`,
-/// `ad watch`, `ad close`, `ad network online|offline`, `ad fill on|off`.
+/// `ad watch`, `ad close`, `ad network online|offline`, `ad fill on|off`, `key NAME` (NAME one
+/// of `escape`, `back`, `enter`, `space`).
 PlayScript parsePlayScript(std::string_view text);
 
 }  // namespace platform

@@ -126,19 +126,9 @@ bool clickPoint(engine::World& world, engine::GameObject& object, engine::Vec2& 
     why = "the element is not active";
     return false;
   }
-  engine::Canvas* canvas = engine::rootCanvasOf(object);
-  if (canvas == nullptr || object.transform().rect() == nullptr) {
+  if (!engine::elementCentreOnScreen(object, point)) {
     why = "the object is not a UI element on a canvas";
     return false;
-  }
-  engine::Vec3 centre{object.transform().localRect().center().x,
-                      object.transform().localRect().center().y, 0.0f};
-  engine::Vec3 world3 = object.transform().localToWorld().transformPoint(centre);
-  if (engine::Camera* camera = canvas->eventCamera()) {
-    engine::Vec3 s = camera->worldToScreenPoint(world3);
-    point = {s.x, s.y};
-  } else {
-    point = {world3.x, world3.y};
   }
   if (!onScreen(world, point)) {
     why = "its centre is off the screen";

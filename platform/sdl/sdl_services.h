@@ -39,12 +39,17 @@ class SdlSystemServices final : public engine::SystemServices {
   /// What went wrong with the last address opened; empty when it went through.
   const std::string& lastOpenError() const { return lastOpenError_; }
 
+  /// The window's loop ends after the frame in which the game asked for it.
+  void requestQuit() override { quitRequested_ = true; }
+  bool quitRequested() const override { return quitRequested_; }
+
  private:
   engine::SystemLanguage language_;
   Opener opener_;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;
   std::string lastOpenError_;
+  bool quitRequested_ = false;
 };
 
 /// The file the saved game is kept in: "store.json" in SDL's per-user folder for the game

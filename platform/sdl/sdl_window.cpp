@@ -78,6 +78,23 @@ bool PointerTranslator::translate(const SDL_Event& event, engine::Vec2 windowSiz
   }
 }
 
+std::optional<engine::Key> gameKey(const SDL_Event& event) {
+  if (event.type != SDL_KEYDOWN || event.key.repeat != 0) {
+    return std::nullopt;
+  }
+  switch (event.key.keysym.sym) {
+    case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
+      return engine::Key::Back;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+    case SDLK_SPACE:
+      return engine::Key::Continue;
+    default:
+      return std::nullopt;
+  }
+}
+
 double frameDelta(double measuredSeconds, double cap) {
   return std::clamp(measuredSeconds, 0.0, cap);
 }

@@ -3,9 +3,11 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
+#include "engine/key_shortcut.h"
 #include "engine/math.h"
 
 namespace engine {
@@ -35,6 +37,11 @@ class PointerTranslator {
   bool fingerDown_ = false;
   SDL_FingerID finger_ = 0;
 };
+
+/// The game key a key press stands for: Escape and a phone's back key (SDLK_AC_BACK) are the
+/// back key; Enter (either one) and Space go on with a message. None for other keys, releases
+/// and a held key's repeats.
+std::optional<engine::Key> gameKey(const SDL_Event& event);
 
 /// Game time for a frame: the measured time since the previous frame, at most `cap` seconds,
 /// so a stall (a dragged window, a debugger) does not make animations and timers leap.

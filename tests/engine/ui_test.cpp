@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/input.h"
+#include "engine/key_shortcut.h"
 #include "tests/engine/test_world.h"
 
 namespace {
@@ -158,6 +159,43 @@ TEST(Ui, AHeldButtonLooksPressedUntilReleasedOrLeft) {
   t.press({1000, 1840});
   EXPECT_EQ(input.heldButton(), nullptr);
   t.release({1000, 1840});
+}
+
+// A key clicks the button bound to it that can be seen and pressed: not a covered one, not one
+// that cannot be clicked; a key nothing takes is left for the screen to answer.
+TEST(Ui, KeysClickTheUncoveredButtonBoundToThem) {
+  UiWorld t;
+  engine::GameObject& corner = *t.world.findObject("Canvas/Corner");
+  engine::GameObject& under = *t.world.findObject("Canvas/Under");
+  corner.addComponent<engine::KeyShortcut>().back = true;
+  under.addComponent<engine::KeyShortcut>().advance = true;
+  engine::Input& input = t.world.input();
+
+  input.pressKey(engine::Key::Back);
+  t.frames(1);
+  EXPECT_EQ(t.heard(), Log{"r.say corner"});
+  EXPECT_FALSE(input.keyUnanswered(engine::Key::Back));
+
+  // "Under" lies beneath "Over" at its middle: Continue finds no control it may press.
+  t.log.clear();
+  input.pressKey(engine::Key::Continue);
+  t.frames(1);
+  EXPECT_TRUE(t.heard().empty());
+  EXPECT_TRUE(input.keyUnanswered(engine::Key::Continue));
+  t.frames(1);
+  EXPECT_FALSE(input.keyUnanswered(engine::Key::Continue)) << "for the frame of the key only";
+
+  corner.getComponent<engine::Button>()->interactable = false;
+  input.pressKey(engine::Key::Back);
+  t.frames(1);
+  EXPECT_TRUE(t.heard().empty());
+  EXPECT_TRUE(input.keyUnanswered(engine::Key::Back));
+
+  const std::vector<engine::InputRecord> records = input.takeRecords();
+  ASSERT_GE(records.size(), 2u);
+  EXPECT_EQ(records[0].kind, "key");
+  EXPECT_EQ(records[0].path, "back");
+  EXPECT_EQ(records[0].handlers, std::vector<std::string>{"Canvas/Corner"});
 }
 
 TEST(Ui, TheTopmostTargetTakesThePress) {

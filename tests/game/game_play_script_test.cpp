@@ -77,6 +77,10 @@ TEST(GamePlayScript, WalksOneSmallGameAndMatchesItsSnapshots) {
         t.world.input().release({command.x, command.y});
         t.step();
         break;
+      case Kind::Key:
+        t.world.input().pressKey(command.key);
+        t.step();
+        break;
       case Kind::Load:
         t.world.loadScene(command.scene,
                           command.additive ? engine::LoadMode::Additive : engine::LoadMode::Single);

@@ -123,6 +123,9 @@ TEST(HeadlessDriver, BadScriptLinesAreNamedAndNothingRuns) {
       {"load\n", "script line 1: 'load'"},
       {"dump now\n", "script line 1: 'dump'"},
       {"dump\npress 1e39 960\n", "script line 2: 'press'"},
+      {"key\n", "script line 1: 'key' takes one key name"},
+      {"key tab\n", "script line 1: 'key' takes one key name"},
+      {"key escape enter\n", "script line 1: 'key'"},
   };
   for (const Case& c : cases) {
     DriverRun run = runMerivane("--script -", c.script);
@@ -684,6 +687,66 @@ TEST(HeadlessDriver, ANewMapEasesInAndIsLiveAtOnce) {
   EXPECT_TRUE(seen) << "the door led to the study";
   EXPECT_EQ(walk.dumps.back()["game"]["mapEase"], 0.0);
   EXPECT_EQ(walk.dumps.back()["game"]["gameStatus"], 0);
+}
+
+// The keys through the game (tests/fixtures/keys/walk.play): each back key clicks the back
+// control on screen, Enter and Space go on with a complete line only, and the home screen asks
+// before quitting.
+TEST(HeadlessDriver, KeysDoWhatTheBackControlOnScreenDoes) {
+  DriverRun run =
+      runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
+                  " --script " + MERIVANE_TEST_FIXTURES + "/keys/walk.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 12u);
+  // The key's record in the dump: what it clicked, or null.
+  auto clicked = [&run](std::size_t d) -> nlohmann::json {
+    for (const nlohmann::json& entry : run.dumps[d]["input"]) {
+      if (entry.contains("key")) {
+        return entry["clicked"];
+      }
+    }
+    return "(no key)";
+  };
+  auto scene = [&run](std::size_t d) { return run.dumps[d]["scenes"].back(); };
+  struct Step {
+    std::size_t dump;
+    nlohmann::json clicked;
+    const char* topScene;
+  };
+  const Step steps[] = {
+      {0, nullptr, "HomeScene"},
+      {1, "HomeCanvas/QuitPanel/Box/NoBtn", "HomeScene"},
+      {2, "InfoCanvas/HelpPanel/CloseBtn", "InfoScene"},
+      {3, "InfoCanvas/BackBtn", "HomeScene"},
+      {4, "MessageCanvas/TapArea", "MessageScene"},
+      {5, "MessageCanvas/TapArea", "Map1Scene"},
+      {6, "Canvas/BackButton", "Map1Scene"},
+      {7, "HintAlertCanvas/Panel/NoBtn", "Map1Scene"},
+      {9, "Canvas/BackButton", "Map1Scene"},
+      {10, "EndCanvas/HomeBtn", "HomeScene"},
+      {11, nullptr, "HomeScene"},
+  };
+  for (const Step& step : steps) {
+    EXPECT_EQ(clicked(step.dump), step.clicked) << "dump " << step.dump;
+    EXPECT_EQ(scene(step.dump), step.topScene) << "dump " << step.dump;
+  }
+  EXPECT_EQ(run.dumps[0]["home"]["quitQuestion"], true) << "asked before quitting";
+  EXPECT_EQ(run.dumps[1]["home"]["quitQuestion"], false) << "and the question closed again";
+  EXPECT_EQ(run.dumps[2]["info"]["helpShown"], false);
+  EXPECT_EQ(run.dumps[4]["overlay"]["complete"], false) << "Enter does not cut a line short";
+  EXPECT_EQ(run.dumps[5]["overlay"], nullptr) << "Space went on once the line was complete";
+  EXPECT_EQ(run.dumps[5]["game"]["nowPersonFlag"], true) << "and the desk's step followed";
+  EXPECT_EQ(run.dumps[6]["game"]["nowPersonFlag"], false) << "back out of the close view";
+  EXPECT_EQ(run.dumps[7]["overlay"], nullptr) << "the hint question closed";
+  EXPECT_EQ(run.dumps[7]["ads"]["showing"], nullptr) << "as its no does, without an ad";
+  EXPECT_EQ(run.dumps[8]["game"]["map"], "Map2");
+  EXPECT_EQ(run.dumps[9]["game"]["map"], "Map1") << "back one map";
+  for (std::size_t d = 0; d + 1 < run.dumps.size(); ++d) {
+    EXPECT_EQ(run.dumps[d]["app"]["quitRequested"], false) << "dump " << d;
+  }
+  EXPECT_EQ(run.dumps[11]["app"]["quitRequested"], true) << "yes to the question quits";
+  const nlohmann::json saved = run.dumps[11]["save"]["stored"];
+  EXPECT_EQ(saved, run.dumps[10]["save"]["stored"]) << "quitting saves nothing";
 }
 
 }  // namespace

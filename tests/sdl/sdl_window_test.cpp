@@ -93,6 +93,32 @@ TEST(SdlWindow, MouseAndTouchDriveOnePrimaryPointer) {
   EXPECT_FALSE(t.send(right));
 }
 
+TEST(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackKeyEnterAndSpaceGoOn) {
+  struct Case {
+    Uint32 type;
+    SDL_Keycode sym;
+    Uint8 repeat;
+    std::optional<engine::Key> key;
+  };
+  const Case cases[] = {
+      {SDL_KEYDOWN, SDLK_ESCAPE, 0, engine::Key::Back},
+      {SDL_KEYDOWN, SDLK_AC_BACK, 0, engine::Key::Back},
+      {SDL_KEYDOWN, SDLK_RETURN, 0, engine::Key::Continue},
+      {SDL_KEYDOWN, SDLK_KP_ENTER, 0, engine::Key::Continue},
+      {SDL_KEYDOWN, SDLK_SPACE, 0, engine::Key::Continue},
+      {SDL_KEYDOWN, SDLK_a, 0, std::nullopt},
+      {SDL_KEYUP, SDLK_ESCAPE, 0, std::nullopt},
+      {SDL_KEYDOWN, SDLK_SPACE, 1, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SDL_Event event{};
+    event.type = c.type;
+    event.key.keysym.sym = c.sym;
+    event.key.repeat = c.repeat;
+    EXPECT_EQ(platform::gameKey(event), c.key) << SDL_GetKeyName(c.sym) << " " << c.type;
+  }
+}
+
 TEST(SdlWindow, GameTimeIsTheMeasuredFrameCapped) {
   struct Case {
     double measured;
