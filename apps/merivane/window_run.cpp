@@ -48,14 +48,17 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
 
   platform::FramePacer pacer;
   platform::PointerTranslator pointer;
+  platform::AppPresence presence;
   bool redraw = true;
   bool presented = false;
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
     bool quit = false;
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
-      if (event.type == SDL_QUIT) {
+      if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) {
         quit = true;
+      } else if (presence.handle(event)) {
+        redraw = true;
       } else if (event.type == SDL_WINDOWEVENT &&
                  (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                   event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
@@ -69,6 +72,12 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     // The player quit from the home screen, or the system closes the window.
     if (quit || world.services().quitRequested()) {
       break;
+    }
+    // Away (in the background, hidden): the game waits, nothing is drawn or saved.
+    if (presence.away()) {
+      pacer.tick();
+      pacer.waitForNextFrame(world.services().targetFrameRate());
+      continue;
     }
     // Presses on an advertisement on screen are the viewer's, never the game's.
     const double delta = platform::frameDelta(pacer.tick());

@@ -21,14 +21,29 @@ float CameraAspect3dCommon::widening(float screenWidth, float screenHeight, floa
 }
 
 void CameraAspect3dCommon::awake() {
+  if (engine::Camera* camera = myCamera.get()) {
+    baseFieldOfView_ = camera->fieldOfView;
+    apply();
+  }
+}
+
+void CameraAspect3dCommon::update() {
+  const engine::Vec2 screen = world().screenSize();
+  if (screen.x != appliedFor_.x || screen.y != appliedFor_.y) {
+    apply();
+  }
+}
+
+void CameraAspect3dCommon::apply() {
   engine::Camera* camera = myCamera.get();
   if (camera == nullptr) {
     return;
   }
   const engine::Vec2 screen = world().screenSize();
+  appliedFor_ = screen;
   const float k = widening(screen.x, screen.y, baseWidth, baseHeight);
   camera->fieldOfView =
-      2.0f * std::atan(k * std::tan(camera->fieldOfView * 0.5f * 0.017453292f)) * 57.29578f;
+      2.0f * std::atan(k * std::tan(baseFieldOfView_ * 0.5f * 0.017453292f)) * 57.29578f;
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/component.h"
+#include "engine/math.h"
 #include "engine/ref.h"
 
 namespace engine {
@@ -11,8 +12,10 @@ class Camera;
 
 namespace game {
 
-/// On a 3D camera: widens the vertical field of view once, at creation, on screens narrower
-/// than `baseWidth` : `baseHeight`, so that the horizontal view stays that of the base shape.
+/// On a 3D camera: widens the vertical field of view, at creation, on screens narrower than
+/// `baseWidth` : `baseHeight`, so that the horizontal view stays that of the base shape; and
+/// again, from the camera's field of view at creation, whenever the screen's size changes (a
+/// window resized while playing).
 class CameraAspect3dCommon : public engine::Component {
  public:
   engine::Ref<engine::Camera> myCamera;
@@ -26,6 +29,15 @@ class CameraAspect3dCommon : public engine::Component {
 
  protected:
   void awake() override;
+  void update() override;
+
+ private:
+  void apply();
+
+  /// The camera's vertical field of view (degrees) before any widening.
+  float baseFieldOfView_ = 0.0f;
+  /// The screen size the field of view was last widened for.
+  engine::Vec2 appliedFor_;
 };
 
 }  // namespace game

@@ -78,6 +78,35 @@ bool PointerTranslator::translate(const SDL_Event& event, engine::Vec2 windowSiz
   }
 }
 
+bool AppPresence::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_APP_WILLENTERBACKGROUND:
+    case SDL_APP_DIDENTERBACKGROUND:
+      background_ = true;
+      return true;
+    case SDL_APP_WILLENTERFOREGROUND:
+      return true;
+    case SDL_APP_DIDENTERFOREGROUND:
+      background_ = false;
+      return true;
+    case SDL_WINDOWEVENT:
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_HIDDEN:
+        case SDL_WINDOWEVENT_MINIMIZED:
+          hidden_ = true;
+          return true;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+          hidden_ = false;
+          return true;
+        default:
+          return false;
+      }
+    default:
+      return false;
+  }
+}
+
 std::optional<engine::Key> gameKey(const SDL_Event& event) {
   if (event.type != SDL_KEYDOWN || event.key.repeat != 0) {
     return std::nullopt;

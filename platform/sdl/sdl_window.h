@@ -43,6 +43,22 @@ class PointerTranslator {
 /// and a held key's repeats.
 std::optional<engine::Key> gameKey(const SDL_Event& event);
 
+/// Whether the application is away: put in the background (`SDL_APP_WILLENTERBACKGROUND`,
+/// `SDL_APP_DIDENTERBACKGROUND`) or its window hidden or minimised, until it comes back
+/// (`SDL_APP_DIDENTERFOREGROUND`, shown, restored). While away the window's loop neither runs
+/// the game nor draws, and saves nothing: the saved game is written only at the game's save
+/// points, each time durably, so the store is whole whenever the application is stopped.
+class AppPresence {
+ public:
+  /// Takes note of `event`; returns whether it was one of the events above.
+  bool handle(const SDL_Event& event);
+  bool away() const { return background_ || hidden_; }
+
+ private:
+  bool background_ = false;
+  bool hidden_ = false;
+};
+
 /// Game time for a frame: the measured time since the previous frame, at most `cap` seconds,
 /// so a stall (a dragged window, a debugger) does not make animations and timers leap.
 double frameDelta(double measuredSeconds, double cap = 0.1);

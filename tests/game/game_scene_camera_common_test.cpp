@@ -136,10 +136,18 @@ TEST(CameraAspect, WidensTheFieldOfViewOnNarrowScreensOnly) {
   const float expected =
       2.0f * std::atan(1.25f * std::tan(60.0f * 0.5f * 0.017453292f)) * 57.29578f;
   EXPECT_FLOAT_EQ(t.ui().myCameraObj->getComponent<engine::Camera>()->fieldOfView, expected);
+  t.step(3);
+  EXPECT_FLOAT_EQ(t.ui().myCameraObj->getComponent<engine::Camera>()->fieldOfView, expected)
+      << "applied once for a screen that keeps its size";
+  // A window resized while playing: the correction is made again from the unwidened field of
+  // view, never on top of the last one.
   t.world.setScreenSize({1080, 1920});
   t.step();
-  EXPECT_FLOAT_EQ(t.ui().myCameraObj->getComponent<engine::Camera>()->fieldOfView, expected)
-      << "not repeated";
+  EXPECT_FLOAT_EQ(t.ui().myCameraObj->getComponent<engine::Camera>()->fieldOfView, 60.0f);
+  t.world.setScreenSize({1080, 2400});
+  t.step();
+  t.step();
+  EXPECT_FLOAT_EQ(t.ui().myCameraObj->getComponent<engine::Camera>()->fieldOfView, expected);
 }
 
 }  // namespace

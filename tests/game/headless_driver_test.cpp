@@ -749,4 +749,42 @@ TEST(HeadlessDriver, KeysDoWhatTheBackControlOnScreenDoes) {
   EXPECT_EQ(saved, run.dumps[10]["save"]["stored"]) << "quitting saves nothing";
 }
 
+// Quitting saves nothing: the store keeps what the last save point wrote, and a continued game
+// starts there.
+TEST(HeadlessDriver, AQuitKeepsTheLastSavePointAndContinueStartsThere) {
+  const std::string store =
+      ::testing::TempDir() + "merivane_quit_" + std::to_string(::getpid()) + ".json";
+  std::remove(store.c_str());
+  const std::string flags = std::string("--strict --lang en --resources ") +
+                            MERIVANE_SOURCE_RESOURCES + " --store " + store + " --script -";
+  DriverRun played =
+      runMerivane(flags,
+                  "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\ntap Map1/DeskSpot\nseconds 2\n"
+                  "click MessageCanvas/TapArea\nseconds 2\ntap Map1/Drawer\nseconds 1\n"
+                  "tap Map1/Key\nseconds 1\ndump\ntap Map1/MusicBox\nseconds 1\ndump\n"
+                  "click Canvas/BackButton\nseconds 1\nclick Canvas/ReturnButton\nseconds 1\n"
+                  "ad watch\nseconds 1\nkey escape\nclick HomeCanvas/QuitPanel/Box/YesBtn\ndump\n");
+  ASSERT_EQ(played.exitCode, 0) << played.err;
+  ASSERT_EQ(played.dumps.size(), 3u);
+  const nlohmann::json savedAtKey = played.dumps[0]["save"]["stored"];
+  ASSERT_TRUE(savedAtKey.is_string()) << "picking up the key is a save point";
+  const nlohmann::json opened = played.dumps[1]["game"]["events"];
+  EXPECT_NE(std::find(opened.begin(), opened.end(), nlohmann::json({14, 1})), opened.end())
+      << "the music box opened";
+  EXPECT_EQ(played.dumps[2]["app"]["quitRequested"], true);
+  EXPECT_EQ(played.dumps[2]["save"]["stored"], savedAtKey) << "nothing saved since";
+
+  DriverRun continued =
+      runMerivane(flags, "frames 2\nclick HomeCanvas/ContinueBtn\nseconds 3\ndump\n");
+  ASSERT_EQ(continued.exitCode, 0) << continued.err;
+  ASSERT_EQ(continued.dumps.size(), 1u);
+  const nlohmann::json record = nlohmann::json::parse(savedAtKey.get<std::string>());
+  EXPECT_EQ(continued.dumps[0]["game"]["items"], record["itemSaveList"]);
+  EXPECT_EQ(continued.dumps[0]["game"]["mapNo"], record["startMapNo"]);
+  const nlohmann::json events = continued.dumps[0]["game"]["events"];
+  EXPECT_NE(std::find(events.begin(), events.end(), nlohmann::json({14, 0})), events.end())
+      << "the music box opened after the save point is closed again";
+  std::remove(store.c_str());
+}
+
 }  // namespace

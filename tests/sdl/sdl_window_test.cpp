@@ -119,6 +119,40 @@ TEST(SdlWindow, EscapeAndThePhonesBackKeyAreTheBackKeyEnterAndSpaceGoOn) {
   }
 }
 
+TEST(SdlWindow, TheAppIsAwayInTheBackgroundOrHiddenUntilItComesBack) {
+  platform::AppPresence presence;
+  auto app = [&presence](Uint32 type) {
+    SDL_Event event{};
+    event.type = type;
+    return presence.handle(event);
+  };
+  auto window = [&presence](Uint8 what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = what;
+    return presence.handle(event);
+  };
+  EXPECT_FALSE(presence.away());
+  EXPECT_TRUE(app(SDL_APP_WILLENTERBACKGROUND));
+  EXPECT_TRUE(presence.away());
+  EXPECT_TRUE(app(SDL_APP_WILLENTERFOREGROUND));
+  EXPECT_TRUE(presence.away()) << "not back until it has come to the foreground";
+  EXPECT_TRUE(app(SDL_APP_DIDENTERFOREGROUND));
+  EXPECT_FALSE(presence.away());
+  EXPECT_TRUE(window(SDL_WINDOWEVENT_MINIMIZED));
+  EXPECT_TRUE(presence.away());
+  EXPECT_TRUE(window(SDL_WINDOWEVENT_RESTORED));
+  EXPECT_FALSE(presence.away());
+  EXPECT_TRUE(window(SDL_WINDOWEVENT_HIDDEN));
+  EXPECT_TRUE(app(SDL_APP_DIDENTERBACKGROUND));
+  EXPECT_TRUE(window(SDL_WINDOWEVENT_SHOWN));
+  EXPECT_TRUE(presence.away()) << "still in the background";
+  EXPECT_TRUE(app(SDL_APP_DIDENTERFOREGROUND));
+  EXPECT_FALSE(presence.away());
+  EXPECT_FALSE(window(SDL_WINDOWEVENT_EXPOSED)) << "other window events are not its";
+  EXPECT_FALSE(app(SDL_KEYDOWN));
+}
+
 TEST(SdlWindow, GameTimeIsTheMeasuredFrameCapped) {
   struct Case {
     double measured;
