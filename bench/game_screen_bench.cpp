@@ -1,6 +1,7 @@
 // The game screen: one tap on an event row without an action in a map of 60 event objects
-// (gate, after-step with its redraw and view rule, save point), and one steady headless frame
-// of GameScene with that map; time and heap allocations of each.
+// (gate, after-step with its redraw and view rule, save point), one steady headless frame of
+// GameScene with that map, and that frame with a button held and a map easing in; time and
+// heap allocations of each.
 
 #include <benchmark/benchmark.h>
 
@@ -13,10 +14,13 @@
 #include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/file_system.h"
+#include "engine/input.h"
 #include "engine/key_value_store.h"
 #include "engine/system_services.h"
+#include "engine/ui.h"
 #include "engine/world.h"
 #include "game/app/game_components.h"
 #include "game/app/my_app_common.h"
@@ -24,6 +28,7 @@
 #include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_ui_common.h"
+#include "game/game_ui/map_ease_in.h"
 #include "game/save/game_save_data_manager.h"
 
 namespace {
@@ -135,6 +140,38 @@ void BM_SteadyFrameGameSceneAndMap(benchmark::State& state) {
       benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
 }
 BENCHMARK(BM_SteadyFrameGameSceneAndMap);
+
+// The same frame with the feedback looks at work: the home button held down (drawn pressed)
+// and a map ease running, started again whenever it has cleared.
+void BM_SteadyFrameHeldButtonAndMapEase(benchmark::State& state) {
+  GameScreen screen;
+  engine::GameObject* button = screen.world.findObject("Canvas/ReturnButton");
+  engine::Vec2 centre;
+  std::vector<game::MapEaseIn*> eases;
+  screen.world.findComponents(eases);
+  if (button == nullptr || eases.empty() || !engine::elementCentreOnScreen(*button, centre)) {
+    state.SkipWithError("no home button or map ease on the game screen");
+    return;
+  }
+  screen.world.input().press(centre);
+  screen.world.step(1.0 / 60.0);
+  long allocations = 0;
+  long frames = 0;
+  for (auto _ : state) {
+    if (eases.front()->alpha() <= 0.0f) {
+      eases.front()->begin();
+    }
+    const long before = bench::allocations();
+    screen.world.step(1.0 / 60.0);
+    engine::pressedLook(*button->getComponent<engine::Image>(), screen.world.input());
+    allocations += bench::allocations() - before;
+    ++frames;
+  }
+  state.counters["held"] = screen.world.input().heldButton() != nullptr ? 1 : 0;
+  state.counters["allocs_per_frame"] =
+      benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+}
+BENCHMARK(BM_SteadyFrameHeldButtonAndMapEase);
 
 }  // namespace
 
