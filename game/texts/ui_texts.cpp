@@ -21,7 +21,7 @@ constexpr UiText kUiTexts[] = {
       "アイテムは下の欄で選んでから使おう。\n"
       "ヒントは広告を見たあとに表示されます。\n"
       "\n"
-      "進み具合は、決まった場面で自動的に保存されます。",
+      "進み具合は決まった場面で保存されます。",
       "Tap the room to look around.\n"
       "Tap things to use them.\n"
       "The hint button shows a hint after an advertisement.\n"
