@@ -604,6 +604,19 @@ TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
   }
   EXPECT_GT(differing, 20) << "the walk passes many texts of both forms";
 
+  // The whole game both ways through, in English: nothing Japanese at any point it dumps.
+  for (const char* play : {"full_game.play", "true_ending.play"}) {
+    const DriverRun whole =
+        runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
+                    " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/" + play);
+    ASSERT_EQ(whole.exitCode, 0) << play << ": " << whole.err;
+    for (const nlohmann::json& dump : whole.dumps) {
+      for (const nlohmann::json& text : dump["texts"]) {
+        EXPECT_FALSE(hasJapanese(text.get<std::string>())) << play << ": " << text;
+      }
+    }
+  }
+
   // A few points of the walk, as a player reads them.
   const auto has = [](const nlohmann::json& texts, const std::string& text) {
     return std::find(texts.begin(), texts.end(), text) != texts.end();
