@@ -1,9 +1,8 @@
 #include "apps/merivane/headless_run.h"
 
-#include "apps/merivane/recording.h"
-
 #include <ostream>
 
+#include "apps/merivane/recording.h"
 #include "engine/animation/animation_snapshot.h"
 #include "engine/input.h"
 #include "engine/world.h"
