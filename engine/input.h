@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -50,6 +51,7 @@ class Input {
   void queue(PointerEvent event) { queue_.push_back(event); }
   /// Events queued for the next frame.
   std::size_t queuedCount() const { return queue_.size(); }
+  std::span<const PointerEvent> queued() const { return queue_; }
   /// Keeps only the queued events for which `keep(event)` is true: a platform layer over the
   /// game (an advertisement on screen) takes the others.
   template <class Keep>

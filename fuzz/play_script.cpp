@@ -1,5 +1,6 @@
 // Headless play scripts: the input is a script. It parses to commands or to the first bad
-// line (and then no commands), commands keep their line order, their numbers are in range,
+// line (and then no commands), commands keep their line order, their numbers (frame numbers
+// of `at` among them) are in range, an expect holds a JSON value,
 // and the tap and click commands are aimed at the real game screen the way the headless
 // driver aims them.
 
@@ -61,6 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int line = 0;
   for (const platform::PlayCommand& command : script.commands) {
     require(command.line > line, "commands keep their line order");
+    require(command.atFrame >= -1, "a frame number is 0 or more, or none");
     line = command.line;
     switch (command.kind) {
       case Kind::Frames:
@@ -72,9 +74,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
       case Kind::Press:
       case Kind::Release:
-        require(std::isfinite(command.x) && std::isfinite(command.y) && command.x >= 0.0f &&
-                    command.y >= 0.0f,
-                "a screen point is finite, 0 or more");
+        require(std::isfinite(command.x) && std::isfinite(command.y),
+                "a screen point is finite (negative: off the screen)");
+        break;
+      case Kind::At:
+        require(command.atFrame >= 0, "'at' alone names a frame, 0 or more");
+        break;
+      case Kind::Expect:
+        require(!command.path.empty() && !command.expected.is_discarded(),
+                "an expect names a key and holds a value");
         break;
       case Kind::Tap:
       case Kind::Click: {

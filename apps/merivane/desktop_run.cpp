@@ -8,6 +8,7 @@
 #include <iostream>
 #include <iterator>
 
+#include "apps/merivane/recording.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace app {
@@ -17,6 +18,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: merivane [--screenshot FILE.png] [--script FILE|-] [--frames N] [--size WxH]\n"
     "                [--resources DIR] [--store FILE] [--lang ja|en] [--font FILE] [--software]\n"
+    "                [--record FILE]\n"
     "       merivane --headless ...   (see merivane --help)\n"
     "\n"
     "  (no flags)          open the game's window\n"
@@ -29,7 +31,8 @@ constexpr const char* kUsage =
     "                      the window, memory for a screenshot)\n"
     "  --lang ja|en        the system language the game sees (default: the system's)\n"
     "  --font FILE         the font for texts (default: MERIVANE_FONT, else IPA P Gothic)\n"
-    "  --software          draw the window with SDL's software renderer, even on a GPU\n";
+    "  --software          draw the window with SDL's software renderer, even on a GPU\n"
+    "  --record FILE       write the window's input as a play script with frame numbers\n";
 
 bool isDirectory(const std::string& path) {
   struct stat info {};
@@ -49,6 +52,19 @@ bool parseLong(const char* text, long& out) {
 
 }  // namespace
 
+bool parseSize(const std::string& text, int& width, int& height) {
+  long w = 0;
+  long h = 0;
+  const size_t x = text.find('x');
+  if (x == std::string::npos || !parseLong(text.substr(0, x).c_str(), w) ||
+      !parseLong(text.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 8192 || h > 8192) {
+    return false;
+  }
+  width = static_cast<int>(w);
+  height = static_cast<int>(h);
+  return true;
+}
+
 bool isHeadlessCommandLine(int argc, char** argv) {
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--headless") == 0 || std::strcmp(argv[i], "--help") == 0 ||
@@ -66,6 +82,7 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
     options.fontPath = font;
   }
   std::string scriptPath;
+  bool recordGiven = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--software") {
@@ -85,16 +102,12 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
         return usageError("--frames takes a whole number of frames, 0 or more");
       }
     } else if (arg == "--size") {
-      long w = 0;
-      long h = 0;
-      std::string size = v;
-      size_t x = size.find('x');
-      if (x == std::string::npos || !parseLong(size.substr(0, x).c_str(), w) ||
-          !parseLong(size.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 8192 || h > 8192) {
+      if (!parseSize(v, options.width, options.height)) {
         return usageError("--size takes WIDTHxHEIGHT, each 1 to 8192");
       }
-      options.width = static_cast<int>(w);
-      options.height = static_cast<int>(h);
+    } else if (arg == "--record") {
+      options.recordPath = v;
+      recordGiven = true;
     } else if (arg == "--resources") {
       options.resourcesDir = v;
     } else if (arg == "--store") {
@@ -114,6 +127,15 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
       }
     } else {
       return usageError("unknown argument '" + arg + "'");
+    }
+  }
+  if (recordGiven && !options.screenshotPath.empty()) {
+    return usageError("--record records the window's player; a screenshot has none");
+  }
+  if (recordGiven) {
+    if (std::string problem = recordPathProblem(options.recordPath, options.storePath, scriptPath);
+        !problem.empty()) {
+      return usageError(problem);
     }
   }
   if (!isDirectory(options.resourcesDir)) {

@@ -28,9 +28,14 @@ struct DesktopOptions {
   int height = 960;
   /// Draw the window with SDL's software renderer even where a graphics chip could.
   bool software = false;
+  /// Where the window writes its input as a play script with frame numbers; empty: nowhere.
+  std::string recordPath;
   /// The font every text is drawn with.
   std::string fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
 };
+
+/// Reads "WIDTHxHEIGHT" (each 1 to 8192) into `width` and `height`; false for anything else.
+bool parseSize(const std::string& text, int& width, int& height);
 
 /// Whether the command line asks for the headless driver (or its help) instead of the
 /// desktop front end.

@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "apps/merivane/recording.h"
 #include "engine/animation/animation_snapshot.h"
 #include "engine/input.h"
 #include "engine/ui.h"
@@ -13,6 +14,7 @@
 #include "game/app/menu_snapshot.h"
 #include "platform/ads/ad_viewer.h"
 #include "platform/ads/ad_words.h"
+#include "platform/headless/play_recorder.h"
 #include "platform/headless/play_script.h"
 #include "platform/headless/script_targets.h"
 
@@ -57,7 +59,10 @@ nlohmann::json textsSnapshot(engine::World& world, platform::HeadlessPlatform& p
   return texts;
 }
 
-nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platform) {
+// `sinceLastDump` false leaves out the keys that report what happened since the last dump
+// (input, audio, animation), and so leaves that for the next dump.
+nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platform,
+                        bool sinceLastDump = true) {
   nlohmann::json s = engine::worldSnapshot(world);
   s["store"] = platform.storeName();
   nlohmann::json opened = nlohmann::json::array();
@@ -65,28 +70,55 @@ nlohmann::json snapshot(engine::World& world, platform::HeadlessPlatform& platfo
     opened.push_back(address);
   }
   s["addressesOpened"] = std::move(opened);
-  nlohmann::json input = nlohmann::json::array();
-  for (engine::InputRecord& record : world.input().takeRecords()) {
-    nlohmann::json entry = {{"frame", record.frame}, {record.kind, record.path}};
-    if (record.kind == "click") {
-      entry["handlers"] = record.handlers;
-    } else if (record.kind == "key") {
-      entry["clicked"] =
-          record.handlers.empty() ? nlohmann::json() : nlohmann::json(record.handlers.front());
+  if (sinceLastDump) {
+    nlohmann::json input = nlohmann::json::array();
+    for (engine::InputRecord& record : world.input().takeRecords()) {
+      nlohmann::json entry = {{"frame", record.frame}, {record.kind, record.path}};
+      if (record.kind == "click") {
+        entry["handlers"] = record.handlers;
+      } else if (record.kind == "key") {
+        entry["clicked"] =
+            record.handlers.empty() ? nlohmann::json() : nlohmann::json(record.handlers.front());
+      }
+      input.push_back(std::move(entry));
     }
-    input.push_back(std::move(entry));
+    s["input"] = std::move(input);
+    s["audio"] = platform.audio().snapshot(world);
+    s["animation"] = engine::animationSnapshot(world);
   }
-  s["input"] = std::move(input);
   const engine::Button* held = world.input().heldButton();
   s["pressed"] =
       held ? nlohmann::json(engine::World::pathOf(held->gameObject())) : nlohmann::json();
-  s["audio"] = platform.audio().snapshot(world);
-  s["animation"] = engine::animationSnapshot(world);
   s["ads"] = adsSnapshot(platform.ads());
   game::addGameSnapshot(world, s);
   game::addMenuSnapshot(world, s);
   s["texts"] = textsSnapshot(world, platform);
   return s;
+}
+
+// The value at `path` (keys and array positions joined by '.'), or null when there is none.
+const nlohmann::json* lookUp(const nlohmann::json& snapshot, const std::string& path) {
+  const nlohmann::json* node = &snapshot;
+  size_t start = 0;
+  while (node != nullptr && start <= path.size()) {
+    size_t end = path.find('.', start);
+    if (end == std::string::npos) {
+      end = path.size();
+    }
+    const std::string key = path.substr(start, end - start);
+    if (node->is_object()) {
+      auto it = node->find(key);
+      node = it == node->end() ? nullptr : &*it;
+    } else if (node->is_array() && !key.empty() &&
+               key.find_first_not_of("0123456789") == std::string::npos && key.size() < 10 &&
+               std::stoul(key) < node->size()) {
+      node = &(*node)[std::stoul(key)];
+    } else {
+      node = nullptr;
+    }
+    start = end + 1;
+  }
+  return node;
 }
 
 }  // namespace
@@ -107,27 +139,71 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
   platform.reportFileProblemsTo(world.diagnostics());
   world.setAudio(&platform.audio());
   world.setAds(&platform.ads());
+  if (options.screenSize) {
+    world.setScreenSize(*options.screenSize);
+  }
   world.diagnostics().setSink([&err](const engine::Diagnostic& d) {
     err << "merivane: " << d.where << ": " << d.what << "\n";
   });
   if (!platform.storeOpenError().empty()) {
     world.diagnostics().report(platform.storeName(), platform.storeOpenError());
   }
+  std::optional<platform::PlayRecorder> recorder;
+  if (!startRecording(recorder, options.recordPath, world, options.platform.language,
+                      options.platform.ads, err)) {
+    return 2;
+  }
   game::registerGameComponents(world.registry());
   world.loadSceneNow(game::scene_names::kHome);
 
+  auto step = [&] {
+    if (recorder) {
+      recorder->queued(world.frameCount(), world.input());
+    }
+    world.step(platform::kHeadlessFrameSeconds);
+  };
+  auto record = [&](std::string_view text) {
+    if (recorder) {
+      recorder->command(world.frameCount(), text);
+    }
+  };
+  // `at N`: frames until N have run; a script that asks for a frame already past stops.
+  auto reach = [&](const platform::PlayCommand& command) {
+    while (command.atFrame >= 0 &&
+           world.frameCount() < static_cast<std::uint64_t>(command.atFrame)) {
+      step();
+    }
+    if (command.atFrame >= 0 && world.frameCount() > static_cast<std::uint64_t>(command.atFrame)) {
+      err << "merivane: script line " << command.line << ": at " << command.atFrame << ": "
+          << world.frameCount() << " frames have already run\n";
+      return false;
+    }
+    return true;
+  };
+  // A command without `at` runs the frame that carries out what it queued.
+  auto ownFrame = [&](const platform::PlayCommand& command) {
+    if (command.atFrame < 0) {
+      step();
+    }
+  };
+
   for (const platform::PlayCommand& command : script.commands) {
+    if (!reach(command)) {
+      return 3;
+    }
     switch (command.kind) {
+      case platform::PlayCommand::Kind::At:
+        break;
       case platform::PlayCommand::Kind::Frames:
         for (long i = 0; i < command.frames; ++i) {
-          world.step(platform::kHeadlessFrameSeconds);
+          step();
         }
         break;
       case platform::PlayCommand::Kind::Seconds: {
         // Whole frames until the game clock has moved on by at least the asked time.
         const double until = world.timeSeconds() + command.seconds - 1e-9;
         while (world.timeSeconds() < until) {
-          world.step(platform::kHeadlessFrameSeconds);
+          step();
         }
         break;
       }
@@ -136,10 +212,24 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         if (command.tree) {
           s["tree"] = engine::objectTree(world);
         }
+        record(command.tree ? "dump tree" : "dump");
         // A diagnostic may quote bytes that are not UTF-8; they must not end the run.
         out << s.dump(options.pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace)
             << "\n";
         out.flush();
+        break;
+      }
+      case platform::PlayCommand::Kind::Expect: {
+        const nlohmann::json s = snapshot(world, platform, false);
+        const nlohmann::json* found = lookUp(s, command.path);
+        if (found == nullptr || *found != command.expected) {
+          err << "merivane: script line " << command.line << ": expect " << command.path << ": "
+              << (found ? found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                        : std::string("no such key"))
+              << ", not " << command.expected.dump() << " (frame " << world.frameCount() << ")\n";
+          return 5;
+        }
+        record("expect " + command.path + " " + command.expected.dump());
         break;
       }
       case platform::PlayCommand::Kind::Tap:
@@ -152,9 +242,9 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         }
         // The press is handled in one frame and the release in the next, as a finger does.
         world.input().press(point);
-        world.step(platform::kHeadlessFrameSeconds);
+        step();
         world.input().release(point);
-        world.step(platform::kHeadlessFrameSeconds);
+        step();
         break;
       }
       case platform::PlayCommand::Kind::Key:
@@ -167,7 +257,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
                                  ? engine::PointerEvent::Kind::Press
                                  : engine::PointerEvent::Kind::Release,
                              {command.x, command.y}});
-        world.step(platform::kHeadlessFrameSeconds);
+        ownFrame(command);
         break;
       case platform::PlayCommand::Kind::AdWatch:
       case platform::PlayCommand::Kind::AdClose: {
@@ -177,22 +267,29 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
               << ": no advertisement is on screen\n";
           return 3;
         }
+        record(watch ? "ad watch" : "ad close");
         // The viewer's answer reaches the game during the next frame.
-        world.step(platform::kHeadlessFrameSeconds);
+        ownFrame(command);
         break;
       }
       case platform::PlayCommand::Kind::AdNetwork:
         platform.ads().setOnline(command.flag);
+        record(command.flag ? "ad network online" : "ad network offline");
         break;
       case platform::PlayCommand::Kind::AdFill:
         platform.ads().setFill(command.flag);
+        record(command.flag ? "ad fill on" : "ad fill off");
         break;
       case platform::PlayCommand::Kind::Load:
         world.loadScene(command.scene,
                         command.additive ? engine::LoadMode::Additive : engine::LoadMode::Single);
-        world.step(platform::kHeadlessFrameSeconds);
+        record("load " + command.scene + (command.additive ? " additive" : ""));
+        ownFrame(command);
         break;
     }
+  }
+  if (recorder) {
+    recordEnd(*recorder, world);
   }
   if (options.strict && !world.diagnostics().entries().empty()) {
     return 1;

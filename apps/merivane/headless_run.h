@@ -1,7 +1,10 @@
 #pragma once
 
 #include <iosfwd>
+#include <optional>
 #include <string>
+
+#include "engine/math.h"
 
 #include "platform/headless/headless_platform.h"
 
@@ -16,13 +19,18 @@ struct HeadlessRunOptions {
   bool pretty = false;
   /// Exit with 1 when any diagnostic was recorded.
   bool strict = false;
+  /// The screen's size in pixels; none keeps the world's default (1080 x 1920).
+  std::optional<engine::Vec2> screenSize;
+  /// Where to write the run's input as a play script with frame numbers; empty: nowhere.
+  std::string recordPath;
 };
 
 /// Runs the game with the headless backend: loads "HomeScene", carries out the script and
 /// writes one JSON snapshot per `dump` to `out`, diagnostics to `err` as they happen.
 /// Returns the process exit code: 0, 1 under `strict` when diagnostics were recorded, 2 for
-/// a bad script, 3 when a tap, click or viewer's action cannot be carried out (the run stops
-/// there), 4 when another running game holds the store (nothing was run).
+/// a bad script or a record file that cannot be written, 3 when a tap, click, viewer's action
+/// or `at` cannot be carried out (the run stops there), 4 when another running game holds the
+/// store (nothing was run), 5 when an `expect` does not hold (the run stops there).
 int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

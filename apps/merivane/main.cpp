@@ -9,13 +9,14 @@
 #include "apps/merivane/content_tools_run.h"
 #include "apps/merivane/desktop_run.h"
 #include "apps/merivane/headless_run.h"
+#include "apps/merivane/recording.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: merivane --headless [--script FILE|-] [--resources DIR] [--store FILE]\n"
-    "                [--lang ja|en] [--pretty] [--strict]\n"
+    "                [--lang ja|en] [--pretty] [--strict] [--size WxH] [--record FILE]\n"
     "                [--ads online|offline] [--ad-fill on|off] [--ad-latency SECONDS]\n"
     "       merivane [--screenshot FILE.png] [--script FILE|-] [--frames N] [--size WxH] ...\n"
     "                (without --headless: the window, or an offscreen screenshot)\n"
@@ -28,6 +29,8 @@ constexpr const char* kUsage =
     "  --lang ja|en      the system language the game sees (default: from LANG)\n"
     "  --pretty          indent the snapshots\n"
     "  --strict          exit with 1 when any diagnostic was recorded\n"
+    "  --size WxH        the screen's size in pixels (default 1080x1920)\n"
+    "  --record FILE     write the run's input as a play script with frame numbers\n"
     "  --ads online|offline  whether the simulated ad network is reachable (default online)\n"
     "  --ad-fill on|off  whether its requests get an advertisement (default on)\n"
     "  --ad-latency S    game seconds from a request to its answer (default 1)\n"
@@ -65,6 +68,7 @@ int main(int argc, char** argv) {
       isDirectory("resources") ? "resources" : MERIVANE_SOURCE_RESOURCES;
   bool headless = false;
   std::string scriptPath;
+  bool recordGiven = false;
 
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -97,6 +101,20 @@ int main(int argc, char** argv) {
       } else {
         return usageError(arg == "--ads" ? "--ads takes online or offline"
                                          : "--ad-fill takes on or off");
+      }
+    } else if (arg == "--size" || arg == "--record") {
+      const char* v = value(arg.c_str());
+      int width = 0;
+      int height = 0;
+      if (v == nullptr) {
+        return usageError(arg + " needs a value");
+      } else if (arg == "--record") {
+        options.recordPath = v;
+        recordGiven = true;
+      } else if (app::parseSize(v, width, height)) {
+        options.screenSize = engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
+      } else {
+        return usageError("--size takes WIDTHxHEIGHT, each 1 to 8192");
       }
     } else if (arg == "--script" || arg == "--resources" || arg == "--store" || arg == "--lang") {
       const char* v = value(arg.c_str());
@@ -132,6 +150,13 @@ int main(int argc, char** argv) {
   }
   if (!headless) {
     return usageError("--headless is missing");
+  }
+  if (recordGiven) {
+    if (std::string problem =
+            app::recordPathProblem(options.recordPath, options.platform.storePath, scriptPath);
+        !problem.empty()) {
+      return usageError(problem);
+    }
   }
   if (!isDirectory(options.platform.resourcesDir)) {
     return usageError("no content folder at '" + options.platform.resourcesDir + "'");

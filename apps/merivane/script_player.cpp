@@ -40,10 +40,27 @@ bool ScriptPlayer::beforeFrame(engine::World& world, std::ostream& err) {
     until_ = -1.0;
   }
   while (next_ < commands_.size()) {
-    const platform::PlayCommand& command = commands_[next_++];
+    const platform::PlayCommand& command = commands_[next_];
+    if (command.atFrame >= 0) {
+      const auto at = static_cast<std::uint64_t>(command.atFrame);
+      if (world.frameCount() < at) {
+        return true;
+      }
+      if (world.frameCount() > at) {
+        err << "merivane: script line " << command.line << ": at " << command.atFrame << ": "
+            << world.frameCount() << " frames have already run\n";
+        failed_ = true;
+        return false;
+      }
+    }
+    ++next_;
+    // With `at`, what a command queues shares the coming frame with what follows it.
+    const bool ownFrame = command.atFrame < 0;
     using Kind = platform::PlayCommand::Kind;
     switch (command.kind) {
       case Kind::Dump:
+      case Kind::Expect:
+      case Kind::At:
         continue;
       case Kind::Frames:
         if (command.frames == 0) {
@@ -74,16 +91,25 @@ bool ScriptPlayer::beforeFrame(engine::World& world, std::ostream& err) {
       }
       case Kind::Press:
         world.input().press({command.x, command.y});
+        if (!ownFrame) {
+          continue;
+        }
         return true;
       case Kind::Key:
         world.input().pressKey(command.key);
         return true;
       case Kind::Release:
         world.input().release({command.x, command.y});
+        if (!ownFrame) {
+          continue;
+        }
         return true;
       case Kind::Load:
         world.loadScene(command.scene,
                         command.additive ? engine::LoadMode::Additive : engine::LoadMode::Single);
+        if (!ownFrame) {
+          continue;
+        }
         return true;
       case Kind::AdWatch:
       case Kind::AdClose:
@@ -103,6 +129,9 @@ bool ScriptPlayer::beforeFrame(engine::World& world, std::ostream& err) {
               << ": no advertisement is on screen\n";
           failed_ = true;
           return false;
+        }
+        if (!ownFrame) {
+          continue;
         }
         return true;
       }

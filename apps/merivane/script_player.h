@@ -17,7 +17,10 @@ namespace app {
 /// Carries out a play script one frame at a time, for runs whose loop is not the script's own
 /// (the window, the screenshots): before each frame `beforeFrame` queues what the script asks
 /// for that frame. `frames` and `seconds` wait; `tap` and `click` press in one frame and
-/// release in the next; `press`, `release` and `load` take a frame each; `dump` is skipped.
+/// release in the next; `press`, `release` and `load` take a frame each; `dump` and `expect`
+/// are skipped (there is no snapshot).
+/// `at N` waits until N frames have run; a command after it acts in the coming frame without
+/// a frame of its own.
 class ScriptPlayer {
  public:
   explicit ScriptPlayer(std::vector<platform::PlayCommand> commands)

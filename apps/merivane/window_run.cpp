@@ -8,6 +8,7 @@
 
 #include "apps/merivane/desktop_game.h"
 #include "apps/merivane/desktop_run.h"
+#include "apps/merivane/recording.h"
 #include "apps/merivane/script_player.h"
 #include "engine/input.h"
 #include "platform/sdl/ad_panels.h"
@@ -40,6 +41,11 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
   }
   engine::World& world = game.world();
   world.setScreenSize(window.drawableSize());
+  std::optional<platform::PlayRecorder> recorder;
+  if (!startRecording(recorder, options.recordPath, world, world.services().systemLanguage(),
+                      game.ads().options(), err)) {
+    return 2;
+  }
   game.start();
   platform::AdViewer ads(game.ads());
   platform::AdFont adFont(options.fontPath,
@@ -81,6 +87,7 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     }
     // Presses on an advertisement on screen are the viewer's, never the game's.
     const double delta = platform::frameDelta(pacer.tick());
+    const int adOnScreen = game.ads().showingId();
     ads.update(world.input(), window.drawableSize(), delta);
     const platform::AdPanelsLook adsNow = platform::adPanelsLook(ads, window.drawableSize());
     redraw = redraw || !(adsNow == adsShown);
@@ -96,6 +103,10 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     }
     // The game sees the drawable's pixels, which on a high-DPI screen outnumber the points.
     world.setScreenSize(window.drawableSize());
+    if (recorder) {
+      recorder->viewer(world.frameCount(), game.ads(), adOnScreen);
+      recorder->queued(world.frameCount(), world.input());
+    }
     world.step(delta);
     window.setVSync(world.services().vSyncCount());
     if (renderer.render(world, redraw)) {
@@ -113,6 +124,9 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     }
     redraw = false;
     pacer.waitForNextFrame(world.services().targetFrameRate());
+  }
+  if (recorder) {
+    recordEnd(*recorder, world);
   }
   return 0;
 }

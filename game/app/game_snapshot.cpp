@@ -6,6 +6,7 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
+#include "game/app/game_state.h"
 #include "game/app/my_app_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_scene_camera_common.h"
@@ -158,6 +159,7 @@ void addGameSnapshot(engine::World& world, nlohmann::json& snapshot) {
   snapshot["save"] = std::move(save);
   snapshot["game"] = gameScreenSnapshot(world, root);
   snapshot["overlay"] = overlaySnapshot(world);
+  snapshot["checksum"] = gameStateChecksum(world);
 }
 
 }  // namespace game

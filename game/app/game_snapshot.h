@@ -19,7 +19,9 @@ namespace game {
 ///   "camera" ([re_eventNo, re_eventCount]), "items" (carried itemIds in order), "equipped"
 ///   (itemId or null), "page", "pages", "arrowAlpha", "backButton", "sky" (material path or
 ///   null), "ambient" ([r, g, b, a]), "popup" ({"text", "visible"}), "tapMarks" (live marks),
-///   "events" ([eventNo, eventCount] of every current row, table order)}.
+///   "events" ([eventNo, eventCount] of every current row, table order)};
+/// - "overlay": the open message, hint or hint confirmation, or null;
+/// - "checksum": `gameStateChecksum` of the world.
 void addGameSnapshot(engine::World& world, nlohmann::json& snapshot);
 
 }  // namespace game

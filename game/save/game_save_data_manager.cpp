@@ -10,8 +10,6 @@ namespace game {
 
 namespace {
 
-constexpr const char* kPrefKey = "gameSaveData";
-
 // What the reader cannot check by type alone: the event table is restored from both numbers
 // of every pair, so a shorter entry would be read past its end.
 std::string checkRecord(const GameSaveData& record) {

@@ -22,6 +22,8 @@ class GameSaveDataManager {
   /// destroys it. When it is taken, the text goes under the first free one of
   /// "gameSaveData.unreadable.1", ".2", ...
   static constexpr const char* kUnreadableKey = "gameSaveData.unreadable";
+  /// The key the saved game is stored under.
+  static constexpr const char* kPrefKey = "gameSaveData";
 
   /// What `modSaveData` reads the carried items from: the game screen sets it while it is up;
   /// it returns null when there is no carried list.

@@ -2,7 +2,7 @@
 
 #include <charconv>
 #include <cmath>
-#include <limits>
+#include <nlohmann/json.hpp>
 
 namespace platform {
 
@@ -37,15 +37,21 @@ bool parseNonNegative(std::string_view text, double& value) {
          value >= 0.0;
 }
 
-// A screen coordinate in pixels: a number as `parseNonNegative` takes it that a float holds
-// (the pointer's points are floats; a larger number would become infinity).
+// A screen coordinate in pixels: a finite number that a float holds (the pointer's points are
+// floats; a larger number would become infinity). It may be negative: a pointer dragged out of
+// the window is lifted off the screen. It is read as a float from the text itself, so a point
+// written with the shortest digits that name it reads back as the very same float.
 bool parseCoordinate(std::string_view text, float& value) {
-  double wide = 0.0;
-  if (!parseNonNegative(text, wide) || wide > std::numeric_limits<float>::max()) {
-    return false;
-  }
-  value = static_cast<float>(wide);
-  return true;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
+}
+
+// The commands that may follow `at N`: those that queue something for the coming frame.
+bool takesFrameNumber(PlayCommand::Kind kind) {
+  using Kind = PlayCommand::Kind;
+  return kind == Kind::Press || kind == Kind::Release || kind == Kind::Load ||
+         kind == Kind::AdWatch || kind == Kind::AdClose || kind == Kind::AdNetwork ||
+         kind == Kind::AdFill || kind == Kind::Dump || kind == Kind::Expect;
 }
 
 }  // namespace
@@ -81,8 +87,19 @@ PlayScript parsePlayScript(std::string_view text) {
     auto fail = [&](std::string message) {
       script.error = PlayScriptError{lineNumber, std::move(message)};
     };
-    std::string_view name = w[0];
-    if (name == "frames") {
+    if (w[0] == "at") {
+      if (w.size() < 2 || !parseCount(w[1], command.atFrame)) {
+        fail("'at' takes a frame number, 0 or more, and optionally a command");
+        script.commands.clear();
+        return script;
+      }
+      command.kind = PlayCommand::Kind::At;
+      w.erase(w.begin(), w.begin() + 2);
+    }
+    std::string_view name = w.empty() ? std::string_view() : w[0];
+    if (name.empty()) {
+      // `at N` alone: run frames until N have run.
+    } else if (name == "frames") {
       command.kind = PlayCommand::Kind::Frames;
       if (w.size() != 2 || !parseCount(w[1], command.frames)) {
         fail("'frames' takes one whole number of frames, 0 or more");
@@ -108,7 +125,7 @@ PlayScript parsePlayScript(std::string_view text) {
     } else if (name == "press" || name == "release") {
       command.kind = name == "press" ? PlayCommand::Kind::Press : PlayCommand::Kind::Release;
       if (w.size() != 3 || !parseCoordinate(w[1], command.x) || !parseCoordinate(w[2], command.y)) {
-        fail("'" + std::string(name) + "' takes a screen point X Y in pixels, 0 or more");
+        fail("'" + std::string(name) + "' takes a screen point X Y in pixels");
       }
     } else if (name == "load") {
       command.kind = PlayCommand::Kind::Load;
@@ -117,6 +134,18 @@ PlayScript parsePlayScript(std::string_view text) {
         command.additive = w.size() == 3;
       } else {
         fail("'load' takes a scene name and optionally 'additive'");
+      }
+    } else if (name == "expect") {
+      command.kind = PlayCommand::Kind::Expect;
+      if (w.size() < 3) {
+        fail("'expect' takes a snapshot key (as game.mapNo) and a JSON value");
+      } else {
+        command.path = std::string(w[1]);
+        const size_t valueAt = static_cast<size_t>(w[1].data() - line.data()) + w[1].size();
+        command.expected = nlohmann::json::parse(line.substr(valueAt), nullptr, false);
+        if (command.expected.is_discarded()) {
+          fail("'expect " + command.path + "' takes a JSON value after the key");
+        }
       }
     } else if (name == "ad") {
       const std::string_view what = w.size() >= 2 ? w[1] : std::string_view();
@@ -144,6 +173,10 @@ PlayScript parsePlayScript(std::string_view text) {
       command.path = std::string(key);
     } else {
       fail("unknown command '" + std::string(name) + "'");
+    }
+    if (!script.error && command.atFrame >= 0 && !name.empty() && !takesFrameNumber(command.kind)) {
+      fail("'at N' takes press, release, load, ad, dump or expect after it, not '" +
+           std::string(name) + "'");
     }
     if (script.error) {
       script.commands.clear();

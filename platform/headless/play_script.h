@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +26,15 @@ struct PlayCommand {
     AdNetwork,  ///< the simulated ad network goes online (`flag`) or offline
     AdFill,  ///< the simulated ad network fills its requests (`flag`) or not
     Key,  ///< press the key `key` (named `path`), then a frame
+    At,  ///< run frames until `atFrame` frames have run
+    Expect,  ///< the snapshot's value at `path` (keys joined by '.') must be `expected`
   };
   Kind kind = Kind::Dump;
   int line = 0;  ///< line of the script, from 1
+  /// For `at N` and `at N COMMAND`: the frames that must have run before the command acts (-1
+  /// without `at`). With a number, press, release, load and the ad commands queue what they do
+  /// for the coming frame and run no frame of their own, so several can share one frame.
+  long atFrame = -1;
   long frames = 0;
   double seconds = 0.0;
   std::string scene;
@@ -35,8 +42,12 @@ struct PlayCommand {
   /// For `dump tree`: add the object tree to the snapshot.
   bool tree = false;
   /// Object path for tap and click: names from a top object, optionally after a scene name.
+  /// For expect: the snapshot key, nested keys and array positions joined by '.'.
   std::string path;
-  /// Screen point in pixels (origin lower-left) for press and release.
+  /// For expect: the value the snapshot must hold there.
+  nlohmann::json expected;
+  /// Screen point in pixels (origin lower-left) for press and release; negative: off the
+  /// screen.
   float x = 0.0f;
   float y = 0.0f;
   /// For `ad network` (online) and `ad fill` (on).
@@ -64,7 +75,8 @@ struct PlayScript {
 /// Commands: `frames N` (N ≥ 0), `seconds S` (S ≥ 0, decimal), `dump`, `dump tree`,
 /// `load SCENE`, `load SCENE additive`, `tap PATH`, `click PATH`, `press X Y`, `release X Y`,
 /// `ad watch`, `ad close`, `ad network online|offline`, `ad fill on|off`, `key NAME` (NAME one
-/// of `escape`, `back`, `enter`, `space`).
+/// of `escape`, `back`, `enter`, `space`), `at N` and `at N COMMAND` with one of press,
+/// release, load, the ad commands, dump or expect, and `expect KEY JSON`.
 PlayScript parsePlayScript(std::string_view text);
 
 }  // namespace platform

@@ -91,6 +91,9 @@ TEST(GamePlayScript, WalksOneSmallGameAndMatchesItsSnapshots) {
       case Kind::AdNetwork:
       case Kind::AdFill:
         FAIL() << "line " << command.line << ": this walk has no advertisements";
+      case Kind::At:
+      case Kind::Expect:
+        FAIL() << "line " << command.line << ": this walk has no frame numbers nor expectations";
     }
   }
 

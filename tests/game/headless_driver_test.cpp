@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -798,6 +799,223 @@ TEST(HeadlessDriver, AQuitKeepsTheLastSavePointAndContinueStartsThere) {
   EXPECT_NE(std::find(events.begin(), events.end(), nlohmann::json({14, 0})), events.end())
       << "the music box opened after the save point is closed again";
   std::remove(store.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// A file of this test process's own under the test folder.
+std::string tempFile(const std::string& name) {
+  return ::testing::TempDir() + "merivane_" + std::to_string(::getpid()) + "_" + name;
+}
+
+// The checksum named by a recording's closing comment, or empty.
+std::string recordedChecksum(const std::string& recording) {
+  const std::string mark = "# The state at the end: checksum ";
+  const size_t at = recording.rfind(mark);
+  return at == std::string::npos ? "" : recording.substr(at + mark.size(), 16);
+}
+
+// The replay flags a recording's header names after "--script FILE".
+std::string recordedFlags(const std::string& recording) {
+  const std::string mark = "--script FILE ";
+  const size_t at = recording.find(mark);
+  if (at == std::string::npos) {
+    return "";
+  }
+  return recording.substr(at + mark.size(), recording.find('\n', at) - at - mark.size());
+}
+
+const std::string kResources = std::string(" --resources ") + MERIVANE_SOURCE_RESOURCES;
+const std::string kPlays = std::string(MERIVANE_SOURCE_RESOURCES) + "/../plays/";
+
+// A whole game recorded as it is played, then replayed from the recording alone: every
+// snapshot is the same, and the last one shows the checksum the recording closes with.
+TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
+  const std::string recording = tempFile("full_game.play");
+  DriverRun original = runMerivane("--strict --lang en" + kResources + " --record " + recording +
+                                   " --script " + kPlays + "full_game.play");
+  ASSERT_EQ(original.exitCode, 0) << original.err;
+  const std::string text = readText(recording);
+  EXPECT_EQ(recordedFlags(text),
+            "--lang en --size 1080x1920 --ads online --ad-fill on --ad-latency 1");
+  std::istringstream lines(text);
+  std::string line;
+  while (std::getline(lines, line)) {
+    EXPECT_TRUE(line.rfind("# ", 0) == 0 || line.rfind("at ", 0) == 0) << line;
+  }
+  EXPECT_NE(text.find(" ad watch\n"), std::string::npos) << "the viewer's part is recorded";
+
+  DriverRun replay =
+      runMerivane("--strict " + recordedFlags(text) + kResources + " --script " + recording);
+  ASSERT_EQ(replay.exitCode, 0) << replay.err;
+  ASSERT_EQ(replay.dumps.size(), original.dumps.size()) << "the play ends with a dump already";
+  for (size_t i = 0; i < original.dumps.size(); ++i) {
+    EXPECT_EQ(replay.dumps[i], original.dumps[i]) << "dump " << i;
+  }
+  EXPECT_EQ(replay.dumps.back()["checksum"], recordedChecksum(text));
+  EXPECT_EQ(original.dumps.back()["checksum"], recordedChecksum(text));
+  EXPECT_EQ(replay.dumps.back()["frame"], original.dumps.back()["frame"]);
+
+  const std::string again = tempFile("full_game_again.play");
+  ASSERT_EQ(runMerivane(recordedFlags(text) + kResources + " --record " + again + " --script " +
+                        recording)
+                .exitCode,
+            0);
+  const std::string secondText = readText(again);
+  const std::string endMark = "# The state at the end";
+  EXPECT_EQ(secondText.substr(0, secondText.rfind(endMark)), text.substr(0, text.rfind(endMark)))
+      << "recording a replay writes the same input";
+  std::remove(recording.c_str());
+  std::remove(again.c_str());
+}
+
+TEST(HeadlessDriver, TheChecksumIsTheSameForTheSameStateAndDiffersByOneTap) {
+  const std::string newGame = "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\n";
+  DriverRun first = runMerivane("--lang en" + kResources + " --script -", newGame + "dump\n");
+  DriverRun second =
+      runMerivane("--lang ja" + kResources + " --script -", newGame + "seconds 2\ndump\n");
+  DriverRun oneTapMore = runMerivane("--lang en" + kResources + " --script -",
+                                     newGame + "tap Map1/DeskSpot\nseconds 1\ndump\n");
+  ASSERT_EQ(first.exitCode, 0) << first.err;
+  ASSERT_EQ(second.exitCode, 0) << second.err;
+  ASSERT_EQ(oneTapMore.exitCode, 0) << oneTapMore.err;
+  const nlohmann::json checksum = first.dumps.at(0)["checksum"];
+  ASSERT_TRUE(checksum.is_string());
+  EXPECT_EQ(second.dumps.at(0)["checksum"], checksum)
+      << "another run, another language, later: the same state";
+  EXPECT_NE(oneTapMore.dumps.at(0)["checksum"], checksum);
+  EXPECT_EQ(first.dumps.at(0)["overlay"], nullptr);
+  EXPECT_EQ(oneTapMore.dumps.at(0)["overlay"]["kind"], "message") << "the desk's line";
+}
+
+TEST(HeadlessDriver, FrameNumbersAndExpectations) {
+  const struct {
+    const char* script;
+    int exitCode;
+    const char* err;
+    long lastFrame;
+  } cases[] = {
+      {"at 4\ndump\n", 0, "", 4},
+      {"at 2 press 10 10\nat 2 release 10 10\nat 3 dump\n", 0, "", 3},
+      {"frames 5\nat 5 dump\n", 0, "", 5},
+      {"frames 5\nat 3 press 1 1\n", 3, "script line 2: at 3: 5 frames have already run", -1},
+      {"expect frame 0\nframes 2\nexpect frame 2\nexpect scenes.1 \"HomeScene\"\ndump\n", 0, "", 2},
+      {"frames 2\nexpect frame 3\ndump\n", 5, "script line 2: expect frame: 2, not 3 (frame 2)",
+       -1},
+      {"expect game.gameStatus 0\n", 5, "expect game.gameStatus: no such key, not 0", -1},
+      {"expect game null\n", 0, "", -1},
+      {"expect input []\n", 5, "expect input: no such key", -1},
+      {"expect scenes.7 \"HomeScene\"\n", 5, "expect scenes.7: no such key", -1},
+      {"expect frame\n", 2, "script line 1: 'expect' takes a snapshot key", -1},
+      {"expect frame {\n", 2, "script line 1: 'expect frame' takes a JSON value", -1},
+  };
+  for (const auto& c : cases) {
+    DriverRun run = runMerivane("--lang en" + kResources + " --script -", c.script);
+    EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.err;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.script << run.err;
+    if (c.lastFrame >= 0) {
+      ASSERT_FALSE(run.dumps.empty()) << c.script;
+      EXPECT_EQ(run.dumps.back()["frame"], c.lastFrame) << c.script;
+    }
+  }
+
+  DriverRun click = runMerivane("--lang en" + kResources + " --script -",
+                                "frames 2\nclick HomeCanvas/NewGameBtn\nexpect frame 4\ndump\n");
+  ASSERT_EQ(click.exitCode, 0) << click.err;
+  EXPECT_EQ(click.dumps.at(0)["input"].size(), 1u) << "an expect leaves the input for the dump";
+}
+
+TEST(HeadlessDriver, ARecordingNeverOverwritesTheStoreOrTheScript) {
+  const std::string store = tempFile("keep_store.json");
+  const std::string script = tempFile("keep_script.play");
+  std::ofstream(store) << R"({"gameSaveData": "kept"})";
+  std::ofstream(script) << "frames 1\n";
+  const struct {
+    std::string args;
+    const char* err;
+  } cases[] = {
+      {"--store " + store + " --record " + store, "would overwrite the saved game's file"},
+      {"--script " + script + " --record " + script, "would overwrite the script"},
+      {"--script " + script + " --record " + ::testing::TempDir() + "./" +
+           script.substr(script.rfind('/') + 1),
+       "would overwrite the script"},
+      {"--record ''", "--record needs a file"},
+      {"--script " + script + " --record /nonexistent/folder/x.play", "cannot write the recording"},
+  };
+  for (const auto& c : cases) {
+    DriverRun run = runMerivane(c.args);
+    EXPECT_EQ(run.exitCode, 2) << c.args;
+    EXPECT_NE(run.err.find(c.err), std::string::npos) << c.args << run.err;
+  }
+  EXPECT_EQ(readText(store), R"({"gameSaveData": "kept"})");
+  EXPECT_EQ(readText(script), "frames 1\n");
+
+  const std::string recording = tempFile("from_saved.play");
+  ASSERT_EQ(
+      runMerivane("--store " + store + " --record " + recording + " --script " + script).exitCode,
+      0);
+  EXPECT_NE(readText(recording).find(R"(#   {"gameSaveData":"kept"})"), std::string::npos)
+      << "the saved game it started from, for a --store file:\n"
+      << readText(recording);
+  std::remove(store.c_str());
+  std::remove(script.c_str());
+  std::remove(recording.c_str());
+}
+
+// The screen's shape reaches the game: on a screen narrower than 9:16 the 3D camera widens its
+// view, and the same object shows at another point.
+TEST(HeadlessDriver, SizeSetsTheScreenTheGameSees) {
+  const std::string script =
+      "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\ntap Map1/DeskSpot\nseconds 1\ndump\n";
+  std::string pressLines[2];
+  const char* sizes[] = {"", " --size 1080x2400"};
+  for (int i = 0; i < 2; ++i) {
+    const std::string recording = tempFile("size" + std::to_string(i) + ".play");
+    DriverRun run = runMerivane(
+        "--strict --lang en" + kResources + sizes[i] + " --record " + recording + " --script -",
+        script);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.dumps.at(0)["input"].back()["tap"], "Map1/DeskSpot") << sizes[i];
+    EXPECT_EQ(run.dumps.at(0)["overlay"]["kind"], "message") << sizes[i] << ": the desk's line";
+    const std::string text = readText(recording);
+    EXPECT_NE(recordedFlags(text).find(i == 0 ? "--size 1080x1920" : "--size 1080x2400"),
+              std::string::npos);
+    const size_t last = text.rfind(" press ");
+    pressLines[i] = text.substr(last, text.find('\n', last) - last);
+    std::remove(recording.c_str());
+  }
+  EXPECT_NE(pressLines[0], pressLines[1]);
+
+  for (const char* bad : {"0x100", "100", "100x", "x100", "9000x100", "wide", "100x-5"}) {
+    DriverRun run = runMerivane(std::string("--size ") + bad);
+    EXPECT_EQ(run.exitCode, 2) << bad;
+    EXPECT_NE(run.err.find("--size takes WIDTHxHEIGHT"), std::string::npos) << bad << run.err;
+  }
+}
+
+// Every recording kept under tests/fixtures/replays still plays to its end without a
+// diagnostic and holds its `expect` lines, with the flags its header names.
+TEST(HeadlessDriver, EveryKeptRecordingStillPlays) {
+  const std::filesystem::path dir = std::filesystem::path(MERIVANE_TEST_FIXTURES) / "replays";
+  int played = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".play") {
+      continue;
+    }
+    const std::string text = readText(entry.path().string());
+    DriverRun run = runMerivane("--strict " + recordedFlags(text) + kResources + " --script " +
+                                entry.path().string());
+    EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.err;
+    ++played;
+  }
+  EXPECT_GT(played, 0) << "no recordings under " << dir;
 }
 
 }  // namespace

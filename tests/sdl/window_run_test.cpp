@@ -2,7 +2,12 @@
 
 #include <sys/wait.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -34,6 +39,9 @@ TEST(WindowRun, EndsCleanlyAtItsFrameLimitOrScriptEnd) {
       {"--size 300x400 --frames 3", 0},
       {"--script " MERIVANE_TEST_FIXTURES "/render/plays/click_missing.play", 3},
       {"--script " MERIVANE_TEST_FIXTURES "/render/plays/bad_line.play", 2},
+      {"--screenshot " + ::testing::TempDir() + "window_shot.png --frames 1 --record " +
+           ::testing::TempDir() + "window_shot.play",
+       2},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(runWindow(c.arguments + " --store " + ::testing::TempDir() + "window_store.json"),
@@ -71,6 +79,47 @@ TEST(WindowRun, WithoutADisplaySaysSoAndFails) {
       std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER ") + MERIVANE_BINARY +
       " --resources " MERIVANE_TEST_FIXTURES "/render --frames 1 2>&1 | grep -q 'no display'";
   EXPECT_EQ(std::system(command.c_str()), 0);
+}
+
+// The window records what its player does with the frame of each event; the headless driver,
+// told the recording's flags, replays it to the state the window ended in. The click lands
+// early and the run goes on long after, so the window's uneven frames change nothing that the
+// checksum holds.
+TEST(WindowRun, ARecordingReplaysHeadlessToTheSameState) {
+  const std::string stem = ::testing::TempDir() + "window_record_" + std::to_string(::getpid());
+  const std::string script = stem + "_script.play";
+  const std::string recording = stem + ".play";
+  std::ofstream(script) << "frames 2\nclick HomeCanvas/NewGameBtn\n";
+  ASSERT_EQ(runWindow(std::string("--resources ") + MERIVANE_SOURCE_RESOURCES +
+                      " --lang en --size 270x480 --frames 300 --script " + script + " --record " +
+                      recording),
+            0);
+  std::ifstream in(recording);
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(text.find("\nat 2 press "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nat 3 release "), std::string::npos) << text;
+  EXPECT_NE(text.find("\nat 300 dump\n"), std::string::npos) << text;
+  const std::string flagsMark = "--script FILE ";
+  const size_t flagsAt = text.find(flagsMark) + flagsMark.size();
+  const std::string flags = text.substr(flagsAt, text.find('\n', flagsAt) - flagsAt);
+  EXPECT_EQ(flags.rfind("--lang en --size ", 0), 0u) << flags;
+  const std::string checksumMark = "checksum ";
+  const std::string checksum = text.substr(text.rfind(checksumMark) + checksumMark.size(), 16);
+
+  const std::string replayed = stem + "_replay.jsonl";
+  const std::string replay = std::string(MERIVANE_BINARY) + " --headless --strict " + flags +
+                             " --resources " + MERIVANE_SOURCE_RESOURCES + " --script " +
+                             recording + " > " + replayed;
+  ASSERT_EQ(std::system(replay.c_str()), 0) << replay;
+  std::ifstream out(replayed);
+  const std::string snapshot{std::istreambuf_iterator<char>(out), {}};
+  EXPECT_NE(snapshot.find("\"checksum\":\"" + checksum + "\""), std::string::npos)
+      << checksum << " in " << snapshot.substr(0, 200);
+  EXPECT_NE(snapshot.find("\"scenes\":[\"SurviveSceneLoads\",\"GameScene\""), std::string::npos)
+      << "the click started a game";
+  for (const std::string& file : {script, recording, replayed}) {
+    std::remove(file.c_str());
+  }
 }
 
 }  // namespace
