@@ -15,6 +15,7 @@
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
 #include "game/content/escape_speak_data_manager.h"
+#include "game/content/translations.h"
 #include "game/events/event_action_script.h"
 
 namespace authoring {
@@ -371,6 +372,12 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         !(id == 46 && hintsUsed.count(39))) {
       add(at(kHintTable, i, "id_no"), "hint " + std::to_string(id) + " is offered by no event row");
     }
+  }
+
+  // The English texts beside the Japanese tables, line for line.
+  for (const game::translations::TextFault& text :
+       game::translations::checkTranslations(index.session().world().resources())) {
+    add(text.where(), text.what);
   }
 
   // What the script and the return table need of the content's staged rows.

@@ -72,6 +72,9 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
          c.replaceLine("CsvFile/SpeakList.csv", "69,1,2,", "");
        },
        "CsvFile/EventList.csv:33:idNo: event 69 state 0: dialogue 69/1 is not in the dialogue"},
+      {"english line",
+       [](ContentCopy& c) { c.replaceLine("CsvFile/en/SpeakList.csv", "69,1,2,", ""); },
+       "CsvFile/SpeakList.csv:9:sentence: no English line for event_no 69, id_no 1, count_no 2"},
       {"missing camera state",
        [](ContentCopy& c) {
          c.editScene("GameScene", [](nlohmann::json& doc) {
