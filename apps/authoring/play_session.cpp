@@ -61,12 +61,7 @@ bool PlaySession::tap(engine::GameObject& object, std::string& why) {
   if (!platform::tapPoint(*world_, object, point, why)) {
     return false;
   }
-  flushFrames();
-  lines_.push_back("tap " + engine::World::pathOf(object));
-  world_->input().press(point);
-  world_->step(platform::kHeadlessFrameSeconds);
-  world_->input().release(point);
-  world_->step(platform::kHeadlessFrameSeconds);
+  pressAndRelease("tap " + engine::World::pathOf(object), point);
   return true;
 }
 
@@ -75,13 +70,17 @@ bool PlaySession::click(engine::GameObject& object, std::string& why) {
   if (!platform::clickPoint(*world_, object, point, why)) {
     return false;
   }
+  pressAndRelease("click " + engine::World::pathOf(object), point);
+  return true;
+}
+
+void PlaySession::pressAndRelease(std::string line, engine::Vec2 point) {
   flushFrames();
-  lines_.push_back("click " + engine::World::pathOf(object));
+  lines_.push_back(std::move(line));
   world_->input().press(point);
   world_->step(platform::kHeadlessFrameSeconds);
   world_->input().release(point);
   world_->step(platform::kHeadlessFrameSeconds);
-  return true;
 }
 
 std::vector<std::string> PlaySession::takeLines() {

@@ -88,6 +88,8 @@ class PlaySession {
 
  private:
   void flushFrames();
+  // Writes `line`, then presses at `point` for one frame and releases for the next.
+  void pressAndRelease(std::string line, engine::Vec2 point);
 
   platform::HeadlessPlatform platform_;
   ListeningAudio audio_;
