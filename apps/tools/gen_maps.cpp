@@ -893,6 +893,31 @@ int main(int argc, char** argv) {
         throw Fault(path + ": cannot be written");
       std::printf("wrote %s\n", path.c_str());
     }
+    // A clip left behind in the folder of a map written in the form (an object renamed, a
+    // state dropped) would still load and mislead: it goes too.
+    for (const auto& [number, path] : files) {
+      const fs::path folder = resources / "Anim" / ("Map" + std::to_string(number));
+      if (!fs::is_directory(folder))
+        continue;
+      std::vector<fs::path> stale;
+      for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string relative =
+            "Anim/Map" + std::to_string(number) + "/" + entry.path().filename().string();
+        if (output.files.count(relative) == 0)
+          stale.push_back(entry.path());
+      }
+      std::sort(stale.begin(), stale.end());
+      for (const fs::path& file : stale) {
+        const std::string relative = fs::relative(file, resources).generic_string();
+        if (verify) {
+          std::fprintf(stderr, "%s: not given by the map files\n", relative.c_str());
+          ++differing;
+        } else {
+          fs::remove(file);
+          std::printf("removed %s\n", relative.c_str());
+        }
+      }
+    }
     return differing == 0 ? 0 : 1;
   } catch (const Fault& fault) {
     std::fprintf(stderr, "%s\n", fault.what());
