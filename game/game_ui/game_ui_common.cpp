@@ -372,7 +372,7 @@ bool GameUICommon::itemOwnNoEquipJudge(int useNo) {
   return true;
 }
 
-void GameUICommon::onItemBtn(engine::Ref<engine::GameObject> clickBtn) {
+void GameUICommon::onItemBtn(const engine::Ref<engine::GameObject>& clickBtn) {
   if (gameStatus == D::STAT_GAME_EVENT) {
     return;
   }
@@ -413,7 +413,7 @@ void GameUICommon::showEquippedName(const EscapeItemData& item) {
   }
 }
 
-void GameUICommon::onArrowBtn(engine::Ref<engine::GameObject> /*arrow*/) {
+void GameUICommon::onArrowBtn(const engine::Ref<engine::GameObject>& /*arrow*/) {
   nowPageNo = nowPageNo + 1 > maxPageNo ? 1 : nowPageNo + 1;
   barDispChange();
 }

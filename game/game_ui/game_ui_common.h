@@ -110,9 +110,9 @@ class GameUICommon : public engine::Component {
   void barDispChange();
 
   /// Slot button: equips (or un-equips) the item of slot `clickBtn`; refused in status 1.
-  void onItemBtn(engine::Ref<engine::GameObject> clickBtn);
+  void onItemBtn(const engine::Ref<engine::GameObject>& clickBtn);
   /// Page arrow: next page, or the first after the last; accepted in every status.
-  void onArrowBtn(engine::Ref<engine::GameObject> arrow);
+  void onArrowBtn(const engine::Ref<engine::GameObject>& arrow);
 
   /// Sets the sky and ambient colour of map `map_no` and loads "Map<no>Scene" additively.
   void loadMapScene(int map_no);
