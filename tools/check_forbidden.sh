@@ -4,6 +4,10 @@
 # Those belong to platform/; the engine and the game reach them through engine interfaces.
 # Prints one "file:line: forbidden ..." per offence. A line may opt out with
 # "// forbidden-check: allow" when it only names such a thing (in a comment or a string).
+# Under engine/, game/ and platform/ an include names its file from the repository root,
+# never by a path that climbs out of the including file's folder ("../"): the layers' include
+# folders (CMakeLists.txt) decide what each layer can see, and a relative path would walk past
+# them.
 set -u
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
@@ -25,9 +29,12 @@ done < <(
       | sed 's/$/   <- forbidden call/'
     grep -rnE --include='*.h' --include='*.cpp' "$more" engine game \
       | sed 's/$/   <- forbidden call/'
+    grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?\.\./' \
+      engine game platform 2>/dev/null \
+      | sed 's/$/   <- include by a relative path/'
   } | grep -v 'forbidden-check: allow'
 )
 if [ $status -ne 0 ]; then
-  echo "error: engine/ and game/ must reach files, clocks, the environment and the console through engine interfaces (platform/ implements them)" >&2
+  echo "error: engine/ and game/ must reach files, clocks, the environment and the console through engine interfaces (platform/ implements them); includes name their file from the repository root" >&2
 fi
 exit $status

@@ -8,7 +8,7 @@ status=$?
 fail() { echo "FAIL: $1"; echo "$out"; exit 1; }
 [ $status -ne 0 ] || fail "the check passed a file with offences"
 for expected in "engine/reaches_out.cpp:2:" "engine/reaches_out.cpp:3:" "engine/reaches_out.cpp:6:" \
-                "engine/reaches_out.cpp:9:" "engine/reaches_out.cpp:12:"; do
+                "engine/reaches_out.cpp:9:" "engine/reaches_out.cpp:12:" "engine/reaches_out.cpp:14:"; do
   grep -qF "$expected" <<<"$out" || fail "missing $expected"
 done
 ! grep -q "fine.cpp" <<<"$out" || fail "look-alikes were flagged"
