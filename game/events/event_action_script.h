@@ -40,15 +40,19 @@ struct ActionStep {
   float seconds = 0.0f;
 };
 
+/// The most steps one entry runs.
+inline constexpr int kMaxActionSteps = 5;
+
 /// The script entry of the events `firstEvent`..`lastEvent` in the states
-/// `firstState`..`lastState`: up to five steps run in order.
+/// `firstState`..`lastState`: `stepCount` steps (one to five) run in order. The script's
+/// entries are built from their steps, which gives the count.
 struct ActionEntry {
   int firstEvent = 0;
   int lastEvent = 0;
   int firstState = 0;
   int lastState = 0;
   int stepCount = 0;
-  ActionStep steps[5] = {};
+  ActionStep steps[kMaxActionSteps] = {};
 };
 
 /// Every state of an event.

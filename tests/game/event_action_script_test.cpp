@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
 #include <string>
 
 #include "engine/animation/animation_snapshot.h"
@@ -30,6 +32,7 @@ TEST(ActionScript, EntriesAreFoundByEventAndState) {
       {28, 6, ActionOp::Fade, nullptr, ActionOp::Wait, 0.5f},
       {29, 6, ActionOp::Fade, nullptr, ActionOp::SplitEnd, 0.0f},
       {16, 1, ActionOp::Camera, "M3GAct1", ActionOp::EndNow, 0.0f},
+      {17, 0, ActionOp::Camera, "M3GAct2", ActionOp::Wait, 1.5f},
       {213, 1, ActionOp::Own, "Act2", ActionOp::Own, 0.0f},
       {160, 0, ActionOp::OwnAfterDefault, "Act1", ActionOp::OwnAfterDefault, 0.0f},
       {194, 3, ActionOp::Camera, "M14GAct8", ActionOp::EndNow, 0.0f},
@@ -52,6 +55,52 @@ TEST(ActionScript, EntriesAreFoundByEventAndState) {
   for (auto [eventNo, state] : {std::pair{2, 4}, {5, 0}, {16, 2}, {210, 1}, {153, 3}, {300, 0}}) {
     EXPECT_EQ(game::findActionEntry(eventNo, state), nullptr) << eventNo << "/" << state;
   }
+}
+
+// The steps after which the action ends by itself: a wait, an own animation (whose end
+// operation ends it), an end at once, or an item test that ends each of its ways.
+bool endsTheAction(ActionOp op) {
+  switch (op) {
+    case ActionOp::Own:
+    case ActionOp::OwnAfterDefault:
+    case ActionOp::Wait:
+    case ActionOp::EndNow:
+    case ActionOp::FadedCamera:
+    case ActionOp::SplitEnd:
+    case ActionOp::ItemTest110:
+      return true;
+    default:
+      return false;
+  }
+}
+
+TEST(ActionScript, EveryEntryEndsWithAStepThatEndsTheAction) {
+  const std::span<const game::ActionEntry> script = game::actionScript();
+  ASSERT_FALSE(script.empty());
+  for (const game::ActionEntry& entry : script) {
+    const std::string where = std::to_string(entry.firstEvent) + "-" +
+                              std::to_string(entry.lastEvent) + "/" +
+                              std::to_string(entry.firstState);
+    ASSERT_GE(entry.stepCount, 1) << where;
+    ASSERT_LE(entry.stepCount, game::kMaxActionSteps) << where;
+    EXPECT_TRUE(endsTheAction(entry.steps[entry.stepCount - 1].op)) << where;
+    // Reachable: an earlier entry does not take every event and state this one lists.
+    bool reached = false;
+    for (int eventNo = entry.firstEvent; eventNo <= entry.lastEvent; ++eventNo) {
+      const int lastState = std::min(entry.lastState, entry.firstState + 20);
+      for (int state = entry.firstState; state <= lastState; ++state) {
+        reached = reached || game::findActionEntry(eventNo, state) == &entry;
+      }
+    }
+    EXPECT_TRUE(reached) << where << " is hidden by an earlier entry";
+  }
+  const game::ActionEntry* seventeen = game::findActionEntry(17, 0);
+  ASSERT_NE(seventeen, nullptr);
+  ASSERT_EQ(seventeen->stepCount, 2) << "the camera, then the wait that ends it";
+  EXPECT_EQ(seventeen->steps[0].op, ActionOp::Camera);
+  EXPECT_STREQ(seventeen->steps[0].name, "M3GAct2");
+  EXPECT_EQ(seventeen->steps[1].op, ActionOp::Wait);
+  EXPECT_FLOAT_EQ(seventeen->steps[1].seconds, 1.5f);
 }
 
 // Presses on an object and runs the press frame; the release follows in the next frame.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <optional>
+
 #include "engine/animation/animation_snapshot.h"
 #include "tests/game/game_screen_test_support.h"
 
@@ -40,6 +43,42 @@ TEST(EventObject, TheGateRefusesPlayerTapsButNotSystemKinds) {
   t.sprite("Map1/Reward60").onEventTap();
   EXPECT_EQ(t.state(60), 1) << "a kind-7 event runs in any status";
   EXPECT_FALSE(t.enabledCollider("Map1/Reward60")) << "kind 7 is never tappable";
+}
+
+TEST(EventObject, TheViewRuleTakesTapsOfTappableKindsInTheOpenViewOnly) {
+  // Kinds 0 (none), 7 (scripted) and 9 (start) are never tapped; every other kind is, in the
+  // view its object belongs to. Kind 12 is past the last kind the tables use.
+  const bool kTappableKind[] = {false, true, true,  true, true, true, true,
+                                false, true, false, true, true, true};
+  struct View {
+    const char* name;
+    bool screen;
+    bool person;
+    int personNo;
+    int open;  // the mapOrPerson value that may be tapped
+  };
+  const View views[] = {
+      {"no game screen", false, false, 0, 0},
+      {"map view", true, false, 0, 0},
+      {"person view 1", true, true, 1, 1},
+      {"person view 2", true, true, 2, 2},
+  };
+  for (const View& view : views) {
+    std::optional<GameWorld> t;
+    if (view.screen) {
+      t.emplace();
+      t->startGame(1);
+      t->ui().nowPersonFlag = view.person;
+      t->ui().nowPersonNo = view.personNo;
+    }
+    for (int kind = 0; kind < static_cast<int>(std::size(kTappableKind)); ++kind) {
+      for (int mapOrPerson = 0; mapOrPerson <= 2; ++mapOrPerson) {
+        EXPECT_EQ(game::viewRuleAllows(kind, mapOrPerson),
+                  kTappableKind[kind] && mapOrPerson == view.open)
+            << view.name << ", kind " << kind << ", mapOrPerson " << mapOrPerson;
+      }
+    }
+  }
 }
 
 TEST(EventObject, GettingAnItemPlaysMenuSoundThreeAndTheSavePointStoresIt) {
