@@ -1,32 +1,17 @@
 #include "engine/utf16.h"
 
+#include "engine/utf8.h"
+
 namespace engine {
 
 namespace {
 
-// The byte length of the UTF-8 sequence starting at `text[at]`, and the UTF-16 units it makes.
-// Malformed or truncated sequences count as one byte and one unit.
+// The byte length of the UTF-8 character at `text[at]`, and the UTF-16 units it makes: two
+// for a character outside the basic plane. A malformed byte is one byte and one unit.
 void sequence(std::string_view text, std::size_t at, std::size_t& bytes, std::size_t& units) {
-  auto lead = static_cast<unsigned char>(text[at]);
-  std::size_t length = lead < 0x80           ? 1
-                       : (lead >> 5) == 0x6  ? 2
-                       : (lead >> 4) == 0xE  ? 3
-                       : (lead >> 3) == 0x1E ? 4
-                                             : 0;
-  if (length == 0 || at + length > text.size()) {
-    bytes = 1;
-    units = 1;
-    return;
-  }
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
-      bytes = 1;
-      units = 1;
-      return;
-    }
-  }
-  bytes = length;
-  units = length == 4 ? 2 : 1;
+  const Utf8Char c = decodeUtf8(text, at);
+  bytes = c.bytes;
+  units = c.code >= 0x10000 ? 2 : 1;
 }
 
 }  // namespace

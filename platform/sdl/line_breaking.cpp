@@ -1,7 +1,8 @@
 #include "platform/sdl/line_breaking.h"
 
-#include <algorithm>
 #include <vector>
+
+#include "engine/utf8.h"
 
 namespace platform {
 
@@ -14,18 +15,13 @@ struct Glyph {
   char32_t code = 0;
 };
 
+// A malformed byte is a glyph of its own (a replacement character), as the engine counts it.
 std::vector<Glyph> decode(std::string_view text) {
   std::vector<Glyph> glyphs;
   for (size_t i = 0; i < text.size();) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    size_t length = byte < 0x80 ? 1 : byte >> 5 == 0x6 ? 2 : byte >> 4 == 0xE ? 3 : 4;
-    length = std::min(length, text.size() - i);
-    char32_t code = length == 1 ? byte : byte & (0x3F >> (length - 1));
-    for (size_t k = 1; k < length; ++k) {
-      code = (code << 6) | (static_cast<unsigned char>(text[i + k]) & 0x3F);
-    }
-    glyphs.push_back({i, i + length, code});
-    i += length;
+    const engine::Utf8Char c = engine::decodeUtf8(text, i);
+    glyphs.push_back({i, i + c.bytes, c.code});
+    i += c.bytes;
   }
   return glyphs;
 }

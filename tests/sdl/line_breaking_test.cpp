@@ -38,4 +38,28 @@ TEST(LineBreaking, JapaneseAndLatinLinesBreakWhereTheyMay) {
   }
 }
 
+// Counts bytes: a malformed byte is one unit wide, as the engine counts it.
+int bytes(std::string_view run) {
+  return static_cast<int>(run.size());
+}
+
+TEST(LineBreaking, AMalformedByteIsOneCharacterOfItsOwn) {
+  struct Case {
+    const char* text;
+    int width;
+    const char* expected;
+  };
+  // Octal escapes: \200 is the byte 0x80, \346\226 the first two bytes of a three-byte
+  // character, \355\240\200 an encoded surrogate.
+  const Case cases[] = {
+      // The stray byte does not take the letters after it along.
+      {"\200abcdef", 2, "\200a\nbc\nde\nf"},
+      {"\346\226ab", 3, "\346\226a\nb"},
+      {"ab\355\240\200", 4, "ab\355\240\n\200"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(platform::breakLines(c.text, bytes, c.width), c.expected) << c.text;
+  }
+}
+
 }  // namespace
