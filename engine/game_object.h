@@ -82,7 +82,6 @@ class GameObject final : public Object {
 
  private:
   friend class World;
-  friend class SceneBuilder;
 
   void attach(std::unique_ptr<Component> component);
 

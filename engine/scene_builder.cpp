@@ -30,9 +30,328 @@ std::string describeObject(const json& object, size_t index) {
 
 constexpr std::string_view kObjectKeys[] = {"id",        "name", "parent",    "active",
                                             "transform", "rect", "components"};
-constexpr std::string_view kRectKeys[] = {"anchorMin", "anchorMax", "pivot", "anchoredPosition",
-                                          "sizeDelta"};
-constexpr std::string_view kTransformKeys[] = {"position", "rotation", "scale"};
+
+bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
+
+// The placement an object's "transform" gives; a member the file leaves out keeps its default.
+struct TransformSpec {
+  Vec3 position;
+  Vec3 rotation;  // Euler angles in degrees
+  Vec3 scale{1, 1, 1};
+};
+
+// A key of a "transform" or "rect" and the member it sets.
+template <class Spec, class Vec>
+struct SectionMember {
+  std::string_view key;
+  Vec Spec::*member;
+};
+
+constexpr SectionMember<TransformSpec, Vec3> kTransformMembers[] = {
+    {"position", &TransformSpec::position},
+    {"rotation", &TransformSpec::rotation},
+    {"scale", &TransformSpec::scale},
+};
+// An object's "rect" is read into a rectangle of defaults, whose five members it then sets.
+constexpr SectionMember<RectTransform, Vec2> kRectMembers[] = {
+    {"anchorMin", &RectTransform::anchorMin},
+    {"anchorMax", &RectTransform::anchorMax},
+    {"pivot", &RectTransform::pivot},
+    {"anchoredPosition", &RectTransform::anchoredPosition},
+    {"sizeDelta", &RectTransform::sizeDelta},
+};
+
+// What the check step read of one object, for the steps that build it.
+struct ObjectPlan {
+  std::int64_t id = 0;
+  std::string name = "GameObject";
+  bool active = true;
+  std::optional<std::int64_t> parent;
+  std::optional<TransformSpec> transform;
+  std::optional<RectTransform> rect;
+  const json* components = nullptr;
+};
+
+// One build of one file: check every object, create them all, link parents, then set the
+// components' fields, so that references can name any object of the file. Nothing is created
+// before everything that can be checked without the objects has been.
+class Build {
+ public:
+  Build(World& world, std::string_view file, int sceneHandle, GameObject* parent)
+      : world_(world), sceneHandle_(sceneHandle), parent_(parent) {
+    error_.file = std::string(file);
+  }
+
+  std::optional<SceneLoadError> run(std::string_view text, std::vector<GameObject*>& created) {
+    if (!parse(text) || !checkObjects() || !checkParents() || !checkComponentTypes()) {
+      return error_;
+    }
+    World::Construction batch(world_, sceneHandle_, plans_.size());
+    create(batch);
+    link(batch.objects());
+    if (!setFields(batch.objects())) {
+      return error_;  // the batch destroys what it built
+    }
+    batch.keep();
+    created.insert(created.end(), batch.objects().begin(), batch.objects().end());
+    return std::nullopt;
+  }
+
+ private:
+  bool fail(std::string field, std::string message) {
+    error_.field = std::move(field);
+    error_.message = std::move(message);
+    return false;
+  }
+
+  bool parse(std::string_view text) {
+    if (!parseJsonText(text, doc_, error_.message)) {
+      return false;
+    }
+    if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array()) {
+      return fail({}, "expected an object with a list \"objects\"");
+    }
+    objects_ = &doc_["objects"];
+    return true;
+  }
+
+  // The members of a transform or a rect: each a known key holding a vector.
+  template <class Spec, class Vec, std::size_t N>
+  bool readSection(const json& section, std::string_view name, std::string_view unknown,
+                   const SectionMember<Spec, Vec> (&members)[N], Spec& out) {
+    for (const auto& [key, value] : section.items()) {
+      const auto* member = std::find_if(std::begin(members), std::end(members),
+                                        [&key](const auto& m) { return m.key == key; });
+      const std::string field = "field " + std::string(name) + "." + key;
+      if (member == std::end(members)) {
+        return fail(field, std::string(unknown));
+      }
+      Vec read;
+      std::string why;
+      if (!FieldConverter<Vec>::read(value, ObjectIds{}, read, why)) {
+        return fail(field, why + ", got " + jsonForMessage(value));
+      }
+      out.*(member->member) = read;
+    }
+    return true;
+  }
+
+  bool checkObject(const json& spec, size_t index, ObjectPlan& plan) {
+    if (!spec.is_object()) {
+      return fail({}, "expected an object");
+    }
+    for (const auto& [key, value] : spec.items()) {
+      if (!isOneOf(key, kObjectKeys)) {
+        return fail("field " + key, "unknown field of an object");
+      }
+    }
+    if (!spec.contains("id") || !spec["id"].is_number_integer()) {
+      return fail("field id", "expected an integer id");
+    }
+    plan.id = spec["id"].get<std::int64_t>();
+    if (!indexById_.emplace(plan.id, index).second) {
+      return fail("field id", "the id is used by another object of this file");
+    }
+    if (spec.contains("name") && !spec["name"].is_string()) {
+      return fail("field name", "expected a text");
+    }
+    plan.name = spec.value("name", plan.name);
+    if (spec.contains("active") && !spec["active"].is_boolean()) {
+      return fail("field active", "expected true or false");
+    }
+    plan.active = spec.value("active", true);
+    if (spec.contains("transform")) {
+      if (!spec["transform"].is_object()) {
+        return fail("field transform", "expected an object with position, rotation and scale");
+      }
+      if (!readSection(spec["transform"], "transform", "unknown field of a transform",
+                       kTransformMembers, plan.transform.emplace())) {
+        return false;
+      }
+    }
+    if (spec.contains("rect")) {
+      if (!spec["rect"].is_object()) {
+        return fail("field rect", "expected an object with anchors, pivot, position and size");
+      }
+      if (!readSection(spec["rect"], "rect", "unknown field of a rect", kRectMembers,
+                       plan.rect.emplace())) {
+        return false;
+      }
+    }
+    if (spec.contains("components")) {
+      if (!spec["components"].is_array()) {
+        return fail("field components", "expected a list");
+      }
+      plan.components = &spec["components"];
+    }
+    return true;
+  }
+
+  bool checkObjects() {
+    plans_.resize(objects_->size());
+    for (size_t i = 0; i < objects_->size(); ++i) {
+      const json& spec = (*objects_)[i];
+      error_.object = describeObject(spec, i);
+      if (!checkObject(spec, i, plans_[i])) {
+        return false;
+      }
+    }
+    return true;
+  }
+
+  // The id of the object `spec` names as its parent, when that is an object of the file.
+  std::optional<size_t> parentIndex(const json& spec) const {
+    if (!spec.contains("parent") || !spec["parent"].is_number_integer()) {
+      return std::nullopt;
+    }
+    auto up = indexById_.find(spec["parent"].get<std::int64_t>());
+    return up == indexById_.end() ? std::nullopt : std::optional<size_t>(up->second);
+  }
+
+  bool checkParents() {
+    for (size_t i = 0; i < objects_->size(); ++i) {
+      const json& spec = (*objects_)[i];
+      if (!spec.contains("parent") || spec["parent"].is_null()) {
+        continue;
+      }
+      error_.object = describeObject(spec, i);
+      if (!parentIndex(spec)) {
+        return fail("field parent", "expected the id of an object of this file or null");
+      }
+      plans_[i].parent = spec["parent"].get<std::int64_t>();
+      // Walk up: a cycle would come back to this object within as many steps as there are
+      // objects. An unknown parent further up ends the walk; that object is reported in its
+      // turn.
+      size_t at = i;
+      for (size_t steps = 0; steps <= objects_->size(); ++steps) {
+        const std::optional<size_t> up = parentIndex((*objects_)[at]);
+        if (!up) {
+          break;
+        }
+        at = *up;
+        if (at == i) {
+          return fail("field parent", "the parents form a cycle");
+        }
+      }
+    }
+    error_.field.clear();
+    return true;
+  }
+
+  bool checkComponentTypes() {
+    for (size_t i = 0; i < plans_.size(); ++i) {
+      if (plans_[i].components == nullptr) {
+        continue;
+      }
+      const json& components = *plans_[i].components;
+      error_.object = describeObject((*objects_)[i], i);
+      for (size_t c = 0; c < components.size(); ++c) {
+        const json& component = components[c];
+        if (!component.is_object() || !component.contains("type") ||
+            !component["type"].is_string()) {
+          return fail("component #" + std::to_string(c + 1),
+                      "expected an object with a text \"type\"");
+        }
+        const std::string typeName = component["type"].get<std::string>();
+        if (world_.registry().find(typeName) == nullptr) {
+          return fail("component " + typeName, "unknown component type");
+        }
+      }
+    }
+    return true;
+  }
+
+  void place(GameObject& object, const ObjectPlan& plan) {
+    if (plan.transform) {
+      object.transform().setLocalPosition(plan.transform->position);
+      object.transform().setLocalRotation(Quat::fromEuler(plan.transform->rotation));
+      object.transform().setLocalScale(plan.transform->scale);
+    }
+    if (plan.rect) {
+      RectTransform& rect = object.transform().makeRect();
+      for (const auto& member : kRectMembers) {
+        rect.*(member.member) = (*plan.rect).*(member.member);
+      }
+    }
+  }
+
+  void create(World::Construction& batch) {
+    for (const ObjectPlan& plan : plans_) {
+      GameObject& object = batch.create(plan.name, plan.active);
+      ids_.add(plan.id, object);
+      place(object, plan);
+      if (plan.components != nullptr) {
+        for (const json& component : *plan.components) {
+          world_.registry().find(component["type"].get<std::string>())->create(object);
+        }
+      }
+    }
+  }
+
+  void link(std::span<GameObject* const> built) {
+    for (size_t i = 0; i < plans_.size(); ++i) {
+      if (plans_[i].parent) {
+        built[i]->setParent(ids_.find(*plans_[i].parent));
+      } else if (parent_ != nullptr) {
+        built[i]->setParent(parent_);
+      }
+    }
+  }
+
+  bool setField(Component& target, const ComponentType& type, const std::string& typeName,
+                const std::string& key, const json& value) {
+    const std::string field = "component " + typeName + ", field " + key;
+    if (key == "enabled") {
+      if (!value.is_boolean()) {
+        return fail(field, "expected true or false");
+      }
+      target.setEnabled(value.get<bool>());
+      return true;
+    }
+    const FieldInfo* info = type.findField(key);
+    if (info == nullptr) {
+      return fail(field, "unknown field of " + typeName);
+    }
+    std::string why;
+    if (!info->set(target, value, ids_, why)) {
+      return fail(field, why + ", got " + jsonForMessage(value));
+    }
+    return true;
+  }
+
+  bool setFields(std::span<GameObject* const> built) {
+    for (size_t i = 0; i < plans_.size(); ++i) {
+      if (plans_[i].components == nullptr) {
+        continue;
+      }
+      const json& components = *plans_[i].components;
+      auto owned = built[i]->components();
+      error_.object = describeObject((*objects_)[i], i);
+      for (size_t c = 0; c < components.size(); ++c) {
+        const std::string typeName = components[c]["type"].get<std::string>();
+        const ComponentType& type = *world_.registry().find(typeName);
+        for (const auto& [key, value] : components[c].items()) {
+          if (key != "type" && !setField(*owned[c], type, typeName, key, value)) {
+            return false;
+          }
+        }
+      }
+    }
+    return true;
+  }
+
+  World& world_;
+  int sceneHandle_;
+  GameObject* parent_;
+  SceneLoadError error_;
+  json doc_;
+  const json* objects_ = nullptr;
+  std::vector<ObjectPlan> plans_;
+  std::map<std::int64_t, size_t> indexById_;
+  ObjectIds ids_;
+};
 
 }  // namespace
 
@@ -52,266 +371,7 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
                                                   std::string_view text, int sceneHandle,
                                                   GameObject* parent,
                                                   std::vector<GameObject*>& created) {
-  SceneLoadError error{std::string(file), {}, {}, {}};
-  json doc;
-  if (!parseJsonText(text, doc, error.message)) {
-    return error;
-  }
-  if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
-    error.message = "expected an object with a list \"objects\"";
-    return error;
-  }
-  const json& objects = doc["objects"];
-
-  // Check the shape of every object before creating any of them.
-  std::map<std::int64_t, size_t> indexById;
-  for (size_t i = 0; i < objects.size(); ++i) {
-    const json& spec = objects[i];
-    error.object = describeObject(spec, i);
-    if (!spec.is_object()) {
-      error.message = "expected an object";
-      return error;
-    }
-    for (const auto& [key, value] : spec.items()) {
-      if (std::find(std::begin(kObjectKeys), std::end(kObjectKeys), key) == std::end(kObjectKeys)) {
-        error.field = "field " + key;
-        error.message = "unknown field of an object";
-        return error;
-      }
-    }
-    if (!spec.contains("id") || !spec["id"].is_number_integer()) {
-      error.field = "field id";
-      error.message = "expected an integer id";
-      return error;
-    }
-    if (!indexById.emplace(spec["id"].get<std::int64_t>(), i).second) {
-      error.field = "field id";
-      error.message = "the id is used by another object of this file";
-      return error;
-    }
-    if (spec.contains("name") && !spec["name"].is_string()) {
-      error.field = "field name";
-      error.message = "expected a text";
-      return error;
-    }
-    if (spec.contains("active") && !spec["active"].is_boolean()) {
-      error.field = "field active";
-      error.message = "expected true or false";
-      return error;
-    }
-    if (spec.contains("transform")) {
-      const json& transform = spec["transform"];
-      if (!transform.is_object()) {
-        error.field = "field transform";
-        error.message = "expected an object with position, rotation and scale";
-        return error;
-      }
-      for (const auto& [key, value] : transform.items()) {
-        error.field = "field transform." + key;
-        if (std::find(std::begin(kTransformKeys), std::end(kTransformKeys), key) ==
-            std::end(kTransformKeys)) {
-          error.message = "unknown field of a transform";
-          return error;
-        }
-        Vec3 unused;
-        std::string why;
-        if (!FieldConverter<Vec3>::read(value, ObjectIds{}, unused, why)) {
-          error.message = why + ", got " + jsonForMessage(value);
-          return error;
-        }
-      }
-      error.field.clear();
-    }
-    if (spec.contains("rect")) {
-      const json& rect = spec["rect"];
-      if (!rect.is_object()) {
-        error.field = "field rect";
-        error.message = "expected an object with anchors, pivot, position and size";
-        return error;
-      }
-      for (const auto& [key, value] : rect.items()) {
-        error.field = "field rect." + key;
-        if (std::find(std::begin(kRectKeys), std::end(kRectKeys), key) == std::end(kRectKeys)) {
-          error.message = "unknown field of a rect";
-          return error;
-        }
-        Vec2 unused;
-        std::string why;
-        if (!FieldConverter<Vec2>::read(value, ObjectIds{}, unused, why)) {
-          error.message = why + ", got " + jsonForMessage(value);
-          return error;
-        }
-      }
-      error.field.clear();
-    }
-    if (spec.contains("components") && !spec["components"].is_array()) {
-      error.field = "field components";
-      error.message = "expected a list";
-      return error;
-    }
-  }
-  for (size_t i = 0; i < objects.size(); ++i) {
-    const json& spec = objects[i];
-    if (!spec.contains("parent") || spec["parent"].is_null()) {
-      continue;
-    }
-    error.object = describeObject(spec, i);
-    error.field = "field parent";
-    if (!spec["parent"].is_number_integer() ||
-        !indexById.contains(spec["parent"].get<std::int64_t>())) {
-      error.message = "expected the id of an object of this file or null";
-      return error;
-    }
-    // Walk up: a cycle would come back to this object within as many steps as there are
-    // objects. An unknown parent further up ends the walk; that object is reported in its turn.
-    size_t at = i;
-    for (size_t steps = 0; steps <= objects.size(); ++steps) {
-      const json& above = objects[at];
-      if (!above.contains("parent") || !above["parent"].is_number_integer()) {
-        break;
-      }
-      auto up = indexById.find(above["parent"].get<std::int64_t>());
-      if (up == indexById.end()) {
-        break;
-      }
-      at = up->second;
-      if (at == i) {
-        error.message = "the parents form a cycle";
-        return error;
-      }
-    }
-  }
-  error.field.clear();
-
-  // Create, then link, then set fields, so that references can name any object.
-  ObjectIds ids;
-  std::vector<GameObject*> built;
-  built.reserve(objects.size());
-  ++world.buildingDepth_;
-  auto rollback = [&]() {
-    world.destroyNow(built);
-    --world.buildingDepth_;
-  };
-  std::optional<SceneLoadError> failure;
-  for (size_t i = 0; i < objects.size() && !failure; ++i) {
-    const json& spec = objects[i];
-    std::string name = spec.value("name", std::string("GameObject"));
-    GameObject& object = world.createObject(std::move(name), nullptr);
-    object.sceneHandle_ = sceneHandle;
-    object.activeSelf_ = spec.value("active", true);
-    built.push_back(&object);
-    ids.add(spec["id"].get<std::int64_t>(), object);
-    if (spec.contains("transform")) {
-      // Checked above: each member is a list of three numbers.
-      const json& transform = spec["transform"];
-      auto vec = [&transform](const char* key, Vec3 fallback) {
-        if (!transform.contains(key)) {
-          return fallback;
-        }
-        const json& v = transform[key];
-        return Vec3{v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
-      };
-      object.transform().setLocalPosition(vec("position", {}));
-      object.transform().setLocalRotation(Quat::fromEuler(vec("rotation", {})));
-      object.transform().setLocalScale(vec("scale", {1, 1, 1}));
-    }
-    if (spec.contains("rect")) {
-      const json& rectSpec = spec["rect"];
-      RectTransform& rect = object.transform().makeRect();
-      auto vec2 = [&rectSpec](const char* key, Vec2 fallback) {
-        if (!rectSpec.contains(key)) {
-          return fallback;
-        }
-        const json& v = rectSpec[key];
-        return Vec2{v[0].get<float>(), v[1].get<float>()};
-      };
-      rect.anchorMin = vec2("anchorMin", rect.anchorMin);
-      rect.anchorMax = vec2("anchorMax", rect.anchorMax);
-      rect.pivot = vec2("pivot", rect.pivot);
-      rect.anchoredPosition = vec2("anchoredPosition", rect.anchoredPosition);
-      rect.sizeDelta = vec2("sizeDelta", rect.sizeDelta);
-    }
-    if (!spec.contains("components")) {
-      continue;
-    }
-    const json& components = spec["components"];
-    for (size_t c = 0; c < components.size(); ++c) {
-      const json& component = components[c];
-      error.object = describeObject(spec, i);
-      error.field = "component #" + std::to_string(c + 1);
-      if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
-        error.message = "expected an object with a text \"type\"";
-        failure = error;
-        break;
-      }
-      std::string typeName = component["type"].get<std::string>();
-      const ComponentType* type = world.registry().find(typeName);
-      if (type == nullptr) {
-        error.field = "component " + typeName;
-        error.message = "unknown component type";
-        failure = error;
-        break;
-      }
-      type->create(object);
-    }
-  }
-  for (size_t i = 0; i < objects.size() && !failure; ++i) {
-    const json& spec = objects[i];
-    if (spec.contains("parent") && !spec["parent"].is_null()) {
-      built[i]->setParent(ids.find(spec["parent"].get<std::int64_t>()));
-    } else if (parent != nullptr) {
-      built[i]->setParent(parent);
-    }
-  }
-  for (size_t i = 0; i < objects.size() && !failure; ++i) {
-    const json& spec = objects[i];
-    if (!spec.contains("components")) {
-      continue;
-    }
-    const json& components = spec["components"];
-    auto owned = built[i]->components();
-    for (size_t c = 0; c < components.size() && !failure; ++c) {
-      const json& component = components[c];
-      std::string typeName = component["type"].get<std::string>();
-      const ComponentType* type = world.registry().find(typeName);
-      Component& target = *owned[c];
-      error.object = describeObject(spec, i);
-      for (const auto& [key, value] : component.items()) {
-        if (key == "type") {
-          continue;
-        }
-        error.field = "component " + typeName + ", field " + key;
-        if (key == "enabled") {
-          if (!value.is_boolean()) {
-            error.message = "expected true or false";
-            failure = error;
-            break;
-          }
-          target.setEnabled(value.get<bool>());
-          continue;
-        }
-        const FieldInfo* field = type->findField(key);
-        if (field == nullptr) {
-          error.message = "unknown field of " + typeName;
-          failure = error;
-          break;
-        }
-        std::string why;
-        if (!field->set(target, value, ids, why)) {
-          error.message = why + ", got " + jsonForMessage(value);
-          failure = error;
-          break;
-        }
-      }
-    }
-  }
-  if (failure) {
-    rollback();
-    return failure;
-  }
-  --world.buildingDepth_;
-  created.insert(created.end(), built.begin(), built.end());
-  return std::nullopt;
+  return Build(world, file, sceneHandle, parent).run(text, created);
 }
 
 }  // namespace engine

@@ -75,6 +75,34 @@ GameObject& World::createObject(std::string name, GameObject* parent) {
   return object;
 }
 
+World::Construction::Construction(World& world, int sceneHandle, std::size_t expected)
+    : world_(world), sceneHandle_(sceneHandle) {
+  built_.reserve(expected);
+  ++world_.buildingDepth_;
+}
+
+World::Construction::~Construction() {
+  if (open_) {
+    world_.destroyNow(built_);
+    --world_.buildingDepth_;
+  }
+}
+
+GameObject& World::Construction::create(std::string name, bool active) {
+  GameObject& object = world_.createObject(std::move(name), nullptr);
+  object.sceneHandle_ = sceneHandle_;
+  object.activeSelf_ = active;
+  built_.push_back(&object);
+  return object;
+}
+
+void World::Construction::keep() {
+  if (open_) {
+    open_ = false;
+    --world_.buildingDepth_;
+  }
+}
+
 GameObject& World::createPrimitive(MeshShape shape, std::string name, GameObject* parent) {
   GameObject& object = createObject(std::move(name), parent);
   object.addComponent<MeshRenderer>().shape = shape;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -124,6 +125,31 @@ class World {
   /// Creates an empty, active object under `parent` (null: at the top of the current scene).
   GameObject& createObject(std::string name, GameObject* parent = nullptr);
 
+  /// Objects built from a file (a scene or a prefab) as one batch: none of them, nor any
+  /// component added to them, wakes while a batch is open, and a batch closed without
+  /// `keep()` destroys every object it created at once, leaving the rest of the world as it
+  /// was. The caller wakes what a kept batch built.
+  class Construction {
+   public:
+    Construction(World& world, int sceneHandle, std::size_t expected);
+    ~Construction();
+    Construction(const Construction&) = delete;
+    Construction& operator=(const Construction&) = delete;
+
+    /// Creates an object of the batch at the top of its scene, active or not as given.
+    GameObject& create(std::string name, bool active);
+    /// The objects created so far, in creation order.
+    std::span<GameObject* const> objects() const { return built_; }
+    /// Keeps what the batch built and closes it.
+    void keep();
+
+   private:
+    World& world_;
+    int sceneHandle_;
+    std::vector<GameObject*> built_;
+    bool open_ = true;
+  };
+
   /// Creates an object drawing the primitive `shape` (a `MeshRenderer`) with the collider that
   /// fits it: a box for a cube, a sphere for a sphere, a capsule for a capsule or cylinder, a
   /// mesh collider for a plane or quad.
@@ -192,7 +218,6 @@ class World {
  private:
   friend class Component;
   friend class GameObject;
-  friend class SceneBuilder;
 
   struct Routine {
     Ref<Component> owner;

@@ -28,6 +28,35 @@ TEST(World, StepsRunInFrameOrder) {
                       "a.update", "b.update", "a.lateUpdate", "b.lateUpdate"}));
 }
 
+TEST(World, AConstructionKeepsWhatItBuiltOnlyWhenToldTo) {
+  for (bool keep : {false, true}) {
+    TestWorld t;
+    engine::GameObject& outside = t.world.createObject("Outside");
+    {
+      engine::World::Construction batch(t.world, 7, 2);
+      engine::GameObject& a = batch.create("A", true);
+      batch.create("B", false).setParent(&a);
+      EXPECT_EQ(batch.objects().size(), 2u);
+      if (keep) {
+        batch.keep();
+      }
+    }
+    EXPECT_EQ(t.world.findObject("Outside"), &outside) << "the rest of the world stays";
+    engine::GameObject* a = t.world.findObject("A");
+    engine::GameObject* b = t.world.findObject("A/B");
+    if (!keep) {
+      EXPECT_EQ(a, nullptr) << "a batch closed without keep takes back what it built";
+      EXPECT_EQ(t.world.objects().size(), 1u);
+      continue;
+    }
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(a->sceneHandle(), 7);
+    EXPECT_TRUE(a->activeSelf());
+    EXPECT_FALSE(b->activeSelf()) << "active or not as the file says";
+  }
+}
+
 TEST(World, InactiveAndDisabledComponentsDoNotRun) {
   Log log;
   TestWorld t;
