@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -11,6 +10,7 @@
 #include "apps/authoring/content_index.h"
 #include "apps/authoring/skeleton.h"
 #include "apps/authoring/solver.h"
+#include "apps/merivane/command_line.h"
 
 namespace app {
 
@@ -35,11 +35,6 @@ constexpr const char* kUsage =
     "                    DIR/true_ending.play\n"
     "  --resources DIR   the content folder\n";
 
-int usageError(const std::string& message) {
-  std::cerr << "merivane: " << message << "\n\n" << kUsage;
-  return 2;
-}
-
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << text;
@@ -50,13 +45,7 @@ bool writeText(const std::string& path, const std::string& text) {
 }  // namespace
 
 bool isContentToolCommandLine(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--solve") == 0 || std::strcmp(argv[i], "--check") == 0 ||
-        std::strcmp(argv[i], "--skeleton") == 0) {
-      return true;
-    }
-  }
-  return false;
+  return hasAnyFlag(argc, argv, {"--solve", "--check", "--skeleton"});
 }
 
 int runContentTool(int argc, char** argv, const std::string& defaultResources) {
@@ -66,38 +55,30 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
   std::string playsDir;
   std::string tool;
   bool json = false;
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
-    if (arg == "--solve" || arg == "--check" || arg == "--skeleton") {
-      if (!tool.empty() && tool != arg) {
-        return usageError("give one of --skeleton, --check and --solve");
+  CommandLine line(argc, argv, kUsage);
+  while (line.next()) {
+    if (line.is("--solve") || line.is("--check") || line.is("--skeleton")) {
+      if (!tool.empty() && tool != line.flag()) {
+        return line.fail("give one of --skeleton, --check and --solve");
       }
-      tool = arg;
-      continue;
-    }
-    if (arg == "--json") {
+      tool = line.flag();
+    } else if (line.is("--json")) {
       json = true;
-      continue;
-    }
-    if (arg == "--resources" || arg == "--report" || arg == "--plays") {
-      if (i + 1 >= argc || argv[i + 1][0] == '\0') {
-        return usageError(arg + " needs a value");
+    } else if (line.is("--resources") || line.is("--report") || line.is("--plays")) {
+      const std::optional<std::string> value = line.value(false);
+      if (!value) {
+        return line.missingValue();
       }
-      const std::string value = argv[++i];
-      if (arg == "--resources") {
-        options.resourcesDir = value;
-      } else if (arg == "--report") {
-        reportPath = value;
-      } else {
-        playsDir = value;
-      }
-      continue;
+      (line.is("--resources") ? options.resourcesDir
+       : line.is("--report")  ? reportPath
+                              : playsDir) = *value;
+    } else {
+      return line.unknownFlag();
     }
-    return usageError("unknown argument '" + arg + "'");
   }
   std::error_code error;
   if (!std::filesystem::is_directory(options.resourcesDir, error)) {
-    return usageError("no content folder at '" + options.resourcesDir + "'");
+    return line.fail("no content folder at '" + options.resourcesDir + "'");
   }
   if (tool == "--skeleton" || tool == "--check") {
     authoring::ContentIndex index(options.resourcesDir);

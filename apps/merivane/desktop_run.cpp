@@ -1,13 +1,10 @@
 #include "apps/merivane/desktop_run.h"
 
-#include <sys/stat.h>
-
-#include <charconv>
 #include <cstdlib>
-#include <cstring>
 #include <iostream>
-#include <iterator>
+#include <optional>
 
+#include "apps/merivane/command_line.h"
 #include "apps/merivane/recording.h"
 #include "platform/posix/posix_file_system.h"
 
@@ -34,45 +31,47 @@ constexpr const char* kUsage =
     "  --software          draw the window with SDL's software renderer, even on a GPU\n"
     "  --record FILE       write the window's input as a play script with frame numbers\n";
 
-bool isDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-int usageError(const std::string& message) {
-  std::cerr << "merivane: " << message << "\n\n" << kUsage;
-  return 2;
-}
-
-bool parseLong(const char* text, long& out) {
-  const char* end = text + std::strlen(text);
-  auto [p, ec] = std::from_chars(text, end, out);
-  return ec == std::errc() && p == end;
+// One flag and its value; 0, or the exit code of a bad command line.
+int readFlag(CommandLine& line, const std::string& v, DesktopOptions& options,
+             std::string& scriptPath) {
+  if (line.is("--screenshot")) {
+    options.screenshotPath = v;
+  } else if (line.is("--script")) {
+    scriptPath = v;
+  } else if (line.is("--frames")) {
+    if (!parseWholeNumber(v, options.frames) || options.frames < 0) {
+      return line.fail("--frames takes a whole number of frames, 0 or more");
+    }
+  } else if (line.is("--size")) {
+    if (!parseSize(v, options.width, options.height)) {
+      return line.fail("--size takes WIDTHxHEIGHT, each 1 to 8192");
+    }
+  } else if (line.is("--record")) {
+    options.recordPath = v;
+  } else if (line.is("--resources")) {
+    options.resourcesDir = v;
+  } else if (line.is("--store")) {
+    if (v.empty()) {
+      return line.fail("--store needs a file path");
+    }
+    options.storePath = v;
+  } else if (line.is("--font")) {
+    options.fontPath = v;
+  } else if (line.is("--lang")) {
+    options.language = parseLanguage(v);
+    if (!options.language) {
+      return line.fail("--lang takes ja or en");
+    }
+  } else {
+    return line.unknownFlag();
+  }
+  return 0;
 }
 
 }  // namespace
 
-bool parseSize(const std::string& text, int& width, int& height) {
-  long w = 0;
-  long h = 0;
-  const size_t x = text.find('x');
-  if (x == std::string::npos || !parseLong(text.substr(0, x).c_str(), w) ||
-      !parseLong(text.substr(x + 1).c_str(), h) || w < 1 || h < 1 || w > 8192 || h > 8192) {
-    return false;
-  }
-  width = static_cast<int>(w);
-  height = static_cast<int>(h);
-  return true;
-}
-
 bool isHeadlessCommandLine(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--headless") == 0 || std::strcmp(argv[i], "--help") == 0 ||
-        std::strcmp(argv[i], "-h") == 0) {
-      return true;
-    }
-  }
-  return false;
+  return hasAnyFlag(argc, argv, {"--headless", "--help", "-h"});
 }
 
 int runDesktop(int argc, char** argv, const std::string& defaultResources) {
@@ -82,69 +81,39 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
     options.fontPath = font;
   }
   std::string scriptPath;
+  CommandLine line(argc, argv, kUsage);
   bool recordGiven = false;
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    if (arg == "--software") {
+  // Every flag of the desktop front end but --software takes a value.
+  while (line.next()) {
+    if (line.is("--software")) {
       options.software = true;
       continue;
     }
-    if (i + 1 >= argc) {
-      return usageError("unknown argument or missing value: '" + arg + "'");
+    const std::optional<std::string> v = line.value();
+    if (!v) {
+      return line.fail("unknown argument or missing value: '" + line.flag() + "'");
     }
-    const char* v = argv[++i];
-    if (arg == "--screenshot") {
-      options.screenshotPath = v;
-    } else if (arg == "--script") {
-      scriptPath = v;
-    } else if (arg == "--frames") {
-      if (!parseLong(v, options.frames) || options.frames < 0) {
-        return usageError("--frames takes a whole number of frames, 0 or more");
-      }
-    } else if (arg == "--size") {
-      if (!parseSize(v, options.width, options.height)) {
-        return usageError("--size takes WIDTHxHEIGHT, each 1 to 8192");
-      }
-    } else if (arg == "--record") {
-      options.recordPath = v;
-      recordGiven = true;
-    } else if (arg == "--resources") {
-      options.resourcesDir = v;
-    } else if (arg == "--store") {
-      if (*v == '\0') {
-        return usageError("--store needs a file path");
-      }
-      options.storePath = std::string(v);
-    } else if (arg == "--font") {
-      options.fontPath = v;
-    } else if (arg == "--lang") {
-      if (std::strcmp(v, "ja") == 0) {
-        options.language = engine::SystemLanguage::Japanese;
-      } else if (std::strcmp(v, "en") == 0) {
-        options.language = engine::SystemLanguage::English;
-      } else {
-        return usageError("--lang takes ja or en");
-      }
-    } else {
-      return usageError("unknown argument '" + arg + "'");
+    recordGiven = recordGiven || line.is("--record");
+    if (int status = readFlag(line, *v, options, scriptPath); status != 0) {
+      return status;
     }
   }
   if (recordGiven && !options.screenshotPath.empty()) {
-    return usageError("--record records the window's player; a screenshot has none");
+    return line.fail("--record records the window's player; a screenshot has none");
   }
   if (recordGiven) {
     if (std::string problem = recordPathProblem(options.recordPath, options.storePath, scriptPath);
         !problem.empty()) {
-      return usageError(problem);
+      return line.fail(problem);
     }
   }
   if (!isDirectory(options.resourcesDir)) {
-    return usageError("no content folder at '" + options.resourcesDir + "'");
+    return line.fail("no content folder at '" + options.resourcesDir + "'");
   }
   if (!scriptPath.empty()) {
     platform::FileRead text = platform::readStream(scriptPath);
     if (!text.ok()) {
-      return usageError("cannot read the script '" + scriptPath + "': " + text.problem());
+      return line.fail("cannot read the script '" + scriptPath + "': " + text.problem());
     }
     options.script = std::move(text.bytes);
   }

@@ -34,9 +34,6 @@ struct DesktopOptions {
   std::string fontPath = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
 };
 
-/// Reads "WIDTHxHEIGHT" (each 1 to 8192) into `width` and `height`; false for anything else.
-bool parseSize(const std::string& text, int& width, int& height);
-
 /// Whether the command line asks for the headless driver (or its help) instead of the
 /// desktop front end.
 bool isHeadlessCommandLine(int argc, char** argv);

@@ -1,11 +1,10 @@
-#include <sys/stat.h>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
-#include <iterator>
-#include <sstream>
+#include <optional>
 #include <string>
 
+#include "apps/merivane/command_line.h"
 #include "apps/merivane/content_tools_run.h"
 #include "apps/merivane/desktop_run.h"
 #include "apps/merivane/headless_run.h"
@@ -36,137 +35,133 @@ constexpr const char* kUsage =
     "  --ad-latency S    game seconds from a request to its answer (default 1)\n"
     "See docs/headless.md for the script commands and the snapshot keys.\n";
 
-bool isDirectory(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
 engine::SystemLanguage languageFromEnvironment() {
   const char* lang = std::getenv("LANG");
   return lang != nullptr && std::strncmp(lang, "ja", 2) == 0 ? engine::SystemLanguage::Japanese
                                                              : engine::SystemLanguage::English;
 }
 
-int usageError(const std::string& message) {
-  std::cerr << "merivane: " << message << "\n\n" << kUsage;
-  return 2;
+// The simulated ad network's flags: --ads, --ad-fill, --ad-latency.
+int readAdFlag(app::CommandLine& line, app::HeadlessRunOptions& options) {
+  const std::optional<std::string> text = line.value();
+  if (!text) {
+    return line.missingValue();
+  }
+  if (line.is("--ads") && (*text == "online" || *text == "offline")) {
+    options.platform.ads.online = *text == "online";
+  } else if (line.is("--ad-fill") && (*text == "on" || *text == "off")) {
+    options.platform.ads.fill = *text == "on";
+  } else if (line.is("--ad-latency")) {
+    char* end = nullptr;
+    const double seconds = std::strtod(text->c_str(), &end);
+    if (end == text->c_str() || *end != '\0' || !(seconds >= 0.0) || seconds > 1e9) {
+      return line.fail("--ad-latency takes a number of seconds, 0 or more");
+    }
+    options.platform.ads.loadLatencySeconds = seconds;
+  } else {
+    return line.fail(line.is("--ads") ? "--ads takes online or offline"
+                                      : "--ad-fill takes on or off");
+  }
+  return 0;
 }
 
-}  // namespace
+// --script, --resources, --store, --lang, --size and --record, each with its value.
+int readValueFlag(app::CommandLine& line, app::HeadlessRunOptions& options,
+                  std::string& scriptPath) {
+  const std::optional<std::string> v = line.value();
+  if (!v) {
+    return line.missingValue();
+  }
+  int width = 0;
+  int height = 0;
+  if (line.is("--script")) {
+    scriptPath = *v;
+  } else if (line.is("--resources")) {
+    options.platform.resourcesDir = *v;
+  } else if (line.is("--store")) {
+    if (v->empty()) {
+      return line.fail("--store needs a file path");
+    }
+    options.platform.storePath = *v;
+  } else if (line.is("--record")) {
+    options.recordPath = *v;
+  } else if (line.is("--size")) {
+    if (!app::parseSize(*v, width, height)) {
+      return line.fail("--size takes WIDTHxHEIGHT, each 1 to 8192");
+    }
+    options.screenSize = engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
+  } else if (std::optional<engine::SystemLanguage> language = app::parseLanguage(*v)) {
+    options.platform.language = *language;
+  } else {
+    return line.fail("--lang takes ja or en");
+  }
+  return 0;
+}
 
-int main(int argc, char** argv) {
-  const std::string resources = isDirectory("resources") ? "resources" : MERIVANE_SOURCE_RESOURCES;
-  if (app::isContentToolCommandLine(argc, argv)) {
-    return app::runContentTool(argc, argv, resources);
-  }
-  if (!app::isHeadlessCommandLine(argc, argv)) {
-    return app::runDesktop(argc, argv, resources);
-  }
+int runHeadlessCommandLine(int argc, char** argv, const std::string& defaultResources) {
   app::HeadlessRunOptions options;
   options.platform.language = languageFromEnvironment();
-  options.platform.resourcesDir =
-      isDirectory("resources") ? "resources" : MERIVANE_SOURCE_RESOURCES;
+  options.platform.resourcesDir = defaultResources;
   bool headless = false;
-  std::string scriptPath;
   bool recordGiven = false;
-
-  for (int i = 1; i < argc; ++i) {
-    std::string arg = argv[i];
-    auto value = [&](const char* flag) -> const char* {
-      if (i + 1 >= argc) {
-        return nullptr;
-      }
-      (void)flag;
-      return argv[++i];
-    };
-    if (arg == "--headless") {
+  std::string scriptPath;
+  app::CommandLine line(argc, argv, kUsage);
+  while (line.next()) {
+    int status = 0;
+    if (line.is("--headless")) {
       headless = true;
-    } else if (arg == "--ads" || arg == "--ad-fill" || arg == "--ad-latency") {
-      const char* v = value(arg.c_str());
-      if (v == nullptr) {
-        return usageError(arg + " needs a value");
-      }
-      const std::string text = v;
-      if (arg == "--ads" && (text == "online" || text == "offline")) {
-        options.platform.ads.online = text == "online";
-      } else if (arg == "--ad-fill" && (text == "on" || text == "off")) {
-        options.platform.ads.fill = text == "on";
-      } else if (arg == "--ad-latency") {
-        char* end = nullptr;
-        const double seconds = std::strtod(v, &end);
-        if (end == v || *end != '\0' || !(seconds >= 0.0) || seconds > 1e9) {
-          return usageError("--ad-latency takes a number of seconds, 0 or more");
-        }
-        options.platform.ads.loadLatencySeconds = seconds;
-      } else {
-        return usageError(arg == "--ads" ? "--ads takes online or offline"
-                                         : "--ad-fill takes on or off");
-      }
-    } else if (arg == "--size" || arg == "--record") {
-      const char* v = value(arg.c_str());
-      int width = 0;
-      int height = 0;
-      if (v == nullptr) {
-        return usageError(arg + " needs a value");
-      } else if (arg == "--record") {
-        options.recordPath = v;
-        recordGiven = true;
-      } else if (app::parseSize(v, width, height)) {
-        options.screenSize = engine::Vec2{static_cast<float>(width), static_cast<float>(height)};
-      } else {
-        return usageError("--size takes WIDTHxHEIGHT, each 1 to 8192");
-      }
-    } else if (arg == "--script" || arg == "--resources" || arg == "--store" || arg == "--lang") {
-      const char* v = value(arg.c_str());
-      if (v == nullptr) {
-        return usageError(arg + " needs a value");
-      }
-      if (arg == "--script") {
-        scriptPath = v;
-      } else if (arg == "--resources") {
-        options.platform.resourcesDir = v;
-      } else if (arg == "--store") {
-        if (*v == '\0') {
-          return usageError("--store needs a file path");
-        }
-        options.platform.storePath = std::string(v);
-      } else if (std::strcmp(v, "ja") == 0) {
-        options.platform.language = engine::SystemLanguage::Japanese;
-      } else if (std::strcmp(v, "en") == 0) {
-        options.platform.language = engine::SystemLanguage::English;
-      } else {
-        return usageError("--lang takes ja or en");
-      }
-    } else if (arg == "--pretty") {
+    } else if (line.is("--ads") || line.is("--ad-fill") || line.is("--ad-latency")) {
+      status = readAdFlag(line, options);
+    } else if (line.is("--script") || line.is("--resources") || line.is("--store") ||
+               line.is("--lang") || line.is("--size") || line.is("--record")) {
+      recordGiven = recordGiven || line.is("--record");
+      status = readValueFlag(line, options, scriptPath);
+    } else if (line.is("--pretty")) {
       options.pretty = true;
-    } else if (arg == "--strict") {
+    } else if (line.is("--strict")) {
       options.strict = true;
-    } else if (arg == "--help" || arg == "-h") {
-      std::cout << kUsage;
-      return 0;
+    } else if (line.is("--help") || line.is("-h")) {
+      return line.help();
     } else {
-      return usageError("unknown argument '" + arg + "'");
+      return line.unknownFlag();
+    }
+    if (status != 0) {
+      return status;
     }
   }
   if (!headless) {
-    return usageError("--headless is missing");
+    return line.fail("--headless is missing");
   }
   if (recordGiven) {
     if (std::string problem =
             app::recordPathProblem(options.recordPath, options.platform.storePath, scriptPath);
         !problem.empty()) {
-      return usageError(problem);
+      return line.fail(problem);
     }
   }
-  if (!isDirectory(options.platform.resourcesDir)) {
-    return usageError("no content folder at '" + options.platform.resourcesDir + "'");
+  if (!app::isDirectory(options.platform.resourcesDir)) {
+    return line.fail("no content folder at '" + options.platform.resourcesDir + "'");
   }
   if (scriptPath.empty()) {
     options.script = "frames 1\ndump\n";
   } else if (platform::FileRead text = platform::readStream(scriptPath); text.ok()) {
     options.script = std::move(text.bytes);
   } else {
-    return usageError("cannot read the script '" + scriptPath + "': " + text.problem());
+    return line.fail("cannot read the script '" + scriptPath + "': " + text.problem());
   }
   return app::runHeadless(options, std::cout, std::cerr);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string resources =
+      app::isDirectory("resources") ? "resources" : MERIVANE_SOURCE_RESOURCES;
+  if (app::isContentToolCommandLine(argc, argv)) {
+    return app::runContentTool(argc, argv, resources);
+  }
+  if (!app::isHeadlessCommandLine(argc, argv)) {
+    return app::runDesktop(argc, argv, resources);
+  }
+  return runHeadlessCommandLine(argc, argv, resources);
 }

@@ -73,6 +73,14 @@ TEST(WindowRun, SaysWhichDrawingPathItTook) {
   }
 }
 
+TEST(WindowRun, BadCommandLinesAreRefusedBeforeAnythingOpens) {
+  for (const char* arguments :
+       {"--lang fr", "--frames -1", "--frames 2x", "--frames", "--size 0x5", "--size 300",
+        "--fly 3", "--script /nonexistent/a.play", "--resources /nonexistent/folder"}) {
+    EXPECT_EQ(runWindow(arguments), 2) << arguments;
+  }
+}
+
 TEST(WindowRun, WithoutADisplaySaysSoAndFails) {
   // The offscreen driver chosen by SDL itself, not by name, means there is no display.
   std::string command =
