@@ -171,85 +171,103 @@ void EventSpriteCommon::onEventTap() {
   if (row->eventStatus < D::MAIN_EVENT_COMMON || row->eventStatus > D::MAIN_EVENT_MES_USEITEM) {
     return;
   }
-  MyAudioPlayManager* audio = myAudioPlayManager.get();
-  auto sound = [audio](int number) {
-    if (audio != nullptr) {
-      audio->playSe(number);
-    }
-  };
-  switch (row->eventStatus) {
+  if (answerTap(*row, ui)) {
+    actionCheck();
+  }
+}
+
+void EventSpriteCommon::playSe(int number) const {
+  if (MyAudioPlayManager* audio = myAudioPlayManager.get()) {
+    audio->playSe(number);
+  }
+}
+
+bool EventSpriteCommon::answerTap(const EscapeEventData& row, GameUICommon* ui) {
+  switch (row.eventStatus) {
     case D::MAIN_EVENT_MOVEMAP:
       if (ui != nullptr && ui->saveRecord() != nullptr) {
-        ui->saveRecord()->startMapNo = row->idNo;
+        ui->saveRecord()->startMapNo = row.idNo;
       }
-      sound(row->onSe);
-      break;
-    case D::MAIN_EVENT_GETITEM: {
-      if (row->onSe == 1) {
-        if (audio != nullptr) {
-          audio->playMenuSe(3);
-        }
-      } else {
-        sound(row->onSe);
-      }
-      EscapeItemDataPtr item =
-          escapeItemDataManager ? escapeItemDataManager->getItemData(row->idNo) : nullptr;
-      if (!item) {
-        world().diagnostics().report(world().describeObject(gameObject()),
-                                     describeRow(*row) + ": item " + std::to_string(row->idNo) +
-                                         " is not in the item table; nothing is picked up");
-      } else if (ui != nullptr) {
-        ui->itemGet(item);
-      }
-      break;
-    }
+      playSe(row.onSe);
+      return true;
+    case D::MAIN_EVENT_GETITEM:
+      tapGetItem(row, ui);
+      return true;
     case D::MAIN_EVENT_USEITEM:
-      if (ui == nullptr) {
-        return;
-      }
-      if (row->id2No == 1) {
-        if (!ui->equipItemData || ui->equipItemData->useNo != row->idNo) {
-          return;
-        }
-      } else if (!ui->itemOwnJudge(row->idNo)) {
-        return;
-      }
-      sound(row->onSe);
-      break;
+      return tapUseItem(row, ui);
     case D::MAIN_EVENT_MOVEPERSON:
-      sound(row->onSe);
+      playSe(row.onSe);
       if (ui != nullptr) {
-        if (ui->myCameraObj) {
-          if (auto* camera = ui->myCameraObj->getComponent<GameSceneCameraCommon>()) {
-            camera->re_eventNo = row->eventNo;
-            camera->re_eventCount = row->eventCount;
-          }
-        }
-        ui->nowPersonFlag = true;
-        ui->nowPersonNo = row->idNo;
-        ui->dispMoveBackBtn();
-        ui->setColliderToPerson();
+        openPersonView(*ui, row.eventNo, row.eventCount, row.idNo);
       }
-      break;
+      return true;
     case D::MAIN_EVENT_MESSAGE:
-      sound(row->onSe);
-      world().loadScene(row->id2No == 1 ? scene_names::kMessageStory : scene_names::kMessage,
+      playSe(row.onSe);
+      world().loadScene(row.id2No == 1 ? scene_names::kMessageStory : scene_names::kMessage,
                         engine::LoadMode::Additive);
-      return;
+      return false;
     case D::MAIN_EVENT_MES_USEITEM: {
-      const bool fitted = ui != nullptr && ui->itemOwnJudge(row->idNo);
-      sound(row->onSe);
+      // Without the item the message says what is missing; with it the action runs.
+      const bool fitted = ui != nullptr && ui->itemOwnJudge(row.idNo);
+      playSe(row.onSe);
       if (!fitted) {
         world().loadScene(scene_names::kMessage, engine::LoadMode::Additive);
-        return;
       }
-      break;
+      return fitted;
     }
     default:
-      sound(row->onSe);
-      break;
+      playSe(row.onSe);
+      return true;
   }
-  actionCheck();
+}
+
+void EventSpriteCommon::tapGetItem(const EscapeEventData& row, GameUICommon* ui) {
+  if (row.onSe == 1) {
+    if (MyAudioPlayManager* audio = myAudioPlayManager.get()) {
+      audio->playMenuSe(3);
+    }
+  } else {
+    playSe(row.onSe);
+  }
+  EscapeItemDataPtr item =
+      escapeItemDataManager ? escapeItemDataManager->getItemData(row.idNo) : nullptr;
+  if (!item) {
+    world().diagnostics().report(world().describeObject(gameObject()),
+                                 describeRow(row) + ": item " + std::to_string(row.idNo) +
+                                     " is not in the item table; nothing is picked up");
+  } else if (ui != nullptr) {
+    ui->itemGet(item);
+  }
+}
+
+bool EventSpriteCommon::tapUseItem(const EscapeEventData& row, GameUICommon* ui) {
+  if (ui == nullptr) {
+    return false;
+  }
+  // id2No 1: the item must be the equipped one; otherwise carrying it is enough.
+  if (row.id2No == 1) {
+    if (!ui->equipItemData || ui->equipItemData->useNo != row.idNo) {
+      return false;
+    }
+  } else if (!ui->itemOwnJudge(row.idNo)) {
+    return false;
+  }
+  playSe(row.onSe);
+  return true;
+}
+
+void EventSpriteCommon::openPersonView(GameUICommon& ui, int returnEventNo, int returnEventCount,
+                                       int personNo) {
+  if (ui.myCameraObj) {
+    if (auto* camera = ui.myCameraObj->getComponent<GameSceneCameraCommon>()) {
+      camera->re_eventNo = returnEventNo;
+      camera->re_eventCount = returnEventCount;
+    }
+  }
+  ui.nowPersonFlag = true;
+  ui.nowPersonNo = personNo;
+  ui.dispMoveBackBtn();
+  ui.setColliderToPerson();
 }
 
 void EventSpriteCommon::actionCheck() {
@@ -303,9 +321,7 @@ void EventSpriteCommon::startAction() {
     // ends it when nothing will.
     return;
   }
-  for (int i = 0; i < entry->stepCount; ++i) {
-    runStep(entry->steps[i]);
-  }
+  runSteps(*entry);
 }
 
 void EventSpriteCommon::leaveView() {
@@ -335,145 +351,6 @@ bool EventSpriteCommon::inStates(int eventNo, int first, int last) const {
 void EventSpriteCommon::endNow() {
   changeEventProgress();
   endActionNormal();
-}
-
-void EventSpriteCommon::runStep(const ActionStep& step) {
-  GameUICommon* ui = GameUICommon::g_instance.get();
-  MyAudioPlayManager* audio = myAudioPlayManager.get();
-  GameSaveData* record = ui ? ui->saveRecord() : nullptr;
-  auto* own = gameObject().getComponent<engine::AnimationPlayer>();
-  auto playCamera = [this](const char* name) {
-    if (engine::AnimationPlayer* camera = cameraPlayer()) {
-      camera->play(name);
-    }
-  };
-  switch (step.op) {
-    case ActionOp::Camera:
-      playCamera(step.name);
-      break;
-    case ActionOp::Own:
-      if (own != nullptr) {
-        own->play(step.name);
-      }
-      break;
-    case ActionOp::OwnAfterDefault:
-      if (own != nullptr) {
-        own->play("Default");
-        own->play(step.name);
-      }
-      break;
-    case ActionOp::Wait:
-      DelayMethodAll(step.seconds);
-      break;
-    case ActionOp::EndNow:
-      endNow();
-      break;
-    case ActionOp::FadedCamera:
-      if (audio != nullptr) {
-        audio->playSe(3);
-      }
-      if (ui != nullptr) {
-        ui->fadeViewAction(6);
-      }
-      playCamera(step.name);
-      DelayMethodAll(2.1f);
-      break;
-    case ActionOp::SplitEnd:
-      DelayMethod1(0.5f);
-      DelayMethod2(1.0f);
-      break;
-    case ActionOp::LeaveView:
-      leaveView();
-      break;
-    case ActionOp::Fade:
-      if (ui != nullptr) {
-        ui->fadeViewAction(step.a);
-      }
-      break;
-    case ActionOp::StopSe:
-      if (audio != nullptr) {
-        audio->stopSe();
-      }
-      break;
-    case ActionOp::PlaySe2:
-      if (audio != nullptr) {
-        audio->playSe2(step.a);
-      }
-      break;
-    case ActionOp::PlayBgm:
-      if (audio != nullptr) {
-        audio->playBackMusic(step.a);
-      }
-      break;
-    case ActionOp::StopBgm:
-      if (audio != nullptr) {
-        audio->stopBackMusic();
-      }
-      break;
-    case ActionOp::SetNowBgm:
-      if (record != nullptr) {
-        record->nowBgmNo = step.a;
-      }
-      break;
-    case ActionOp::StoreClearFlag:
-      if (record != nullptr && gameSaveDataManager != nullptr) {
-        // Only the flag (with the map and music) reaches storage now: the lists stay those of
-        // the last save point.
-        record->clearFlag = 1;
-        gameSaveDataManager->saveData();
-      }
-      break;
-    case ActionOp::SetTrueFlag:
-      if (record != nullptr) {
-        record->trueFlag = 1;
-      }
-      break;
-    case ActionOp::ItemTest110: {
-      const EscapeEventDataPtr row = event_data;
-      const int onSe = row ? row->onSe : 0;
-      if (ui != nullptr && ui->equipItemData && ui->equipItemData->useNo == 2) {
-        if (audio != nullptr) {
-          audio->playSe(onSe);
-        }
-        if (own != nullptr) {
-          own->play("Default");
-          own->play("Act1");
-        }
-      } else if (ui != nullptr && ui->itemOwnJudge(11)) {
-        if (audio != nullptr) {
-          audio->playSe(onSe);
-        }
-        endNow();
-      } else {
-        endActionNormal3();
-      }
-      break;
-    }
-    case ActionOp::EraseItemUnless:
-      if (ui != nullptr && !inStates(step.a, step.b, step.d)) {
-        ui->itemErase(step.c);
-      }
-      break;
-    case ActionOp::OpenPersonView:
-      if (ui != nullptr) {
-        if (ui->myCameraObj) {
-          if (auto* camera = ui->myCameraObj->getComponent<GameSceneCameraCommon>()) {
-            camera->re_eventNo = step.a;
-            camera->re_eventCount = step.b;
-          }
-        }
-        ui->nowPersonFlag = true;
-        ui->nowPersonNo = step.c;
-        ui->dispMoveBackBtn();
-        ui->setColliderToPerson();
-      }
-      break;
-    case ActionOp::RunEventIfCleared:
-      if (record != nullptr && record->clearFlag == 1) {
-        runEvent(step.a);
-      }
-      break;
-  }
 }
 
 void EventSpriteCommon::startWaiting(float seconds, void (EventSpriteCommon::*then)()) {

@@ -19,8 +19,9 @@ class MyAudioPlayManager;
 class EscapeEventDataManager;
 class EscapeItemDataManager;
 class GameSaveDataManager;
+class GameUICommon;
 class ProgressObserver;
-struct ActionStep;
+struct ActionEntry;
 
 /// An event in one state: the rows the event code treats in a way of their own.
 struct EventState {
@@ -125,7 +126,18 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void checkSwitchPuzzle();
   void advanceSequencePuzzle();
   void runEvent(int eventNo);
-  void runStep(const ActionStep& step);
+  // A tap answered by the row's kind; true when its action is to be checked next.
+  bool answerTap(const EscapeEventData& row, GameUICommon* ui);
+  void tapGetItem(const EscapeEventData& row, GameUICommon* ui);
+  bool tapUseItem(const EscapeEventData& row, GameUICommon* ui);
+  // Person view `personNo` opened; the camera's way back is to (`returnEventNo`,
+  // `returnEventCount`).
+  void openPersonView(GameUICommon& ui, int returnEventNo, int returnEventCount, int personNo);
+  void playSe(int number) const;
+  // The steps of an action script entry, with what they act on looked up once
+  // (event_action_steps.cpp).
+  struct ActionContext;
+  void runSteps(const ActionEntry& entry);
   void endNow();
   void setGameStatus(int status);
   void leaveView();
