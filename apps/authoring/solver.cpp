@@ -407,7 +407,7 @@ GameState Solver::capture() {
 bool Solver::atRest() const {
   game::GameUICommon* ui = session_->screen();
   game::MapCommonBase* map = session_->mapRoot();
-  if (ui == nullptr || ui->gameStatus != D::STAT_GAME_PLAY || map == nullptr) {
+  if (ui == nullptr || ui->gameStatus() != D::STAT_GAME_PLAY || map == nullptr) {
     return false;
   }
   if (session_->sceneLoaded(game::scene_names::kMessage) ||
@@ -564,7 +564,7 @@ bool Solver::restore(const GameState& state) {
       pair.push_back(value);
     }
   }
-  ui->gameStatus = D::STAT_GAME_PLAY;
+  ui->setGameStatus(D::STAT_GAME_PLAY);
   ui->nowPersonFlag = state.person;
   ui->nowPersonNo = state.personNo;
   if (ui->myCameraObj) {

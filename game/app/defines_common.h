@@ -5,12 +5,19 @@
 
 namespace game {
 
+/// What the game screen is doing (`GameUICommon::gameStatus()`); the values are those the
+/// snapshots and the content tools show.
+enum class GameStatus : int {
+  STAT_GAME_PLAY = 0,  ///< taps on the map are accepted
+  STAT_GAME_EVENT = 1,  ///< an event, message or hint is running
+  STAT_GAME_OTHERVIEW = 2,  ///< another view is open; never set
+};
+
 /// The game's shared constants: game status values and main event kinds.
 struct DefinesCommon {
-  // Game status: the value of the game screen's `gameStatus`.
-  static constexpr int STAT_GAME_PLAY = 0;  ///< taps on the map are accepted
-  static constexpr int STAT_GAME_EVENT = 1;  ///< an event, message or hint is running
-  static constexpr int STAT_GAME_OTHERVIEW = 2;  ///< another view is open; never set
+  static constexpr GameStatus STAT_GAME_PLAY = GameStatus::STAT_GAME_PLAY;
+  static constexpr GameStatus STAT_GAME_EVENT = GameStatus::STAT_GAME_EVENT;
+  static constexpr GameStatus STAT_GAME_OTHERVIEW = GameStatus::STAT_GAME_OTHERVIEW;
 
   // Main event kinds: the event table's `eventStatus`.
   static constexpr int MAIN_EVENT_NON = 0;

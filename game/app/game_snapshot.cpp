@@ -30,7 +30,7 @@ nlohmann::json gameScreenSnapshot(engine::World& world, MyAppCommon* root) {
     return nullptr;
   }
   nlohmann::json game = nlohmann::json::object();
-  game["gameStatus"] = ui->gameStatus;
+  game["gameStatus"] = static_cast<int>(ui->gameStatus());
   GameSaveData* record = ui->saveRecord();
   game["mapNo"] = record ? nlohmann::json(record->startMapNo) : nlohmann::json();
   engine::GameObject* mapRoot = ui->nowMapObj.get();

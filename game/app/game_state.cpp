@@ -43,7 +43,7 @@ std::string gameStateText(engine::World& world) {
   }
   out += "\ngame ";
   if (GameUICommon* ui = GameUICommon::g_instance.get()) {
-    appendNumber(out, ui->gameStatus);
+    appendNumber(out, static_cast<int>(ui->gameStatus()));
     appendNumber(out, ui->startMapNo());
     appendNumber(out, ui->nowPersonFlag ? 1 : 0);
     appendNumber(out, ui->nowPersonNo);

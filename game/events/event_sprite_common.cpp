@@ -162,7 +162,7 @@ void EventSpriteCommon::onEventTap() {
   GameUICommon* ui = GameUICommon::g_instance.get();
   const bool systemKind =
       row->eventStatus == D::MAIN_EVENT_SCRIPTEVENT || row->eventStatus == D::MAIN_EVENT_START;
-  if (!systemKind && ui != nullptr && ui->gameStatus != D::STAT_GAME_PLAY) {
+  if (!systemKind && ui != nullptr && ui->gameStatus() != D::STAT_GAME_PLAY) {
     return;
   }
   if (MapCommonBase* root = currentMapRoot()) {
@@ -288,9 +288,9 @@ void EventSpriteCommon::checkCommon() {
   nextCommon();
 }
 
-void EventSpriteCommon::setGameStatus(int status) {
+void EventSpriteCommon::setGameStatus(GameStatus status) {
   if (GameUICommon* ui = GameUICommon::g_instance.get()) {
-    ui->gameStatus = status;
+    ui->setGameStatus(status);
   }
 }
 

@@ -4,6 +4,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "game/app/defines_common.h"
 #include "game/content/escape_event_data.h"
 
 namespace engine {
@@ -139,7 +140,7 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   struct ActionContext;
   void runSteps(const ActionEntry& entry);
   void endNow();
-  void setGameStatus(int status);
+  void setGameStatus(GameStatus status);
   void leaveView();
   bool inStates(int eventNo, int first, int last) const;
   ProgressObserver* progressObserver() const;

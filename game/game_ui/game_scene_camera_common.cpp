@@ -100,7 +100,7 @@ const engine::HandlerTable* GameSceneCameraCommon::handlerTable() const {
 void GameSceneCameraCommon::returnAnime() {
   GameUICommon* ui = GameUICommon::g_instance.get();
   if (ui != nullptr) {
-    ui->gameStatus = DefinesCommon::STAT_GAME_EVENT;
+    ui->setGameStatus(GameStatus::STAT_GAME_EVENT);
   }
   const CameraReturn* row = findCameraReturn(re_eventNo, re_eventCount);
   if (row != nullptr) {
@@ -118,14 +118,14 @@ void GameSceneCameraCommon::returnAnime() {
   }
   // A pair the table lacks plays nothing, and must not leave the screen blocked either.
   if (ui != nullptr) {
-    ui->gameStatus = DefinesCommon::STAT_GAME_PLAY;
+    ui->setGameStatus(GameStatus::STAT_GAME_PLAY);
   }
 }
 
 void GameSceneCameraCommon::animeEnd(float waitTime) {
   startRoutine(waitTime, [] {
     if (GameUICommon* ui = GameUICommon::g_instance.get()) {
-      ui->gameStatus = DefinesCommon::STAT_GAME_PLAY;
+      ui->setGameStatus(GameStatus::STAT_GAME_PLAY);
     }
   });
 }

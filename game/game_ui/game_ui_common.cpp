@@ -196,7 +196,7 @@ void GameUICommon::start() {
   equipItemData.reset();
   maxPageNo = 1;
   nowPageNo = 1;
-  gameStatus = D::STAT_GAME_PLAY;
+  setGameStatus(D::STAT_GAME_PLAY);
   setActive(itemWaku.get(), false);
   setArrowAlpha(kFadedArrowAlpha);
   myUICamera = uiCameraObj
@@ -373,7 +373,7 @@ bool GameUICommon::itemOwnNoEquipJudge(int useNo) {
 }
 
 void GameUICommon::onItemBtn(const engine::Ref<engine::GameObject>& clickBtn) {
-  if (gameStatus == D::STAT_GAME_EVENT) {
+  if (gameStatus_ == D::STAT_GAME_EVENT) {
     return;
   }
   int s = -1;
@@ -481,7 +481,7 @@ void GameUICommon::moveBackPersonCommon() {
 }
 
 void GameUICommon::onMoveBackBtn() {
-  if (gameStatus != D::STAT_GAME_PLAY) {
+  if (gameStatus_ != D::STAT_GAME_PLAY) {
     return;
   }
   if (nowPersonFlag) {
@@ -518,7 +518,7 @@ void GameUICommon::fadeViewAction(int act_no) {
 }
 
 void GameUICommon::onReturnBtn() {
-  if (gameStatus != D::STAT_GAME_PLAY) {
+  if (gameStatus_ != D::STAT_GAME_PLAY) {
     return;
   }
   if (MyAppCommon* root = myAppCommon.get()) {
@@ -531,7 +531,7 @@ void GameUICommon::onReturnBtn() {
 }
 
 void GameUICommon::onHintBtn() {
-  if (gameStatus != D::STAT_GAME_PLAY) {
+  if (gameStatus_ != D::STAT_GAME_PLAY) {
     return;
   }
   if (MyAudioPlayManager* audio = myAudioPlayManager.get()) {

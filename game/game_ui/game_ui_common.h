@@ -8,6 +8,7 @@
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
+#include "game/app/defines_common.h"
 #include "game/content/escape_item_data.h"
 #include "game/events/puzzle_answers.h"
 
@@ -80,7 +81,9 @@ class GameUICommon : public engine::Component {
   int maxPageNo = 1;
   /// The carried items in pick-up order; the item table's own rows.
   std::vector<EscapeItemDataPtr> getItemList;
-  int gameStatus = 0;
+  /// What the game screen is doing; set only through `setGameStatus`.
+  GameStatus gameStatus() const { return gameStatus_; }
+  void setGameStatus(GameStatus status) { gameStatus_ = status; }
   /// Every sprite of "Sprite/ItemSpriteAtlas".
   std::vector<engine::SpritePtr> itemSprites;
   /// The sky material of each map (material resource paths).
@@ -145,6 +148,7 @@ class GameUICommon : public engine::Component {
   void onDestroy() override;
 
  private:
+  GameStatus gameStatus_ = GameStatus::STAT_GAME_PLAY;
   engine::GameObject* slot(int index) const;
   void showEquippedName(const EscapeItemData& item);
   void removeFirstSame(const EscapeItemDataPtr& row);

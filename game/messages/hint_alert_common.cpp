@@ -39,7 +39,7 @@ void HintAlertCommon::awake() {
 
 void HintAlertCommon::start() {
   if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->gameStatus = DefinesCommon::STAT_GAME_EVENT;
+    screen->setGameStatus(GameStatus::STAT_GAME_EVENT);
   }
 }
 
@@ -62,7 +62,7 @@ void HintAlertCommon::onNoBtn() {
 
 void HintAlertCommon::close() {
   if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->gameStatus = DefinesCommon::STAT_GAME_PLAY;
+    screen->setGameStatus(GameStatus::STAT_GAME_PLAY);
   }
   world().destroy(gameObject());
 }

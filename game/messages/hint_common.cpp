@@ -31,7 +31,7 @@ void HintCommon::awake() {
 
 void HintCommon::start() {
   if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->gameStatus = DefinesCommon::STAT_GAME_EVENT;
+    screen->setGameStatus(GameStatus::STAT_GAME_EVENT);
   }
   std::vector<EscapeHintDataPtr> rows;
   int idNo = 0;
@@ -83,7 +83,7 @@ void HintCommon::onTouchBack() {
     return;
   }
   if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->gameStatus = DefinesCommon::STAT_GAME_PLAY;
+    screen->setGameStatus(GameStatus::STAT_GAME_PLAY);
   }
   world().destroy(gameObject());
 }

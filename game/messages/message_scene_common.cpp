@@ -40,7 +40,7 @@ EventSpriteCommon* MessageSceneCommon::tappedEvent() const {
 
 void MessageSceneCommon::start() {
   if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->gameStatus = DefinesCommon::STAT_GAME_EVENT;
+    screen->setGameStatus(GameStatus::STAT_GAME_EVENT);
   }
   int eventNo = 0;
   int idNo = 0;
@@ -113,7 +113,7 @@ void MessageSceneCommon::onTouchBack() {
     return;
   }
   if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->gameStatus = DefinesCommon::STAT_GAME_PLAY;
+    screen->setGameStatus(GameStatus::STAT_GAME_PLAY);
   }
   // A message-or-use event only speaks; any other message event goes on after its message.
   if (EventSpriteCommon* event = tappedEvent();

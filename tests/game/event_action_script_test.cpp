@@ -123,14 +123,14 @@ TEST(ActionScript, SplitEndAdvancesThenEndsAndEvent20State5EndsAtHalfASecond) {
     t.startGame(2);
     t.setState(20, c.state);
     press(t, "Map2/Fader");
-    EXPECT_EQ(t.ui().gameStatus, 1);
+    EXPECT_EQ(t.status(), 1);
     t.seconds(0.45);
     EXPECT_EQ(t.state(20), c.state) << "not yet";
     t.seconds(0.1);
     EXPECT_EQ(t.state(20), c.advanced) << "advanced after 0.5 s";
-    EXPECT_EQ(t.ui().gameStatus, c.endsAt > 0.5 ? 1 : 0) << c.state;
+    EXPECT_EQ(t.status(), c.endsAt > 0.5 ? 1 : 0) << c.state;
     t.seconds(0.5);
-    EXPECT_EQ(t.ui().gameStatus, 0);
+    EXPECT_EQ(t.status(), 0);
   }
 }
 
@@ -155,10 +155,10 @@ TEST(ActionScript, APersonViewOpensAndEvent68LeavesItAtOnceWhileTheStatusHolds) 
   EXPECT_TRUE(t.enabledCollider("Map2/Fader"));
   EXPECT_EQ(t.cameraState(), "M6EAct1");
   t.seconds(4.9);
-  EXPECT_EQ(t.ui().gameStatus, 1);
+  EXPECT_EQ(t.status(), 1);
   EXPECT_EQ(t.state(68), 1);
   t.seconds(0.2);
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
   EXPECT_EQ(t.state(68), 2);
 }
 
@@ -190,13 +190,13 @@ TEST(ActionScript, Event110TestsTheEquippedItemThreeWays) {
     EXPECT_EQ(t.plays("MusicFile/EventSe/e_se7"), c.sounds) << c.equip;
     if (c.equip == 2) {
       EXPECT_TRUE(t.ui().equipItemData) << "the item stays equipped";
-      EXPECT_EQ(t.ui().gameStatus, 1);
+      EXPECT_EQ(t.status(), 1);
       EXPECT_EQ(t.object("Map2/Stove").getComponent<engine::AnimationPlayer>()->currentStateName(),
                 "Act1");
     }
     t.seconds(1.0);
     EXPECT_EQ(t.state(110), c.stateAfterASecond) << c.equip;
-    EXPECT_EQ(t.ui().gameStatus, 0) << c.equip;
+    EXPECT_EQ(t.status(), 0) << c.equip;
   }
 }
 
@@ -227,7 +227,7 @@ TEST(ActionScript, Events113And118EraseItemTenByTheOtherEventsState) {
     t.seconds(1.0);
     EXPECT_EQ(t.state(c.eventNo), before + 1) << "the animation's end operation advanced it";
     EXPECT_EQ(t.plays("MusicFile/EventSe/e_se9"), 1) << "eventSePlay from the clip";
-    EXPECT_EQ(t.ui().gameStatus, 0);
+    EXPECT_EQ(t.status(), 0);
   }
 }
 
@@ -243,10 +243,10 @@ TEST(ActionScript, Event176OpensPersonViewOneWithTheEnclosingPair) {
   EXPECT_EQ(t.ui().nowPersonNo, 1);
   EXPECT_TRUE(t.enabledCollider("Map2/Lid"));
   t.seconds(4.4);
-  EXPECT_EQ(t.ui().gameStatus, 1);
+  EXPECT_EQ(t.status(), 1);
   t.seconds(0.2);
   EXPECT_EQ(t.state(176), 3);
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
 }
 
 TEST(ActionScript, Event193State4RunsEvent209OnlyWhenCleared) {
@@ -257,7 +257,7 @@ TEST(ActionScript, Event193State4RunsEvent209OnlyWhenCleared) {
     t.tap("Map2/Clock");
     EXPECT_EQ(t.state(193), 5) << clearFlag;
     EXPECT_EQ(t.state(209), clearFlag) << clearFlag;
-    EXPECT_EQ(t.ui().gameStatus, 0);
+    EXPECT_EQ(t.status(), 0);
   }
 }
 
@@ -276,17 +276,17 @@ TEST(ActionScript, Event203State4StoresClearFlagAtOnceWithTheLastSavePointsLists
   EXPECT_EQ(t.record().nowBgmNo, 0) << "music 2 plays without being recorded";
   const nlohmann::json triggers = engine::animationSnapshot(t.world)["triggers"];
   EXPECT_NE(triggers.dump().find("\"Fade4\""), std::string::npos) << triggers.dump();
-  EXPECT_EQ(t.ui().gameStatus, 1);
+  EXPECT_EQ(t.status(), 1);
   t.seconds(4.2);
   EXPECT_EQ(t.state(203), 5);
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
 }
 
 TEST(ActionScript, AnActionNothingWillEndEndsWithoutProgressAndIsReported) {
   GameWorld t;
   t.startGame(2);
   press(t, "Map2/Mute");
-  EXPECT_EQ(t.ui().gameStatus, 0) << "ended in the frame it started";
+  EXPECT_EQ(t.status(), 0) << "ended in the frame it started";
   EXPECT_EQ(t.state(300), 0);
   EXPECT_TRUE(t.diagnosed("event 300 state 0: the action has nothing left that ends it"));
   EXPECT_FALSE(t.sprite("Map2/Mute").actionRunning());

@@ -36,7 +36,7 @@ TEST(EventObject, ATapAdvancesRedrawsAndFollowsTheViewRule) {
 TEST(EventObject, TheGateRefusesPlayerTapsButNotSystemKinds) {
   GameWorld t;
   t.startGame(1);
-  t.ui().gameStatus = 1;
+  t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT);
   t.tap("Map1/Lamp");
   EXPECT_EQ(t.state(14), 0) << "a player's tap in status 1 does nothing";
   EXPECT_EQ(t.map()->checkEventSprite.get(), nullptr);
@@ -155,11 +155,11 @@ TEST(EventObject, AMessageRowOpensItsOverlayAndWaitsForIt) {
   EXPECT_EQ(t.world.loadedScenes().back().name, "MessageStoryScene")
       << "id2No 1 opens the story overlay";
   EXPECT_EQ(t.state(18), 1) << "the action waits for the overlay";
-  EXPECT_EQ(t.ui().gameStatus, 1) << "the overlay holds the game";
+  EXPECT_EQ(t.status(), 1) << "the overlay holds the game";
   t.step(60);  // the line is typed out
   t.click("MessageCanvas/TapArea");
   EXPECT_EQ(t.state(18), 2) << "closing the overlay goes on with the event";
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
 }
 
 TEST(EventObject, ActionNumbersPlayDefaultAndTheirActState) {
@@ -200,7 +200,7 @@ TEST(EventObject, ContentFaultsAreReportedAndSkipped) {
   EXPECT_TRUE(t.diagnosed("change to event '219' state '9'"));
   EXPECT_EQ(t.state(219), 0);
   EXPECT_EQ(t.state(94), 0) << "beyond the shorter list";
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
 }
 
 TEST(EventObject, ChangeActionOfEvent219HidesItsObjectsUnlessTrueFlagIsSet) {
@@ -357,7 +357,7 @@ TEST(MapRoot, StartEventsRunOnceWhenTheirMapIsShown) {
   EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), 1) << "not run again";
 
   t.setState(500, 0);
-  t.ui().gameStatus = 1;
+  t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT);
   t.sprite("Map7/Start1").onEventTap();
   EXPECT_EQ(t.state(500), 1) << "a kind-9 row passes the gate in status 1";
 }
@@ -371,7 +371,7 @@ TEST(ActionScript, AnOwnAnimationWithoutAnEndOperationIsEndedAtOnce) {
   t.ui().setColliderToPerson();
   t.tap("Map2/Lid");
   EXPECT_TRUE(t.object("Map2/Lid").getComponent<engine::AnimationPlayer>()->isPlaying("Act3"));
-  EXPECT_EQ(t.ui().gameStatus, 0) << "its Act3 calls no end operation";
+  EXPECT_EQ(t.status(), 0) << "its Act3 calls no end operation";
   EXPECT_EQ(t.state(5), 1) << "ended without progress";
   EXPECT_TRUE(t.diagnosed("event 5 state 1: the action has nothing left that ends it"));
 }

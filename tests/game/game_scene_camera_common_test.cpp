@@ -34,7 +34,7 @@ TEST(CameraReturn, NestedViewsLeadBackOneLevelAtATime) {
   EXPECT_EQ(t.ui().nowPersonNo, 1);
   EXPECT_EQ(t.camera().re_eventNo, 173);
   EXPECT_EQ(t.camera().re_eventCount, 0);
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
 
   t.click("Canvas/BackButton");
   EXPECT_EQ(t.cameraState(), "M14RAct3");
@@ -80,7 +80,7 @@ TEST(CameraReturn, TheBackPressInAPersonViewFollowsTheTables) {
     EXPECT_EQ(t.ui().nowPersonNo, c.personNo) << c.eventNo << "/" << c.eventCount;
     EXPECT_EQ(t.camera().re_eventNo, c.nextEventNo) << c.eventNo << "/" << c.eventCount;
     EXPECT_EQ(t.camera().re_eventCount, c.nextEventCount) << c.eventNo << "/" << c.eventCount;
-    EXPECT_EQ(t.ui().gameStatus, 0) << "never left blocked";
+    EXPECT_EQ(t.status(), 0) << "never left blocked";
     EXPECT_FALSE(t.enabledCollider("Map14/Inner3"));
     if (c.personNo == 2 && c.personView) {
       EXPECT_TRUE(t.enabledCollider("Map14/Inner2")) << "person view 2's own objects";
@@ -97,13 +97,13 @@ TEST(CameraReturn, Event217HoldsTheStatusForTwoSeconds) {
   EXPECT_EQ(t.camera().re_eventNo, 217);
   t.click("Canvas/BackButton");
   EXPECT_EQ(t.cameraState(), "M15RAct2");
-  EXPECT_EQ(t.ui().gameStatus, 1);
+  EXPECT_EQ(t.status(), 1);
   t.tap("Map14/Window");
   EXPECT_FALSE(t.ui().nowPersonFlag) << "the tap was refused";
   t.seconds(1.9);
-  EXPECT_EQ(t.ui().gameStatus, 1);
+  EXPECT_EQ(t.status(), 1);
   t.seconds(0.1);
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
 }
 
 TEST(CameraReturn, TheBackButtonOfMapOneShowsOnlyInAPersonView) {
@@ -113,7 +113,7 @@ TEST(CameraReturn, TheBackButtonOfMapOneShowsOnlyInAPersonView) {
   t.ui().nowPersonFlag = true;
   t.ui().dispMoveBackBtn();
   EXPECT_TRUE(t.ui().moveBackBtn->activeSelf());
-  t.ui().gameStatus = 1;
+  t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT);
   t.ui().onMoveBackBtn();
   EXPECT_TRUE(t.ui().nowPersonFlag) << "refused while an event runs";
 }

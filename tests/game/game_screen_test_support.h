@@ -71,6 +71,8 @@ struct GameWorld {
   game::GameSaveDataManager& saves() const { return *root().gameSaveDataManager(); }
   game::GameSaveData& record() const { return *saves().gameSaveData(); }
   game::GameUICommon& ui() const { return *game::GameUICommon::g_instance; }
+  /// The game status as its number (0 play, 1 event).
+  int status() const { return static_cast<int>(ui().gameStatus()); }
   game::GameSceneCameraCommon& camera() const {
     return *ui().myCameraObj->getComponent<game::GameSceneCameraCommon>();
   }

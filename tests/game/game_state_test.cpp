@@ -65,7 +65,8 @@ TEST(GameState, EveryPartOfTheStateChangesTheChecksum) {
     std::function<void()> change;
     std::function<void()> undo;
   } cases[] = {
-      {"game status", [&] { t.ui().gameStatus = 1; }, [&] { t.ui().gameStatus = 0; }},
+      {"game status", [&] { t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT); },
+       [&] { t.ui().setGameStatus(game::GameStatus::STAT_GAME_PLAY); }},
       {"person view flag", [&] { t.ui().nowPersonFlag = true; },
        [&] { t.ui().nowPersonFlag = false; }},
       {"person view number", [&] { t.ui().nowPersonNo = 3; }, [&] { t.ui().nowPersonNo = 0; }},

@@ -23,7 +23,7 @@ TEST(GameScreen, StartsOnTheRecordsMapWithAnEmptyBar) {
   GameWorld t;
   t.startGame(1);
   EXPECT_EQ(t.ui().nowMapObj->name(), "Map1");
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
   EXPECT_EQ(t.ui().maxPageNo, 1);
   EXPECT_NEAR(arrowAlpha(t), 80.0f / 255.0f, 1e-6);
   for (const char* slot : {"Canvas/ItemBar/Item1", "Canvas/ItemBar/Item4"}) {
@@ -110,7 +110,7 @@ TEST(GameScreen, SlotsAreRefusedDuringAnEventButTheArrowIsNot) {
   for (int id : {1, 2, 3, 10, 5}) {
     t.ui().itemGet(item(t, id));
   }
-  t.ui().gameStatus = 1;
+  t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT);
   t.click("Canvas/ItemBar/Item1");
   EXPECT_FALSE(t.ui().equipItemData);
   t.click("Canvas/ItemBar/Arrow");
@@ -150,7 +150,7 @@ TEST(GameScreen, TheItemNamePopupShowsAndHidesItself) {
 TEST(GameScreen, EveryPressLeavesATapMarkThatEndsItself) {
   GameWorld t;
   t.startGame(1);
-  t.ui().gameStatus = 1;
+  t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT);
   auto marks = [&t] {
     int n = 0;
     for (const auto& object : t.world.objects()) {
@@ -246,18 +246,18 @@ TEST(GameScreen, TheBackButtonWalksTheMapTreeAndSaves) {
 TEST(GameScreen, ReturnAndHintButtonsNeedStatusZero) {
   GameWorld t;
   t.startGame(1);
-  t.ui().gameStatus = 1;
+  t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT);
   t.ui().onReturnBtn();
   t.ui().onHintBtn();
   t.step();
   EXPECT_FALSE(t.root().interstitialFlag);
-  t.ui().gameStatus = 0;
+  t.ui().setGameStatus(game::GameStatus::STAT_GAME_PLAY);
   t.ui().onHintBtn();
   t.step();
   EXPECT_EQ(t.world.loadedScenes().back().name, "HintAlertScene");
-  EXPECT_EQ(t.ui().gameStatus, 1) << "the confirmation holds the game";
+  EXPECT_EQ(t.status(), 1) << "the confirmation holds the game";
   t.click("HintAlertCanvas/Panel/NoBtn");
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
   t.ui().onReturnBtn();
   EXPECT_TRUE(t.root().interstitialFlag) << "for the home screen, which shows and clears it";
   t.step();

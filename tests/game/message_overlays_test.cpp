@@ -43,7 +43,7 @@ TEST(MessageOverlay, TypesThreeLinesInOrderWithTheirColoursAndBackgrounds) {
   t.tap("Map2/Note");
   ASSERT_NE(t.overlay(), nullptr);
   EXPECT_EQ(t.world.loadedScenes().back().name, "MessageStoryScene");
-  EXPECT_EQ(t.ui().gameStatus, 1);
+  EXPECT_EQ(t.status(), 1);
   // The tap's release frame was the first typing frame; ten characters take 22 in all.
   t.step(20);
   EXPECT_FALSE(t.overlay()->mesDispFlag);
@@ -71,7 +71,7 @@ TEST(MessageOverlay, TypesThreeLinesInOrderWithTheirColoursAndBackgrounds) {
   EXPECT_EQ(t.state(18), 1) << "the event waits for the message";
   t.click("MessageCanvas/TapArea");
   EXPECT_EQ(t.overlay(), nullptr);
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
   EXPECT_EQ(t.state(18), 2) << "a message event goes on after its message";
 }
 
@@ -89,7 +89,7 @@ TEST(MessageOverlay, AMessageOrUseEventOnlySpeaksAndAMissingMessageHasItsOwnLine
   t.step(30);
   t.click("MessageCanvas/TapArea");
   EXPECT_EQ(t.overlay(), nullptr);
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
   EXPECT_EQ(t.state(18), 1) << "the event does not go on";
 }
 
@@ -123,7 +123,7 @@ TEST(HintOverlay, TypesTheChosenHintAndClosesBackToPlay) {
   t.world.loadScene("HintScene", engine::LoadMode::Additive);
   t.step();
   ASSERT_NE(t.overlay(), nullptr);
-  EXPECT_EQ(t.ui().gameStatus, 1);
+  EXPECT_EQ(t.status(), 1);
   EXPECT_EQ(t.overlay()->dispMessage, "一行目");
   t.click("HintCanvas/TapArea");
   EXPECT_EQ(t.overlay()->mesIndex, 0) << "ignored while typing";
@@ -133,7 +133,7 @@ TEST(HintOverlay, TypesTheChosenHintAndClosesBackToPlay) {
   t.step(10);
   t.click("HintCanvas/TapArea");
   EXPECT_EQ(t.overlay(), nullptr);
-  EXPECT_EQ(t.ui().gameStatus, 0);
+  EXPECT_EQ(t.status(), 0);
   EXPECT_EQ(t.state(18), 1) << "a hint changes no progress";
 }
 
@@ -152,10 +152,10 @@ TEST(HintAlert, NoAndYesWithoutAnAdvertisementGoBackToPlay) {
     t.ui().onHintBtn();
     t.step();
     EXPECT_EQ(t.world.loadedScenes().back().name, "HintAlertScene") << button;
-    EXPECT_EQ(t.ui().gameStatus, 1);
+    EXPECT_EQ(t.status(), 1);
     t.click(button);
     t.step();
-    EXPECT_EQ(t.ui().gameStatus, 0) << button;
+    EXPECT_EQ(t.status(), 0) << button;
     EXPECT_EQ(t.world.loadedScenes().back().name, "Map2Scene") << button << ": no hint follows";
   }
 }

@@ -265,7 +265,7 @@ TEST(GameScreenPixels, ANewMapEasesInWithoutWaiting) {
   ui.loadMapScene(2);
   view.step();
   ASSERT_NE(view.world.findObject("Map2"), nullptr) << "the new map is there at once";
-  EXPECT_EQ(ui.gameStatus, 0) << "and takes taps";
+  EXPECT_EQ(ui.gameStatus(), game::GameStatus::STAT_GAME_PLAY) << "and takes taps";
   view.draw();
   const long first = lookIn(view, 125, 290, 145, 310).sum;
   EXPECT_LT(first, 60) << "its first frame is veiled";
