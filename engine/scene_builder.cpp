@@ -122,8 +122,9 @@ class Build {
   bool readSection(const json& section, std::string_view name, std::string_view unknown,
                    const SectionMember<Spec, Vec> (&members)[N], Spec& out) {
     for (const auto& [key, value] : section.items()) {
+      const std::string& text = key;  // a lambda may not name a structured binding
       const auto* member = std::find_if(std::begin(members), std::end(members),
-                                        [&key](const auto& m) { return m.key == key; });
+                                        [&text](const auto& m) { return m.key == text; });
       const std::string field = "field " + std::string(name) + "." + key;
       if (member == std::end(members)) {
         return fail(field, std::string(unknown));

@@ -41,12 +41,83 @@ int AnimatorController::find(std::string_view name) const {
   return -1;
 }
 
+namespace {
+
+// Sets `error` to a fault at `where` and returns false.
+bool fault(AnimationLoadError& error, std::string where, std::string message) {
+  error.where = std::move(where);
+  error.message = std::move(message);
+  return false;
+}
+
+// State `i` of the file: its name (unique) and clip; `next` is read once every state is known.
+bool readState(const json& entry, size_t i, AnimatorController& controller,
+               AnimationLoadError& error) {
+  std::string where = "state #" + std::to_string(i + 1);
+  std::string field;
+  if (!entry.is_object()) {
+    return fault(error, where, "expected an object");
+  }
+  if (!onlyKnownKeys(entry, kStateKeys, field)) {
+    return fault(error, where + ", field " + field, "unknown field of a state");
+  }
+  if (!isText(entry, "name")) {
+    return fault(error, where + ", field name", "expected the state's name");
+  }
+  ControllerState& state = controller.states[i];
+  state.name = entry["name"].get<std::string>();
+  if (controller.find(state.name) != static_cast<int>(i)) {
+    return fault(error, where + ", field name", "another state is called \"" + state.name + "\"");
+  }
+  if (entry.contains("clip")) {
+    if (!isText(entry, "clip")) {
+      return fault(error, where + ", field clip", "expected the path of a clip");
+    }
+    state.clipPath = entry["clip"].get<std::string>();
+  }
+  return true;
+}
+
+bool readTransition(const json& entry, size_t i, AnimatorController& controller,
+                    AnimationLoadError& error) {
+  std::string where = "transition #" + std::to_string(i + 1);
+  std::string field;
+  if (!entry.is_object()) {
+    return fault(error, where, "expected an object");
+  }
+  if (!onlyKnownKeys(entry, kTransitionKeys, field)) {
+    return fault(error, where + ", field " + field, "unknown field of a transition");
+  }
+  ControllerTransition& transition = controller.transitions[i];
+  if (entry.contains("from")) {
+    transition.from =
+        isText(entry, "from") ? controller.find(entry["from"].get<std::string>()) : -1;
+    if (transition.from < 0) {
+      return fault(error, where + ", field from",
+                   "expected the name of a state (leave it out for any state), got " +
+                       jsonForMessage(entry["from"]));
+    }
+  }
+  if (!isText(entry, "trigger")) {
+    return fault(error, where + ", field trigger", "expected the name of a trigger");
+  }
+  transition.trigger = entry["trigger"].get<std::string>();
+  transition.to = isText(entry, "to") ? controller.find(entry["to"].get<std::string>()) : -1;
+  if (transition.to < 0) {
+    return fault(error, where + ", field to",
+                 "expected the name of a state, got " +
+                     (entry.contains("to") ? jsonForMessage(entry["to"]) : std::string("nothing")));
+  }
+  return true;
+}
+
+}  // namespace
+
 std::optional<AnimationLoadError> parseController(std::string_view file, std::string_view text,
                                                   AnimatorController& out) {
   AnimationLoadError error{std::string(file), {}, {}};
   auto fail = [&error](std::string where, std::string message) {
-    error.where = std::move(where);
-    error.message = std::move(message);
+    fault(error, std::move(where), std::move(message));
     return error;
   };
   json doc;
@@ -69,27 +140,8 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
   const json& states = doc["states"];
   controller.states.resize(states.size());
   for (size_t i = 0; i < states.size(); ++i) {
-    const json& entry = states[i];
-    std::string where = "state #" + std::to_string(i + 1);
-    if (!entry.is_object()) {
-      return fail(where, "expected an object");
-    }
-    if (!onlyKnownKeys(entry, kStateKeys, field)) {
-      return fail(where + ", field " + field, "unknown field of a state");
-    }
-    if (!isText(entry, "name")) {
-      return fail(where + ", field name", "expected the state's name");
-    }
-    ControllerState& state = controller.states[i];
-    state.name = entry["name"].get<std::string>();
-    if (controller.find(state.name) != static_cast<int>(i)) {
-      return fail(where + ", field name", "another state is called \"" + state.name + "\"");
-    }
-    if (entry.contains("clip")) {
-      if (!isText(entry, "clip")) {
-        return fail(where + ", field clip", "expected the path of a clip");
-      }
-      state.clipPath = entry["clip"].get<std::string>();
+    if (!readState(states[i], i, controller, error)) {
+      return error;
     }
   }
   // Names that refer to states can be checked once every state is known.
@@ -122,33 +174,8 @@ std::optional<AnimationLoadError> parseController(std::string_view file, std::st
     }
     controller.transitions.resize(transitions.size());
     for (size_t i = 0; i < transitions.size(); ++i) {
-      const json& entry = transitions[i];
-      std::string where = "transition #" + std::to_string(i + 1);
-      if (!entry.is_object()) {
-        return fail(where, "expected an object");
-      }
-      if (!onlyKnownKeys(entry, kTransitionKeys, field)) {
-        return fail(where + ", field " + field, "unknown field of a transition");
-      }
-      ControllerTransition& transition = controller.transitions[i];
-      if (entry.contains("from")) {
-        transition.from =
-            isText(entry, "from") ? controller.find(entry["from"].get<std::string>()) : -1;
-        if (transition.from < 0) {
-          return fail(where + ", field from",
-                      "expected the name of a state (leave it out for any state), got " +
-                          jsonForMessage(entry["from"]));
-        }
-      }
-      if (!isText(entry, "trigger")) {
-        return fail(where + ", field trigger", "expected the name of a trigger");
-      }
-      transition.trigger = entry["trigger"].get<std::string>();
-      transition.to = isText(entry, "to") ? controller.find(entry["to"].get<std::string>()) : -1;
-      if (transition.to < 0) {
-        return fail(where + ", field to", "expected the name of a state, got " +
-                                              (entry.contains("to") ? jsonForMessage(entry["to"])
-                                                                    : std::string("nothing")));
+      if (!readTransition(transitions[i], i, controller, error)) {
+        return error;
       }
     }
   }
