@@ -30,9 +30,7 @@ void HintCommon::awake() {
 }
 
 void HintCommon::start() {
-  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->setGameStatus(GameStatus::STAT_GAME_EVENT);
-  }
+  holdGame();
   std::vector<EscapeHintDataPtr> rows;
   int idNo = 0;
   MyAppCommon* app = MyAppCommon::m_instance.get();
@@ -52,12 +50,7 @@ void HintCommon::start() {
     fallback->sentence = localized(world(), kNoHintLine);
     hint_text_list.push_back(std::move(fallback));
   }
-  mesIndex = 0;
-  mesDispFlag = false;
-  nextTime = 0;
-  mesLength = 0;
-  mesBox = emptiedTextBox(mesText.get());
-  mesChange();
+  beginLines(mesText.get());
 }
 
 bool HintCommon::mesChange() {
@@ -67,25 +60,6 @@ bool HintCommon::mesChange() {
   dispMessage = hint_text_list[static_cast<size_t>(mesIndex)]->sentence;
   mesDispFlag = false;
   return true;
-}
-
-void HintCommon::update() {
-  typeStep(dispMessage, mesBox.get(), nextTime, mesLength, mesDispFlag);
-  showNextCue(nextCue.get(), mesDispFlag);
-}
-
-void HintCommon::onTouchBack() {
-  if (!mesDispFlag || isDestroyed()) {
-    return;
-  }
-  ++mesIndex;
-  if (mesChange()) {
-    return;
-  }
-  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->setGameStatus(GameStatus::STAT_GAME_PLAY);
-  }
-  world().destroy(gameObject());
 }
 
 }  // namespace game

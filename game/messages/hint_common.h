@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/ref.h"
 #include "game/content/escape_hint_data.h"
+#include "game/messages/typed_lines.h"
 #include "game/texts/localized_text.h"
 
 namespace engine {
@@ -19,19 +20,11 @@ namespace game {
 /// The hint overlay of "HintScene", opened by the rewarded advertisement's reward: picks the
 /// hint that fits the current progress and types it out like the message overlay. Closing it
 /// changes nothing in the game's progress. The game status is 1 while it is open.
-class HintCommon : public engine::Component {
+class HintCommon : public TypedOverlay {
  public:
-  int mesIndex = 0;
-  bool mesDispFlag = false;
-  int nextTime = 0;
-  int mesLength = 0;
-  std::string dispMessage;
-  engine::Ref<engine::Text> mesBox;
   engine::Ref<engine::GameObject> myCanvas;
   std::vector<EscapeHintDataPtr> hint_text_list;
   engine::Ref<engine::GameObject> mesText;
-  /// Optional: the small "tap to go on" mark, shown while the line is complete.
-  engine::Ref<engine::GameObject> nextCue;
 
   /// The line shown when the chosen hint has no rows, by language.
   static constexpr LocalizedText kNoHintLine{"ヒントがありません。", "No hint for now."};
@@ -39,15 +32,11 @@ class HintCommon : public engine::Component {
   static void describeFields(engine::FieldBinder<HintCommon>& fields);
   const engine::HandlerTable* handlerTable() const override;
 
-  /// Begins the next line once the current one is complete, or closes after the last.
-  void onTouchBack();
-  /// Begins line `mesIndex`; false (and nothing changes) after the last.
-  bool mesChange();
+  bool mesChange() override;
 
  protected:
   void awake() override;
   void start() override;
-  void update() override;
 };
 
 }  // namespace game

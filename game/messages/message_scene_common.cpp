@@ -39,9 +39,7 @@ EventSpriteCommon* MessageSceneCommon::tappedEvent() const {
 }
 
 void MessageSceneCommon::start() {
-  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->setGameStatus(GameStatus::STAT_GAME_EVENT);
-  }
+  holdGame();
   int eventNo = 0;
   int idNo = 0;
   EventSpriteCommon* event = tappedEvent();
@@ -69,12 +67,7 @@ void MessageSceneCommon::start() {
     fallback->sentence = localized(world(), kNoTextLine);
     speak_text_list.push_back(std::move(fallback));
   }
-  mesIndex = 0;
-  mesDispFlag = false;
-  nextTime = 0;
-  mesLength = 0;
-  mesBox = emptiedTextBox(mesText.get());
-  mesChange();
+  beginLines(mesText.get());
 }
 
 bool MessageSceneCommon::mesChange() {
@@ -99,29 +92,12 @@ bool MessageSceneCommon::mesChange() {
   return true;
 }
 
-void MessageSceneCommon::update() {
-  typeStep(dispMessage, mesBox.get(), nextTime, mesLength, mesDispFlag);
-  showNextCue(nextCue.get(), mesDispFlag);
-}
-
-void MessageSceneCommon::onTouchBack() {
-  if (!mesDispFlag || isDestroyed()) {
-    return;
-  }
-  ++mesIndex;
-  if (mesChange()) {
-    return;
-  }
-  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
-    screen->setGameStatus(GameStatus::STAT_GAME_PLAY);
-  }
-  // A message-or-use event only speaks; any other message event goes on after its message.
+void MessageSceneCommon::linesDone() {
   if (EventSpriteCommon* event = tappedEvent();
       event != nullptr && event->event_data &&
       event->event_data->eventStatus != DefinesCommon::MAIN_EVENT_MES_USEITEM) {
     event->actionCheck();
   }
-  world().destroy(gameObject());
 }
 
 }  // namespace game

@@ -7,8 +7,10 @@
 #include "engine/game_object.h"
 #include "engine/ui.h"
 #include "engine/utf16.h"
+#include "engine/world.h"
 #include "game/content/escape_hint_data.h"
 #include "game/content/escape_speak_data.h"
+#include "game/game_ui/game_ui_common.h"
 
 namespace game {
 
@@ -37,6 +39,41 @@ void showNextCue(engine::GameObject* cue, bool mesDispFlag) {
   if (cue != nullptr && cue->activeSelf() != mesDispFlag) {
     cue->setActive(mesDispFlag);
   }
+}
+
+void TypedOverlay::holdGame() {
+  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
+    screen->setGameStatus(GameStatus::STAT_GAME_EVENT);
+  }
+}
+
+void TypedOverlay::beginLines(engine::GameObject* textObject) {
+  mesIndex = 0;
+  mesDispFlag = false;
+  nextTime = 0;
+  mesLength = 0;
+  mesBox = emptiedTextBox(textObject);
+  mesChange();
+}
+
+void TypedOverlay::update() {
+  typeStep(dispMessage, mesBox.get(), nextTime, mesLength, mesDispFlag);
+  showNextCue(nextCue.get(), mesDispFlag);
+}
+
+void TypedOverlay::onTouchBack() {
+  if (!mesDispFlag || isDestroyed()) {
+    return;
+  }
+  ++mesIndex;
+  if (mesChange()) {
+    return;
+  }
+  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
+    screen->setGameStatus(GameStatus::STAT_GAME_PLAY);
+  }
+  linesDone();
+  world().destroy(gameObject());
 }
 
 engine::Ref<engine::Text> emptiedTextBox(engine::GameObject* textObject) {
