@@ -23,12 +23,12 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/app/game_components.h"
-#include "game/app/my_app_common.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_ui_common.h"
 #include "game/game_ui/map_ease_in.h"
+#include "game/root/my_app_common.h"
 #include "game/save/game_save_data_manager.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
 #include "game/content/escape_speak_data_manager.h"
+#include "game/content/puzzle_answers.h"
 #include "game/content/table_text.h"
-#include "game/events/puzzle_answers.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "engine/world.h"
 #include "fuzz/fuzz_support.h"
 #include "game/app/game_components.h"
-#include "game/app/my_app_common.h"
 #include "game/menus/home_common.h"
+#include "game/root/my_app_common.h"
 #include "platform/headless/script_targets.h"
 
 namespace {

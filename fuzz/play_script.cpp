@@ -15,7 +15,7 @@
 #include "engine/world.h"
 #include "fuzz/fuzz_support.h"
 #include "game/app/game_components.h"
-#include "game/app/my_app_common.h"
+#include "game/root/my_app_common.h"
 #include "platform/headless/play_script.h"
 #include "platform/headless/script_targets.h"
 

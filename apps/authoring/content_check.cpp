@@ -8,15 +8,15 @@
 
 #include "apps/authoring/skeleton.h"
 #include "engine/sprite.h"
-#include "game/app/defines_common.h"
-#include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
 #include "game/content/escape_speak_data_manager.h"
 #include "game/content/translations.h"
+#include "game/core/defines_common.h"
 #include "game/events/event_action_script.h"
+#include "game/root/my_app_common.h"
 
 namespace authoring {
 

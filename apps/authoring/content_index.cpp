@@ -5,7 +5,7 @@
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animation_system.h"
 #include "engine/collider.h"
-#include "game/app/defines_common.h"
+#include "game/core/defines_common.h"
 #include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_ui_common.h"

@@ -4,11 +4,11 @@
 
 #include "engine/input.h"
 #include "engine/ui.h"
-#include "game/app/defines_common.h"
 #include "game/app/game_components.h"
-#include "game/app/my_app_common.h"
+#include "game/core/defines_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_ui_common.h"
+#include "game/root/my_app_common.h"
 #include "platform/headless/script_targets.h"
 
 namespace authoring {

@@ -7,15 +7,15 @@
 #include <sstream>
 
 #include "apps/authoring/content_index.h"
-#include "game/app/defines_common.h"
-#include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
 #include "game/content/escape_event_data_manager.h"
+#include "game/content/puzzle_answers.h"
+#include "game/core/defines_common.h"
 #include "game/events/event_action_script.h"
 #include "game/events/event_sprite_common.h"
-#include "game/events/puzzle_answers.h"
 #include "game/game_ui/game_scene_camera_common.h"
 #include "game/game_ui/game_ui_common.h"
+#include "game/root/my_app_common.h"
 
 namespace authoring {
 

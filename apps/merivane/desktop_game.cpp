@@ -2,8 +2,8 @@
 
 #include <ostream>
 
-#include "game/app/defines_common.h"
 #include "game/app/game_components.h"
+#include "game/core/defines_common.h"
 #include "platform/posix/durable_file_store.h"
 
 namespace app {

@@ -2,7 +2,7 @@
 
 #include "engine/handlers.h"
 #include "engine/world.h"
-#include "game/app/game_settings.h"
+#include "game/core/game_settings.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 
 #include "engine/handlers.h"
 #include "engine/world.h"
-#include "game/app/defines_common.h"
-#include "game/app/game_settings.h"
+#include "game/core/defines_common.h"
+#include "game/core/game_settings.h"
 
 namespace game {
 

@@ -4,7 +4,6 @@
 #include "game/ads/my_ad_banner2.h"
 #include "game/ads/my_ad_inter.h"
 #include "game/ads/my_ad_reward.h"
-#include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
 #include "game/debug/col_visual.h"
 #include "game/debug/collider_visualizer.h"
@@ -27,6 +26,7 @@
 #include "game/messages/hint_alert_common.h"
 #include "game/messages/hint_common.h"
 #include "game/messages/message_scene_common.h"
+#include "game/root/my_app_common.h"
 #include "game/texts/ui_texts.h"
 
 namespace game {

@@ -7,7 +7,6 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/app/game_state.h"
-#include "game/app/my_app_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_scene_camera_common.h"
 #include "game/game_ui/game_touch_mark.h"
@@ -17,6 +16,7 @@
 #include "game/messages/hint_alert_common.h"
 #include "game/messages/hint_common.h"
 #include "game/messages/message_scene_common.h"
+#include "game/root/my_app_common.h"
 #include "game/save/game_save_data_json.h"
 #include "game/save/json_mapper.h"
 

@@ -1,11 +1,11 @@
 #include "game/app/game_state.h"
 
 #include "engine/world.h"
-#include "game/app/my_app_common.h"
+#include "game/core/game_save_data.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_scene_camera_common.h"
 #include "game/game_ui/game_ui_common.h"
-#include "game/save/game_save_data.h"
+#include "game/root/my_app_common.h"
 
 namespace game {
 

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "game/content/table_text.h"
-#include "game/save/game_save_data.h"
+#include "game/core/game_save_data.h"
 
 namespace game {
 

@@ -4,8 +4,8 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
-#include "game/app/defines_common.h"
 #include "game/content/escape_event_data.h"
+#include "game/core/defines_common.h"
 
 namespace engine {
 template <class T>

@@ -2,12 +2,12 @@
 
 #include "engine/component_registry.h"
 #include "engine/world.h"
-#include "game/app/defines_common.h"
-#include "game/app/my_app_common.h"
 #include "game/content/escape_event_data_manager.h"
+#include "game/core/defines_common.h"
 #include "game/events/event_sprite_common.h"
 #include "game/game_ui/game_ui_common.h"
 #include "game/game_ui/map_ease_in.h"
+#include "game/root/my_app_common.h"
 
 namespace game {
 

@@ -5,7 +5,7 @@
 #include "engine/animation/animation_player.h"
 #include "engine/component_registry.h"
 #include "engine/world.h"
-#include "game/app/defines_common.h"
+#include "game/core/defines_common.h"
 #include "game/game_ui/game_ui_common.h"
 
 namespace game {

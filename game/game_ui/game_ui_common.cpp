@@ -11,15 +11,15 @@
 #include "engine/render.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/app/defines_common.h"
-#include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
+#include "game/core/defines_common.h"
 #include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_scene_camera_common.h"
 #include "game/game_ui/item_name_common.h"
+#include "game/root/my_app_common.h"
 #include "game/save/game_save_data_manager.h"
 
 namespace game {

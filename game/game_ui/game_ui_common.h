@@ -8,9 +8,9 @@
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
-#include "game/app/defines_common.h"
 #include "game/content/escape_item_data.h"
-#include "game/events/puzzle_answers.h"
+#include "game/content/puzzle_answers.h"
+#include "game/core/defines_common.h"
 
 namespace engine {
 template <class T>

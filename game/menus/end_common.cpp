@@ -3,11 +3,11 @@
 #include "engine/component_registry.h"
 #include "engine/handlers.h"
 #include "engine/world.h"
-#include "game/app/defines_common.h"
-#include "game/app/game_settings.h"
-#include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
+#include "game/core/defines_common.h"
+#include "game/core/game_settings.h"
 #include "game/menus/menu_ui.h"
+#include "game/root/my_app_common.h"
 
 namespace game {
 

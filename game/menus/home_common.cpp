@@ -5,8 +5,8 @@
 #include "engine/handlers.h"
 #include "engine/world.h"
 #include "game/ads/my_ad_inter.h"
-#include "game/app/defines_common.h"
-#include "game/app/game_settings.h"
+#include "game/core/defines_common.h"
+#include "game/core/game_settings.h"
 #include "game/menus/menu_ui.h"
 
 namespace game {

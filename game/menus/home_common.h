@@ -5,8 +5,8 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
-#include "game/app/my_app_common.h"
 #include "game/audio/my_audio_play_manager.h"
+#include "game/root/my_app_common.h"
 
 namespace engine {
 template <class T>

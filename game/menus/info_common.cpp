@@ -3,8 +3,8 @@
 #include "engine/component_registry.h"
 #include "engine/handlers.h"
 #include "engine/world.h"
-#include "game/app/defines_common.h"
 #include "game/audio/my_audio_play_manager.h"
+#include "game/core/defines_common.h"
 #include "game/menus/menu_ui.h"
 
 namespace game {

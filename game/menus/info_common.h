@@ -5,7 +5,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
-#include "game/app/game_settings.h"
+#include "game/core/game_settings.h"
 
 namespace engine {
 template <class T>

@@ -4,7 +4,7 @@
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "game/ads/my_ad_reward.h"
-#include "game/app/defines_common.h"
+#include "game/core/defines_common.h"
 #include "game/game_ui/game_ui_common.h"
 
 namespace game {

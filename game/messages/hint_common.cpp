@@ -3,11 +3,11 @@
 #include "engine/component_registry.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/app/defines_common.h"
-#include "game/app/my_app_common.h"
+#include "game/core/defines_common.h"
 #include "game/game_ui/game_ui_common.h"
 #include "game/messages/hint_alert_common.h"
 #include "game/messages/typed_lines.h"
+#include "game/root/my_app_common.h"
 
 namespace game {
 

@@ -3,11 +3,11 @@
 #include "engine/component_registry.h"
 #include "engine/ui.h"
 #include "engine/world.h"
-#include "game/app/defines_common.h"
-#include "game/app/my_app_common.h"
+#include "game/core/defines_common.h"
 #include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_ui_common.h"
+#include "game/root/my_app_common.h"
 
 namespace game {
 

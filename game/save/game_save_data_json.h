@@ -2,7 +2,7 @@
 
 #include <tuple>
 
-#include "game/save/game_save_data.h"
+#include "game/core/game_save_data.h"
 #include "game/save/json_mapper.h"
 
 namespace game {

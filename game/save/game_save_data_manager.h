@@ -9,7 +9,7 @@
 #include "engine/key_value_store.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_item_data.h"
-#include "game/save/game_save_data.h"
+#include "game/core/game_save_data.h"
 
 namespace game {
 

@@ -8,12 +8,12 @@
 
 #include "engine/diagnostics.h"
 #include "engine/resources.h"
-#include "game/app/defines_common.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
 #include "game/content/escape_speak_data_manager.h"
 #include "game/content/table_text.h"
+#include "game/core/defines_common.h"
 #include "platform/posix/posix_file_system.h"
 
 namespace {

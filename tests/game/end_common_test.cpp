@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/app/my_app_common.h"
+#include "game/root/my_app_common.h"
 #include "tests/game/menus_test_support.h"
 
 namespace {

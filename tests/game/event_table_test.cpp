@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "content_test_support.h"
-#include "game/save/game_save_data.h"
+#include "game/core/game_save_data.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "game/ads/my_ad_inter.h"
-#include "game/app/my_app_common.h"
 #include "game/menus/end_common.h"
+#include "game/root/my_app_common.h"
 #include "tests/game/menus_test_support.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui.h"
-#include "game/app/defines_common.h"
+#include "game/core/defines_common.h"
 #include "game/messages/hint_common.h"
 #include "game/messages/message_scene_common.h"
 #include "tests/game/game_screen_test_support.h"

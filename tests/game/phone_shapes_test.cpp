@@ -10,7 +10,7 @@
 #include "engine/camera.h"
 #include "engine/collider.h"
 #include "engine/ui.h"
-#include "game/app/defines_common.h"
+#include "game/core/defines_common.h"
 #include "tests/game/game_screen_test_support.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "game/app/my_app_common.h"
+#include "game/root/my_app_common.h"
 
 #include "engine/component_registry.h"
 #include "engine/world.h"

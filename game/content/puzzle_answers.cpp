@@ -1,4 +1,4 @@
-#include "game/events/puzzle_answers.h"
+#include "game/content/puzzle_answers.h"
 
 #include <array>
 

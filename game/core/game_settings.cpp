@@ -1,4 +1,4 @@
-#include "game/app/game_settings.h"
+#include "game/core/game_settings.h"
 
 #include <nlohmann/json.hpp>
 #include <utility>

@@ -1,4 +1,4 @@
-#include "game/app/defines_common.h"
+#include "game/core/defines_common.h"
 
 namespace game::scene_names {
 
