@@ -8,7 +8,9 @@
 # never by a path that climbs out of the including file's folder ("../"): the layers' include
 # folders (CMakeLists.txt) decide what each layer can see, and a relative path would walk past
 # them.
+# The folders of game/ include only from the folders below them in tools/game_folders.txt.
 set -u
+folders="$(cd "$(dirname "$0")" && pwd)/game_folders.txt"
 root=${1:-$(cd "$(dirname "$0")/.." && pwd)}
 cd "$root" || exit 2
 
@@ -32,6 +34,18 @@ done < <(
     grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]*/)?\.\./' \
       engine game platform 2>/dev/null \
       | sed 's/$/   <- include by a relative path/'
+    grep -rnE --include='*.h' --include='*.cpp' '^[[:space:]]*#[[:space:]]*include[[:space:]]*"game/[a-z_]+/' \
+      game 2>/dev/null \
+      | awk -v list="$folders" '
+          BEGIN { n = 0; while ((getline line < list) > 0) if (line !~ /^[[:space:]]*(#|$)/) rank[line] = n++ }
+          {
+            split($0, path, "/"); from = path[2]
+            if (from ~ /:/) next  # a file of game/ itself
+            if (!(from in rank)) { print $0 "   <- game/" from "/ is not in tools/game_folders.txt"; next }
+            match($0, /"game\/[a-z_]+\//); to = substr($0, RSTART + 6, RLENGTH - 7)
+            if (!(to in rank)) print $0 "   <- game/" to "/ is not in tools/game_folders.txt"
+            else if (rank[to] > rank[from]) print $0 "   <- game/" from "/ includes game/" to "/, which stands above it"
+          }'
   } | grep -v 'forbidden-check: allow'
 )
 if [ $status -ne 0 ]; then

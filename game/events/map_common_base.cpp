@@ -1,5 +1,6 @@
 #include "game/events/map_common_base.h"
 
+#include "engine/collider.h"
 #include "engine/component_registry.h"
 #include "engine/world.h"
 #include "game/content/escape_event_data_manager.h"
@@ -60,6 +61,23 @@ void MapCommonBase::start() {
     EscapeEventDataPtr current = events->getEventDataSaveFlag(sprite->myEventNo);
     if (current && current->eventStatus == DefinesCommon::MAIN_EVENT_START) {
       sprite->onEventTap();
+    }
+  }
+}
+
+void MapCommonBase::applyViewRule(EscapeEventDataManager& events) {
+  for (const engine::Ref<engine::GameObject>& ref : eventList) {
+    engine::GameObject* object = ref.get();
+    EventSpriteCommon* sprite = object ? object->getComponent<EventSpriteCommon>() : nullptr;
+    if (sprite == nullptr) {
+      continue;
+    }
+    EscapeEventDataPtr current = events.getEventDataSaveFlag(sprite->myEventNo);
+    const bool enabled = current && viewRuleAllows(current->eventStatus, sprite->mapOrPerson);
+    for (const auto& component : object->components()) {
+      if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
+        box->setEnabled(enabled);
+      }
     }
   }
 }

@@ -6,6 +6,7 @@
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
+#include "game/game_ui/game_ui_common.h"
 
 namespace engine {
 template <class T>
@@ -20,8 +21,9 @@ class EventSpriteCommon;
 /// the game screen's `nowMapObj`, removes its placeholder camera, empties the sequence buffer
 /// and sets the back button; when its scene starts it runs the map's start events (current
 /// rows of kind 9) in list order.
-class MapCommonBase : public engine::Component {
+class MapCommonBase : public engine::Component, public MapView {
  public:
+  void applyViewRule(EscapeEventDataManager& events) override;
   /// The map's event objects, each carrying `EventSpriteCommon`; every walk over the map
   /// follows this order (set in the scene).
   std::vector<engine::Ref<engine::GameObject>> eventList;

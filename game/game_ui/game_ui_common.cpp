@@ -15,8 +15,6 @@
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
 #include "game/core/defines_common.h"
-#include "game/events/event_sprite_common.h"
-#include "game/events/map_common_base.h"
 #include "game/game_ui/game_scene_camera_common.h"
 #include "game/game_ui/item_name_common.h"
 #include "game/root/my_app_common.h"
@@ -438,25 +436,11 @@ void GameUICommon::dispMoveBackBtn() {
 
 void GameUICommon::setColliderToPerson() {
   engine::GameObject* mapRoot = nowMapObj.get();
-  MapCommonBase* root = mapRoot ? mapRoot->getComponent<MapCommonBase>() : nullptr;
+  MapView* root = mapRoot ? mapRoot->getComponent<MapView>() : nullptr;
   MyAppCommon* app = myAppCommon.get();
   EscapeEventDataManager* events = app ? app->escapeEventDataManager() : nullptr;
-  if (root == nullptr || events == nullptr) {
-    return;
-  }
-  for (size_t k = 0; k < root->eventList.size(); ++k) {
-    engine::GameObject* object = root->eventList[k].get();
-    EventSpriteCommon* sprite = object ? object->getComponent<EventSpriteCommon>() : nullptr;
-    if (sprite == nullptr) {
-      continue;
-    }
-    EscapeEventDataPtr current = events->getEventDataSaveFlag(sprite->myEventNo);
-    const bool enabled = current && viewRuleAllows(current->eventStatus, sprite->mapOrPerson);
-    for (const auto& component : object->components()) {
-      if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
-        box->setEnabled(enabled);
-      }
-    }
+  if (root != nullptr && events != nullptr) {
+    root->applyViewRule(*events);
   }
 }
 

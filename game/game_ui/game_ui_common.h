@@ -23,6 +23,19 @@ namespace game {
 class MyAppCommon;
 class MyAudioPlayManager;
 class GameSaveData;
+class EscapeEventDataManager;
+
+/// What the game screen asks of the map on show: the view rule applied to its event objects.
+/// The events' map root implements it, so the game screen needs nothing of the events.
+class MapView {
+ public:
+  /// Enables each event object's box colliders exactly where the view rule allows, by its
+  /// event's current row in `events`.
+  virtual void applyViewRule(EscapeEventDataManager& events) = 0;
+
+ protected:
+  ~MapView() = default;
+};
 
 /// The controller of the game screen: the item bar and the equipped item, the game status
 /// that gates every tap, the current map and view, the back, return and hint buttons and the
