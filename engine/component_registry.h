@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <limits>
@@ -279,6 +281,21 @@ class FieldBinder {
         std::move(name), [member](Component& component, const nlohmann::json& value,
                                   const ObjectIds& ids, std::string& error) {
           return FieldConverter<M>::read(value, ids, static_cast<T&>(component).*member, error);
+        }});
+    return *this;
+  }
+
+  /// Binds element `index` of the array `member` of `T` (or of one of its bases), so that a
+  /// list of like values can keep one scene field per element.
+  template <class M, std::size_t N, class B>
+  requires std::is_base_of_v<B, T> FieldBinder& element(std::string name,
+                                                        std::array<M, N> B::*member,
+                                                        std::size_t index) {
+    fields_.push_back(FieldInfo{
+        std::move(name), [member, index](Component& component, const nlohmann::json& value,
+                                         const ObjectIds& ids, std::string& error) {
+          return FieldConverter<M>::read(value, ids, (static_cast<T&>(component).*member).at(index),
+                                         error);
         }});
     return *this;
   }

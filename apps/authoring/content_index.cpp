@@ -102,7 +102,7 @@ void ContentIndex::indexGameScene() {
     return;
   }
   for (const game::MapSky& sky : game::mapSkies()) {
-    skies[sky.mapNo] = ui->*sky.skybox;
+    skies[sky.mapNo] = ui->skyboxes.at(static_cast<std::size_t>(sky.skybox));
   }
   if (engine::GameObject* camera = ui->myCameraObj.get()) {
     cameraFound = camera->getComponent<engine::AnimationPlayer>() != nullptr;

@@ -37,22 +37,12 @@ constexpr BackTarget kBackTargets[] = {
 
 constexpr float kGrey = 149.0f / 255.0f;
 constexpr MapSky kSkies[] = {
-    {1, &GameUICommon::skybox1, "skybox1", 1.0f},
-    {2, &GameUICommon::skybox2, "skybox2", 1.0f},
-    {3, &GameUICommon::skybox3, "skybox3", 1.0f},
-    {4, &GameUICommon::skybox4, "skybox4", 1.0f},
-    {5, &GameUICommon::skybox5, "skybox5", 1.0f},
-    {6, &GameUICommon::skybox6, "skybox6", 1.0f},
-    {7, &GameUICommon::skybox7, "skybox7", 1.0f},
-    {8, &GameUICommon::skybox8, "skybox8", 1.0f},
-    {9, &GameUICommon::skybox9, "skybox9", kGrey},
-    {10, &GameUICommon::skybox10, "skybox10", 0.0f},
-    {11, &GameUICommon::skybox11, "skybox11", 1.0f},
-    {12, &GameUICommon::skybox12, "skybox12", 1.0f},
-    {13, &GameUICommon::skybox13, "skybox13", 1.0f},
-    {14, &GameUICommon::skybox14, "skybox14", 1.0f},
-    {15, &GameUICommon::skybox15, "skybox15", 1.0f},
-    {16, &GameUICommon::skybox16, "skybox16", 1.0f},
+    {1, 0, "skybox1", 1.0f},    {2, 1, "skybox2", 1.0f},    {3, 2, "skybox3", 1.0f},
+    {4, 3, "skybox4", 1.0f},    {5, 4, "skybox5", 1.0f},    {6, 5, "skybox6", 1.0f},
+    {7, 6, "skybox7", 1.0f},    {8, 7, "skybox8", 1.0f},    {9, 8, "skybox9", kGrey},
+    {10, 9, "skybox10", 0.0f},  {11, 10, "skybox11", 1.0f}, {12, 11, "skybox12", 1.0f},
+    {13, 12, "skybox13", 1.0f}, {14, 13, "skybox14", 1.0f}, {15, 14, "skybox15", 1.0f},
+    {16, 15, "skybox16", 1.0f},
 };
 
 constexpr PersonBack kPersonBacks[] = {
@@ -105,23 +95,10 @@ void GameUICommon::describeFields(engine::FieldBinder<GameUICommon>& fields) {
       .field("uiCameraObj", &GameUICommon::uiCameraObj)
       .field("touchMarkPrefab", &GameUICommon::touchMarkPrefab)
       .field("itemName", &GameUICommon::itemName)
-      .field("myCanvas", &GameUICommon::myCanvas)
-      .field("skybox1", &GameUICommon::skybox1)
-      .field("skybox2", &GameUICommon::skybox2)
-      .field("skybox3", &GameUICommon::skybox3)
-      .field("skybox4", &GameUICommon::skybox4)
-      .field("skybox5", &GameUICommon::skybox5)
-      .field("skybox6", &GameUICommon::skybox6)
-      .field("skybox7", &GameUICommon::skybox7)
-      .field("skybox8", &GameUICommon::skybox8)
-      .field("skybox9", &GameUICommon::skybox9)
-      .field("skybox10", &GameUICommon::skybox10)
-      .field("skybox11", &GameUICommon::skybox11)
-      .field("skybox12", &GameUICommon::skybox12)
-      .field("skybox13", &GameUICommon::skybox13)
-      .field("skybox14", &GameUICommon::skybox14)
-      .field("skybox15", &GameUICommon::skybox15)
-      .field("skybox16", &GameUICommon::skybox16);
+      .field("myCanvas", &GameUICommon::myCanvas);
+  for (const MapSky& sky : kSkies) {
+    fields.element(sky.field, &GameUICommon::skyboxes, static_cast<std::size_t>(sky.skybox));
+  }
 }
 
 const engine::HandlerTable* GameUICommon::handlerTable() const {
@@ -421,7 +398,7 @@ void GameUICommon::loadMapScene(int map_no) {
   float ambient = 1.0f;
   for (const MapSky& sky : kSkies) {
     if (sky.mapNo == map_no) {
-      const std::string& path = this->*sky.skybox;
+      const std::string& path = skyboxes.at(static_cast<std::size_t>(sky.skybox));
       render.skybox = path.empty() ? nullptr : world().materials().load(path);
       ambient = sky.ambient;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <span>
 #include <string>
 #include <vector>
@@ -45,6 +46,9 @@ class MapView {
 /// load) and when its scene starts (`start`: empty bar or the continued game's items, music,
 /// fade). Every frame in which the pointer goes down it leaves a tap mark under the finger.
 /// The UI objects, cameras, the tap mark template and the skies are set in the scene.
+/// The maps that have a sky of their own (map 17 keeps the sky of 16).
+inline constexpr int kSkyMaps = 16;
+
 class GameUICommon : public engine::Component {
  public:
   /// The live controller; empty when no game screen is up or its world is gone.
@@ -99,9 +103,9 @@ class GameUICommon : public engine::Component {
   void setGameStatus(GameStatus status) { gameStatus_ = status; }
   /// Every sprite of "Sprite/ItemSpriteAtlas".
   std::vector<engine::SpritePtr> itemSprites;
-  /// The sky material of each map (material resource paths).
-  std::string skybox1, skybox2, skybox3, skybox4, skybox5, skybox6, skybox7, skybox8, skybox9,
-      skybox10, skybox11, skybox12, skybox13, skybox14, skybox15, skybox16;
+  /// The sky material of each map (material resource paths): map N's is `skyboxes[N - 1]`,
+  /// set by the scene field "skyboxN".
+  std::array<std::string, kSkyMaps> skyboxes;
 
   /// The puzzle answers ("CsvFile/PuzzleList"), loaded at creation.
   PuzzleAnswers puzzleAnswers;
@@ -179,8 +183,9 @@ std::span<const BackTarget> backTargets();
 /// The sky field and the ambient colour (all three channels) of each map.
 struct MapSky {
   int mapNo;
-  std::string GameUICommon::*skybox;
-  /// The scene field that sets `skybox`.
+  /// The place of the map's sky in `GameUICommon::skyboxes`.
+  int skybox;
+  /// The scene field that sets it.
   const char* field;
   float ambient;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/component_registry.h"
 #include "engine/world.h"
 #include "tests/engine/test_world.h"
@@ -124,6 +126,30 @@ TEST(Scene, MarkedObjectsSurviveSingleLoads) {
   std::vector<Probe*> probes;
   t.world.findComponents(probes);
   EXPECT_EQ(probes.size(), 5u);
+}
+
+// Two like values kept in one list, each set by a scene field of its own.
+class Pair : public engine::Component {
+ public:
+  std::array<int, 2> values{};
+  static void describeFields(engine::FieldBinder<Pair>& fields) {
+    fields.element("first", &Pair::values, 0).element("second", &Pair::values, 1);
+  }
+};
+
+TEST(Scene, ListElementsAreSetByFieldsOfTheirOwn) {
+  SceneWorld t;
+  t.world.registry().add<Pair>("Pair");
+  t.scene("Pairs", R"({"objects": [{"id": 1, "name": "P", "components": [
+    {"type": "Pair", "second": 4}]}]})");
+  ASSERT_TRUE(t.world.loadSceneNow("Pairs"));
+  EXPECT_EQ(t.world.findObject("P")->getComponent<Pair>()->values, (std::array<int, 2>{0, 4}));
+
+  t.scene("Bad", R"({"objects": [{"id": 1, "components": [{"type": "Pair", "first": "x"}]}]})");
+  EXPECT_FALSE(t.world.loadSceneNow("Bad"));
+  ASSERT_FALSE(t.world.diagnostics().entries().empty());
+  const std::string where = t.world.diagnostics().entries().back().where;
+  EXPECT_NE(where.find("component Pair, field first"), std::string::npos) << where;
 }
 
 TEST(Scene, BadContentIsReportedAndChangesNothing) {
