@@ -358,10 +358,28 @@ void World::processSceneLoads() {
   sceneRequestsInFlight_.clear();
 }
 
+namespace {
+
+// The file of scene `name`, or none when the name cannot be one.
+std::optional<std::string> sceneFile(std::string_view name) {
+  std::string path = "Scenes/" + std::string(name);
+  if (!Resources::isSafePath(path)) {
+    return std::nullopt;
+  }
+  return path + ".json";
+}
+
+}  // namespace
+
+bool World::hasScene(std::string_view name) const {
+  std::optional<std::string> file = sceneFile(name);
+  return file && resources_.loadFile(*file).has_value();
+}
+
 bool World::carryOutLoad(const SceneRequest& request) {
   std::string file = "Scenes/" + request.name + ".json";
   std::optional<std::string> text;
-  if (Resources::isSafePath("Scenes/" + request.name)) {
+  if (sceneFile(request.name)) {
     text = resources_.loadFile(file);
   }
   if (!text) {

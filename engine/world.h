@@ -146,6 +146,8 @@ class World {
   /// Loads a scene at once (for the first scene of a run and for tests). Returns false and
   /// reports when it did not load.
   bool loadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
+  /// Whether a scene file goes by `name` (it may still fail to load); nothing is reported.
+  bool hasScene(std::string_view name) const;
 
   /// The scenes that hold objects, in load order (survivors first once there are any).
   std::span<const LoadedScene> loadedScenes() const { return scenes_; }
