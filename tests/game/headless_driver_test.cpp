@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <functional>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -77,6 +79,36 @@ DriverRun runFromRecord(const std::string& flags, const std::string& record,
   std::remove(store.c_str());
   std::remove((store + ".lock").c_str());
   return run;
+}
+
+// A copy of the real content in a folder of this run's own, changed by `edit`; removed when
+// the object goes.
+struct ContentCopy {
+  std::filesystem::path dir;
+  explicit ContentCopy(const std::function<void(const std::filesystem::path&)>& edit) {
+    static int copies = 0;
+    dir = std::filesystem::path(::testing::TempDir()) /
+          ("merivane_content_" + std::to_string(::getpid()) + "_" + std::to_string(++copies));
+    std::filesystem::remove_all(dir);
+    std::filesystem::copy(MERIVANE_SOURCE_RESOURCES, dir, std::filesystem::copy_options::recursive);
+    edit(dir);
+  }
+  ~ContentCopy() { std::filesystem::remove_all(dir); }
+  std::string flag() const { return "--resources " + dir.string(); }
+};
+
+// Replaces the line of `file` that starts with `prefix` by `line`; false when there is none.
+bool replaceLine(const std::filesystem::path& file, const std::string& prefix,
+                 const std::string& line) {
+  std::ifstream in(file, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const size_t at = text.rfind("\n" + prefix) + 1;
+  if (at == 0) {
+    return false;
+  }
+  text.replace(at, text.find('\n', at) - at, line);
+  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+  return true;
 }
 
 TEST(HeadlessDriver, RealContentLoadsTheHomeSceneTwiceWithOneRoot) {
@@ -475,6 +507,57 @@ TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
   EXPECT_EQ(run.dumps[0]["scenes"], nlohmann::json({"SurviveSceneLoads", "EndScene"}));
   EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true");
   EXPECT_TRUE(run.dumps[0]["diagnostics"].empty()) << run.dumps[0]["diagnostics"].dump();
+}
+
+TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
+  // One field of the shipped table: event 16 state 1 (line 45) chains, and its after-step
+  // leaves it where it is.
+  ContentCopy content([](const std::filesystem::path& dir) {
+    ASSERT_TRUE(replaceLine(dir / "CsvFile/EventList.csv", "16,1,",
+                            "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
+                            "False,False,9,0,0,chains"));
+  });
+  DriverRun run = runMerivane("--lang ja " + content.flag() + " --script " +
+                              MERIVANE_SOURCE_RESOURCES + "/../plays/true_ending.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  const nlohmann::json& diagnostics = run.dumps[0]["diagnostics"];
+  ASSERT_EQ(diagnostics.size(), 2u) << "the tune presses key 2 twice: " << diagnostics.dump();
+  for (const nlohmann::json& d : diagnostics) {
+    EXPECT_EQ(d["where"], "CsvFile/EventList.csv line 45");
+    EXPECT_NE(d["what"].get<std::string>().find("event 16 state 1"), std::string::npos);
+  }
+  EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true") << "each press still counted once";
+}
+
+TEST(HeadlessDriver, MissingSoundsAreReportedOncePerPath) {
+  // The event effects' folder and the first music removed, a folder in a menu effect's place.
+  ContentCopy content([](const std::filesystem::path& dir) {
+    std::filesystem::remove_all(dir / "MusicFile/EventSe");
+    std::filesystem::remove(dir / "MusicFile/Bgm/ha_bgm1.ogg");
+    std::filesystem::remove(dir / "MusicFile/MenuSe/menu3.wav");
+    std::filesystem::create_directory(dir / "MusicFile/MenuSe/menu3.wav");
+  });
+  DriverRun run = runMerivane("--lang ja " + content.flag() + " --script " +
+                              MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::map<std::string, std::string> reported;
+  for (const nlohmann::json& d : run.dumps.back()["diagnostics"]) {
+    const std::string where = d["where"];
+    EXPECT_TRUE(reported.emplace(where, d["what"]).second) << "twice: " << where;
+    EXPECT_EQ(where.rfind("MusicFile/", 0), 0u) << "nothing else is wrong: " << where;
+  }
+  ASSERT_TRUE(reported.count("MusicFile/Bgm/ha_bgm1")) << run.err;
+  EXPECT_NE(reported["MusicFile/Bgm/ha_bgm1"].find("MusicFile/Bgm/ha_bgm1.ogg not found"),
+            std::string::npos);
+  ASSERT_TRUE(reported.count("MusicFile/MenuSe/menu3"));
+  EXPECT_NE(reported["MusicFile/MenuSe/menu3"].find("menu3.wav a folder, not a file"),
+            std::string::npos);
+  for (const char* effect : {"MusicFile/EventSe/e_se1", "MusicFile/EventSe/e_se2"}) {
+    EXPECT_TRUE(reported.count(effect)) << effect;
+  }
+  // Stderr has each of them once too.
+  EXPECT_EQ(run.err.find("MusicFile/Bgm/ha_bgm1:"), run.err.rfind("MusicFile/Bgm/ha_bgm1:"));
 }
 
 TEST(HeadlessDriver, TheMusicBoxTuneBringsOutTheClover) {
