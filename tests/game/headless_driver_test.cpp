@@ -560,6 +560,45 @@ TEST(HeadlessDriver, MissingSoundsAreReportedOncePerPath) {
   EXPECT_EQ(run.err.find("MusicFile/Bgm/ha_bgm1:"), run.err.rfind("MusicFile/Bgm/ha_bgm1:"));
 }
 
+TEST(HeadlessDriver, ABadItemPictureIsReportedWhenTheGameScreenLoadsIt) {
+  struct Case {
+    const char* name;
+    void (*picture)(const std::filesystem::path& file);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"truncated",
+       [](const std::filesystem::path& file) {
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+       },
+       "cut off"},
+      {"missing", [](const std::filesystem::path& file) { std::filesystem::remove(file); },
+       "not found"},
+      {"a folder",
+       [](const std::filesystem::path& file) {
+         std::filesystem::remove(file);
+         std::filesystem::create_directory(file);
+       },
+       "not a regular file"},
+      {"not an image",
+       [](const std::filesystem::path& file) { std::ofstream(file, std::ios::trunc) << "hello"; },
+       "not a PNG image"},
+  };
+  for (const Case& c : cases) {
+    ContentCopy content(
+        [&](const std::filesystem::path& dir) { c.picture(dir / "Sprite/ItemSpriteAtlas.png"); });
+    DriverRun run = runMerivane(content.flag() + " --script -",
+                                "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << c.name << run.err;
+    const nlohmann::json& diagnostics = run.dumps.at(0)["diagnostics"];
+    ASSERT_EQ(diagnostics.size(), 1u) << c.name << diagnostics.dump();
+    EXPECT_EQ(diagnostics[0]["where"], "Sprite/ItemSpriteAtlas.png") << c.name;
+    EXPECT_NE(diagnostics[0]["what"].get<std::string>().find(c.says), std::string::npos)
+        << c.name << diagnostics.dump();
+    EXPECT_FALSE(run.dumps[0]["game"].is_null()) << c.name << ": the game goes on";
+  }
+}
+
 TEST(HeadlessDriver, TheMusicBoxTuneBringsOutTheClover) {
   // The desk's line read, the key not yet found. A wrong start slides out of the last six
   // digits.
