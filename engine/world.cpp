@@ -233,6 +233,15 @@ void World::addRoutine(Component& owner, double seconds, std::function<void()> s
   routines_.push_back(Routine{Ref<Component>(&owner), time_ + seconds, std::move(step), false});
 }
 
+std::size_t World::pendingRoutines() const {
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const Routine& r) {
+        const Component* owner = r.owner.get();
+        return !r.done && owner != nullptr && !owner->destroying_ &&
+               owner->owner_->activeInHierarchy();
+      }));
+}
+
 void World::runRoutines() {
   // Routines started while these run wait at least until the next frame.
   const size_t count = routines_.size();

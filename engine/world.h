@@ -155,6 +155,9 @@ class World {
   /// Runs one frame of `deltaSeconds` of game time.
   void step(double deltaSeconds);
 
+  /// Waiting routines that will still run (their owner alive and active).
+  std::size_t pendingRoutines() const;
+
   /// Game time in seconds since the world was created: the sum of the frames' deltas.
   double timeSeconds() const { return time_; }
   /// Frames run so far.

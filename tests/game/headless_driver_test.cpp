@@ -20,6 +20,7 @@
 
 #include "platform/posix/durable_file_store.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/support/process_run.h"
 
 namespace {
 
@@ -32,37 +33,16 @@ struct DriverRun {
 };
 
 DriverRun runMerivane(const std::string& args, const std::string& stdinText = "") {
-  // ctest runs tests in parallel processes: every run gets files of its own.
-  static int runs = 0;
-  const std::string stem = ::testing::TempDir() + "merivane_" + std::to_string(::getpid()) + "_" +
-                           std::to_string(++runs);
-  const std::string errFile = stem + "_stderr.txt";
-  const std::string inFile = stem + "_stdin.txt";
-  std::ofstream(inFile) << stdinText;
-  std::string command =
-      std::string(MERIVANE_BINARY) + " --headless " + args + " < " + inFile + " 2> " + errFile;
+  const processrun::Outcome outcome =
+      processrun::run(std::string(MERIVANE_BINARY) + " --headless " + args, stdinText);
   DriverRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    out.append(buffer, n);
-  }
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(out);
+  run.exitCode = outcome.exitCode;
+  run.err = outcome.err;
+  std::istringstream lines(outcome.out);
   std::string line;
   while (std::getline(lines, line)) {
     run.dumps.push_back(nlohmann::json::parse(line));
   }
-  std::ifstream errStream(errFile);
-  run.err.assign(std::istreambuf_iterator<char>(errStream), {});
-  std::remove(errFile.c_str());
-  std::remove(inFile.c_str());
   return run;
 }
 
