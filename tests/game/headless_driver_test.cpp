@@ -11,7 +11,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <functional>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -20,6 +19,7 @@
 
 #include "platform/posix/durable_file_store.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/authoring/content_copy.h"
 #include "tests/support/process_run.h"
 
 namespace {
@@ -59,36 +59,6 @@ DriverRun runFromRecord(const std::string& flags, const std::string& record,
   std::remove(store.c_str());
   std::remove((store + ".lock").c_str());
   return run;
-}
-
-// A copy of the real content in a folder of this run's own, changed by `edit`; removed when
-// the object goes.
-struct ContentCopy {
-  std::filesystem::path dir;
-  explicit ContentCopy(const std::function<void(const std::filesystem::path&)>& edit) {
-    static int copies = 0;
-    dir = std::filesystem::path(::testing::TempDir()) /
-          ("merivane_content_" + std::to_string(::getpid()) + "_" + std::to_string(++copies));
-    std::filesystem::remove_all(dir);
-    std::filesystem::copy(MERIVANE_SOURCE_RESOURCES, dir, std::filesystem::copy_options::recursive);
-    edit(dir);
-  }
-  ~ContentCopy() { std::filesystem::remove_all(dir); }
-  std::string flag() const { return "--resources " + dir.string(); }
-};
-
-// Replaces the line of `file` that starts with `prefix` by `line`; false when there is none.
-bool replaceLine(const std::filesystem::path& file, const std::string& prefix,
-                 const std::string& line) {
-  std::ifstream in(file, std::ios::binary);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const size_t at = text.rfind("\n" + prefix) + 1;
-  if (at == 0) {
-    return false;
-  }
-  text.replace(at, text.find('\n', at) - at, line);
-  std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
-  return true;
 }
 
 TEST(HeadlessDriver, RealContentLoadsTheHomeSceneTwiceWithOneRoot) {
@@ -492,12 +462,11 @@ TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
 TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
   // One field of the shipped table: event 16 state 1 (line 45) chains, and its after-step
   // leaves it where it is.
-  ContentCopy content([](const std::filesystem::path& dir) {
-    ASSERT_TRUE(replaceLine(dir / "CsvFile/EventList.csv", "16,1,",
-                            "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
-                            "False,False,9,0,0,chains"));
-  });
-  DriverRun run = runMerivane("--lang ja " + content.flag() + " --script " +
+  authoring_test::ContentCopy content;
+  content.replaceLine("CsvFile/EventList.csv", "16,1,",
+                      "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
+                      "False,False,9,0,0,chains\n");
+  DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
                               MERIVANE_SOURCE_RESOURCES + "/../plays/true_ending.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 1u);
@@ -512,13 +481,13 @@ TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
 
 TEST(HeadlessDriver, MissingSoundsAreReportedOncePerPath) {
   // The event effects' folder and the first music removed, a folder in a menu effect's place.
-  ContentCopy content([](const std::filesystem::path& dir) {
-    std::filesystem::remove_all(dir / "MusicFile/EventSe");
-    std::filesystem::remove(dir / "MusicFile/Bgm/ha_bgm1.ogg");
-    std::filesystem::remove(dir / "MusicFile/MenuSe/menu3.wav");
-    std::filesystem::create_directory(dir / "MusicFile/MenuSe/menu3.wav");
-  });
-  DriverRun run = runMerivane("--lang ja " + content.flag() + " --script " +
+  authoring_test::ContentCopy content;
+  const std::filesystem::path dir = content.dir();
+  std::filesystem::remove_all(dir / "MusicFile/EventSe");
+  std::filesystem::remove(dir / "MusicFile/Bgm/ha_bgm1.ogg");
+  std::filesystem::remove(dir / "MusicFile/MenuSe/menu3.wav");
+  std::filesystem::create_directory(dir / "MusicFile/MenuSe/menu3.wav");
+  DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
                               MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::map<std::string, std::string> reported;
@@ -565,9 +534,9 @@ TEST(HeadlessDriver, ABadItemPictureIsReportedWhenTheGameScreenLoadsIt) {
        "not a PNG image"},
   };
   for (const Case& c : cases) {
-    ContentCopy content(
-        [&](const std::filesystem::path& dir) { c.picture(dir / "Sprite/ItemSpriteAtlas.png"); });
-    DriverRun run = runMerivane(content.flag() + " --script -",
+    authoring_test::ContentCopy content;
+    c.picture(std::filesystem::path(content.dir()) / "Sprite/ItemSpriteAtlas.png");
+    DriverRun run = runMerivane("--resources " + content.dir() + " --script -",
                                 "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\ndump\n");
     ASSERT_EQ(run.exitCode, 0) << c.name << run.err;
     const nlohmann::json& diagnostics = run.dumps.at(0)["diagnostics"];
