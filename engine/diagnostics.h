@@ -25,6 +25,11 @@ class Diagnostics {
   /// Every diagnostic recorded since creation or the last `clear()`, oldest first.
   const std::vector<Diagnostic>& entries() const { return entries_; }
 
+  /// Records a diagnostic unless one with the same `where` and `what` is already recorded
+  /// (since creation or the last `clear()`), for faults met again and again. Returns whether
+  /// it recorded it.
+  bool reportOnce(std::string where, std::string what);
+
   /// Whether any recorded diagnostic's `where` or `what` contains `text`.
   bool contains(std::string_view text) const;
 

@@ -23,6 +23,20 @@ bool isSafeContentPath(std::string_view path) {
   return true;
 }
 
+std::string FileSystem::whyUnreadable(std::string_view /*path*/) const {
+  return "not found";
+}
+
+std::string MemoryFileSystem::whyUnreadable(std::string_view path) const {
+  std::string folder(path);
+  folder += '/';
+  auto it = files_.lower_bound(folder);
+  if (it != files_.end() && it->first.compare(0, folder.size(), folder) == 0) {
+    return "a folder, not a file";
+  }
+  return FileSystem::whyUnreadable(path);
+}
+
 std::optional<std::string> MemoryFileSystem::readFile(std::string_view path) const {
   auto it = files_.find(path);
   if (it == files_.end()) {

@@ -21,6 +21,10 @@ class FileSystem {
   /// The whole file as bytes, or none when it does not exist or cannot be read. Implementations
   /// on a real device refuse paths that `isSafeContentPath` refuses.
   virtual std::optional<std::string> readFile(std::string_view path) const = 0;
+
+  /// Why `path` gives no bytes, in a few words for a diagnostic ("not found", "a folder, not
+  /// a file"). Meant for a path `readFile` just gave none for.
+  virtual std::string whyUnreadable(std::string_view path) const;
 };
 
 /// A file system held in memory: fixtures for tests and benchmarks.
@@ -33,6 +37,8 @@ class MemoryFileSystem final : public FileSystem {
   void remove(const std::string& path) { files_.erase(path); }
 
   std::optional<std::string> readFile(std::string_view path) const override;
+  /// "a folder, not a file" when some file lies below `path`, else "not found".
+  std::string whyUnreadable(std::string_view path) const override;
 
  private:
   std::map<std::string, std::string, std::less<>> files_;

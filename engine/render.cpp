@@ -4,6 +4,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/diagnostics.h"
+#include "engine/image_check.h"
 #include "engine/resources.h"
 #include "engine/world.h"
 
@@ -98,6 +99,10 @@ std::shared_ptr<const Material> MaterialLibrary::load(std::string_view path) {
           fail("field texture: " + why);
         }
       }
+    }
+    if (ok && !material->texture.empty()) {
+      // A texture that cannot be drawn leaves the surface in its colour; it is said here, once.
+      loadCheckedPng(resources_, diagnostics_, material->texture, file);
     }
     if (ok) {
       result = std::move(material);

@@ -23,6 +23,13 @@ std::optional<std::string> Resources::loadText(std::string_view path) const {
   return std::nullopt;
 }
 
+std::string Resources::whyUnreadable(std::string_view path) const {
+  if (!isSafePath(path)) {
+    return "not a resource path";
+  }
+  return files_.whyUnreadable(path);
+}
+
 std::optional<std::string> Resources::loadFile(std::string_view path) const {
   if (!isSafePath(path)) {
     return std::nullopt;

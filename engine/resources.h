@@ -22,6 +22,10 @@ class Resources {
   /// The bytes of the file at `path` (with its extension), or none.
   std::optional<std::string> loadFile(std::string_view path) const;
 
+  /// Why `loadFile(path)` gives none, in a few words for a diagnostic ("not found", "a
+  /// folder, not a file", "not a resource path").
+  std::string whyUnreadable(std::string_view path) const;
+
   /// A resource path is relative, uses '/', and has no empty, "." or ".." segment, so content
   /// can never name a file outside the content folder.
   static bool isSafePath(std::string_view path) { return isSafeContentPath(path); }

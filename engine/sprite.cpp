@@ -3,31 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/diagnostics.h"
+#include "engine/image_check.h"
 #include "engine/resources.h"
 
 namespace engine {
-
-namespace {
-
-// Width and height from a PNG's header, or none.
-bool pngSize(const std::string& bytes, float& width, float& height) {
-  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-  if (bytes.size() < 24 || bytes.compare(0, 8, reinterpret_cast<const char*>(kSignature), 8) != 0 ||
-      bytes.compare(12, 4, "IHDR") != 0) {
-    return false;
-  }
-  auto be32 = [&bytes](size_t at) {
-    return (static_cast<unsigned>(static_cast<unsigned char>(bytes[at])) << 24) |
-           (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 1])) << 16) |
-           (static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 2])) << 8) |
-           static_cast<unsigned>(static_cast<unsigned char>(bytes[at + 3]));
-  };
-  width = static_cast<float>(be32(16));
-  height = static_cast<float>(be32(20));
-  return true;
-}
-
-}  // namespace
 
 const std::vector<SpritePtr>& SpriteLibrary::loadAll(std::string_view path) {
   if (auto it = cache_.find(path); it != cache_.end()) {
@@ -66,15 +45,21 @@ const std::vector<SpritePtr>& SpriteLibrary::loadAll(std::string_view path) {
     if (!problem.empty()) {
       diagnostics_.report(atlasFile, problem);
       sprites.clear();
+    } else {
+      // The sprites stay (the game's logic does not need their pixels); a picture that
+      // cannot be drawn is said here, once, whichever front end draws it.
+      loadCheckedPng(resources_, diagnostics_, doc["image"].get<std::string>(), atlasFile);
     }
   } else if (auto png = resources_.loadFile(std::string(path) + ".png")) {
     auto sprite = std::make_shared<Sprite>();
     size_t slash = path.rfind('/');
     sprite->name = std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
     sprite->texture = std::string(path) + ".png";
-    if (!pngSize(*png, sprite->rect.size.x, sprite->rect.size.y)) {
-      diagnostics_.report(sprite->texture, "not a PNG image");
+    const PngInfo info = checkPng(*png);
+    if (!info.problem.empty()) {
+      diagnostics_.report(sprite->texture, info.problem);
     } else {
+      sprite->rect.size = {static_cast<float>(info.width), static_cast<float>(info.height)};
       sprites.push_back(std::move(sprite));
     }
   } else {

@@ -24,16 +24,29 @@ class SystemServices {
   virtual void setVSyncCount(int count) = 0;
   virtual int vSyncCount() const = 0;
 
-  /// Hands an address ("https://...", "mailto:...") to the system. An empty address does
-  /// nothing.
-  virtual void openURL(std::string_view address) = 0;
+  /// Hands an address to the system when it is one the game may open (see `addressProblem`):
+  /// a web page ("https://...") or a mail ("mailto:..."), nothing else, so that no setting can
+  /// make the system open a file or hand its opener an option. Returns empty when it was
+  /// handed over, and when the address is empty (which opens nothing by design); otherwise why
+  /// it was not opened: refused here, or the system's own failure.
+  std::string openURL(std::string_view address);
 
   /// Asks for the application to end after this frame (the player chose to quit). Nothing is
   /// saved by it: progress is saved at the game's save points.
   virtual void requestQuit() = 0;
   /// Whether an end was asked for.
   virtual bool quitRequested() const = 0;
+
+ protected:
+  /// Hands `address`, already checked, to the system. Empty on success, else what failed.
+  virtual std::string openCheckedURL(const std::string& address) = 0;
 };
+
+/// Why `address` must not be handed to the system, or empty when it may: only "https://"
+/// followed by a host, and "mailto:" followed by a recipient, are opened (the scheme in any
+/// letter case); a control character or a space, which no well-formed address has, is refused
+/// too.
+std::string addressProblem(std::string_view address);
 
 /// System services that record what was asked of them: the headless backend's and the tests'.
 class RecordingSystemServices final : public SystemServices {
@@ -49,12 +62,14 @@ class RecordingSystemServices final : public SystemServices {
   void setVSyncCount(int count) override { vSyncCount_ = count; }
   int vSyncCount() const override { return vSyncCount_; }
 
-  void openURL(std::string_view address) override;
   /// Every address opened so far, oldest first.
   const std::vector<std::string>& openedAddresses() const { return opened_; }
 
   void requestQuit() override { quitRequested_ = true; }
   bool quitRequested() const override { return quitRequested_; }
+
+ protected:
+  std::string openCheckedURL(const std::string& address) override;
 
  private:
   SystemLanguage language_;

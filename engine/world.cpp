@@ -261,6 +261,15 @@ void World::addRoutine(Component& owner, double seconds, std::function<void()> s
   routines_.push_back(Routine{Ref<Component>(&owner), time_ + seconds, std::move(step), false});
 }
 
+std::size_t World::pendingRoutines() const {
+  return static_cast<std::size_t>(
+      std::count_if(routines_.begin(), routines_.end(), [](const Routine& r) {
+        const Component* owner = r.owner.get();
+        return !r.done && owner != nullptr && !owner->destroying_ &&
+               owner->owner_->activeInHierarchy();
+      }));
+}
+
 void World::runRoutines() {
   // Routines started while these run wait at least until the next frame.
   const size_t count = routines_.size();
@@ -386,10 +395,28 @@ void World::processSceneLoads() {
   sceneRequestsInFlight_.clear();
 }
 
+namespace {
+
+// The file of scene `name`, or none when the name cannot be one.
+std::optional<std::string> sceneFile(std::string_view name) {
+  std::string path = "Scenes/" + std::string(name);
+  if (!Resources::isSafePath(path)) {
+    return std::nullopt;
+  }
+  return path + ".json";
+}
+
+}  // namespace
+
+bool World::hasScene(std::string_view name) const {
+  std::optional<std::string> file = sceneFile(name);
+  return file && resources_.loadFile(*file).has_value();
+}
+
 bool World::carryOutLoad(const SceneRequest& request) {
   std::string file = "Scenes/" + request.name + ".json";
   std::optional<std::string> text;
-  if (Resources::isSafePath("Scenes/" + request.name)) {
+  if (sceneFile(request.name)) {
     text = resources_.loadFile(file);
   }
   if (!text) {

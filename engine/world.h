@@ -172,12 +172,17 @@ class World {
   /// Loads a scene at once (for the first scene of a run and for tests). Returns false and
   /// reports when it did not load.
   bool loadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
+  /// Whether a scene file goes by `name` (it may still fail to load); nothing is reported.
+  bool hasScene(std::string_view name) const;
 
   /// The scenes that hold objects, in load order (survivors first once there are any).
   std::span<const LoadedScene> loadedScenes() const { return scenes_; }
 
   /// Runs one frame of `deltaSeconds` of game time.
   void step(double deltaSeconds);
+
+  /// Waiting routines that will still run (their owner alive and active).
+  std::size_t pendingRoutines() const;
 
   /// Game time in seconds since the world was created: the sum of the frames' deltas.
   double timeSeconds() const { return time_; }

@@ -16,7 +16,12 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build_dir=build-fuzz
 
-targets=(content_tables saved_game continue_game scene animation play_script)
+# Every fuzz/<name>.cpp is a target; each needs its seeds and dictionaries below.
+targets=()
+for source in fuzz/*.cpp; do
+  name=$(basename "$source" .cpp)
+  targets+=("$name")
+done
 
 usage() {
   sed -n '2,13p' "$0" | sed 's/^# \{0,1\}//'
@@ -83,6 +88,7 @@ seeds() {
     scene) echo "resources/Scenes resources/Prefabs" ;;
     animation) echo "resources/Anim" ;;
     play_script) echo "plays" ;;
+    *) echo "fuzz: the target $1 has no seeds in tools/fuzz.sh" >&2; return 1 ;;
   esac
 }
 dictionaries() {
@@ -92,6 +98,7 @@ dictionaries() {
     scene) echo "json scene" ;;
     animation) echo "json animation" ;;
     play_script) echo "play_script" ;;
+    *) echo "fuzz: the target $1 has no dictionary in tools/fuzz.sh" >&2; return 1 ;;
   esac
 }
 max_len() {
@@ -116,6 +123,8 @@ for t in "${chosen[@]}"; do
   dict="$build_dir/dict/$t.dict"
   mkdir -p "$corpus" "$artifacts" "$logs" "$(dirname "$dict")"
   : > "$dict"
+  # A target without seeds or a dictionary here is a fault of this script, not a pass.
+  seeds "$t" > /dev/null && dictionaries "$t" > /dev/null || exit 2
   for d in $(dictionaries "$t"); do
     cat "fuzz/dict/$d.dict" >> "$dict"
   done

@@ -123,6 +123,28 @@ const nlohmann::json* lookUp(const nlohmann::json& snapshot, const std::string& 
 
 }  // namespace
 
+void prepareHeadlessWorld(engine::World& world, platform::HeadlessPlatform& platform,
+                          std::ostream& err) {
+  platform.reportFileProblemsTo(world.diagnostics());
+  world.setAudio(&platform.audio());
+  world.setAds(&platform.ads());
+  world.diagnostics().setSink([&err](const engine::Diagnostic& d) {
+    err << "merivane: " << d.where << ": " << d.what << "\n";
+  });
+  if (!platform.storeOpenError().empty()) {
+    world.diagnostics().report(platform.storeName(), platform.storeOpenError());
+  }
+}
+
+void startHeadlessGame(engine::World& world) {
+  game::registerGameComponents(world.registry());
+  world.loadSceneNow(game::scene_names::kHome);
+}
+
+nlohmann::json headlessSnapshot(engine::World& world, platform::HeadlessPlatform& platform) {
+  return snapshot(world, platform);
+}
+
 int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err) {
   platform::PlayScript script = platform::parsePlayScript(options.script);
   if (script.error) {
@@ -136,25 +158,16 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     return 4;
   }
   engine::World world(platform.files(), platform.store(), platform.services());
-  platform.reportFileProblemsTo(world.diagnostics());
-  world.setAudio(&platform.audio());
-  world.setAds(&platform.ads());
+  prepareHeadlessWorld(world, platform, err);
   if (options.screenSize) {
     world.setScreenSize(*options.screenSize);
-  }
-  world.diagnostics().setSink([&err](const engine::Diagnostic& d) {
-    err << "merivane: " << d.where << ": " << d.what << "\n";
-  });
-  if (!platform.storeOpenError().empty()) {
-    world.diagnostics().report(platform.storeName(), platform.storeOpenError());
   }
   std::optional<platform::PlayRecorder> recorder;
   if (!startRecording(recorder, options.recordPath, world, options.platform.language,
                       options.platform.ads, err)) {
     return 2;
   }
-  game::registerGameComponents(world.registry());
-  world.loadSceneNow(game::scene_names::kHome);
+  startHeadlessGame(world);
 
   auto step = [&] {
     if (recorder) {

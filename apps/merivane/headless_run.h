@@ -1,6 +1,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 
@@ -8,7 +9,24 @@
 
 #include "platform/headless/headless_platform.h"
 
+namespace engine {
+class World;
+}
+
 namespace app {
+
+/// Readies `world` over `platform` as every headless run does, before anything loads:
+/// refused content files reported to its diagnostics, audio and ads installed, diagnostics
+/// echoed to `err` as they happen ("merivane: where: what"), a store fault reported.
+void prepareHeadlessWorld(engine::World& world, platform::HeadlessPlatform& platform,
+                          std::ostream& err);
+
+/// Registers the game's components in `world` and loads "HomeScene", as every run starts.
+void startHeadlessGame(engine::World& world);
+
+/// The snapshot a `dump` prints (the keys of docs/headless.md, without `tree`). It takes the
+/// records kept since the last snapshot (input, audio events, animation).
+nlohmann::json headlessSnapshot(engine::World& world, platform::HeadlessPlatform& platform);
 
 /// What a headless run is told on its command line.
 struct HeadlessRunOptions {

@@ -2,6 +2,7 @@
 
 #include "engine/audio/audio_backend.h"
 #include "engine/component_registry.h"
+#include "engine/resources.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -97,12 +98,42 @@ bool AudioSource::isPlaying() const {
   return world().timeSeconds() < startSeconds_ + playingClip_->lengthSeconds() - kTimeTolerance;
 }
 
+namespace {
+
+// The files the backends look for, in the order they try them.
+constexpr std::string_view kSoundExtensions[] = {".ogg", ".wav"};
+
+// A sound the content names and no file gives: said once per path, since the same effect is
+// asked for at every tap.
+void reportMissingSound(World& world, std::string_view path) {
+  const Resources& resources = world.resources();
+  if (!Resources::isSafePath(path)) {
+    world.diagnostics().reportOnce(std::string(path), "not a resource path; it plays nothing");
+    return;
+  }
+  std::string why = "no sound file:";
+  for (std::string_view extension : kSoundExtensions) {
+    std::string file(path);
+    file += extension;
+    why += (extension == kSoundExtensions[0] ? " " : ", ") + file + " " +
+           resources.whyUnreadable(file);
+  }
+  world.diagnostics().reportOnce(std::string(path), why + "; it plays nothing");
+}
+
+}  // namespace
+
 std::shared_ptr<const AudioClip> loadAudioClip(World& world, std::string_view path) {
   AudioBackend* audio = world.audio();
   if (audio == nullptr) {
     return nullptr;
   }
-  return audio->loadClip(path, world.diagnostics());
+  std::shared_ptr<const AudioClip> clip = audio->loadClip(path, world.diagnostics());
+  // A path ending in '/' names a folder on purpose: a channel that holds no clip.
+  if (!clip && !path.empty() && path.back() != '/') {
+    reportMissingSound(world, path);
+  }
+  return clip;
 }
 
 void registerAudioComponents(ComponentRegistry& registry) {

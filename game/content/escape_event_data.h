@@ -35,6 +35,9 @@ class EscapeEventData {
   int onSe = 0;
   int noSe = 0;
   int hintNo = 0;
+  /// The line of the event table this row was read from (the header is line 1); 0 for a row
+  /// made in code. Diagnostics about the row name it.
+  int tableLine = 0;
 
   /// Resets every member to 0, false or none (the lists to empty).
   void initMydata() { *this = EscapeEventData{}; }

@@ -91,6 +91,7 @@ void EscapeEventDataManager::createList() {
                           row->onSe = f.integer(21);
                           row->noSe = f.integer(22);
                           row->hintNo = f.integer(23);
+                          row->tableLine = f.line();
                           event_list.push_back(std::move(row));
                         });
 }

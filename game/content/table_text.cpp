@@ -304,7 +304,7 @@ std::size_t readTable(const engine::Resources& resources, engine::Diagnostics& d
         throw RowError("has " + std::to_string(fields.size()) + " fields, needs " +
                        std::to_string(columns.size()));
       }
-      makeRow(TableRow(fields, columns));
+      makeRow(TableRow(fields, columns, lineNumber));
       ++rows;
     }
   } catch (const RowError& e) {

@@ -82,8 +82,13 @@ class RowError : public std::runtime_error {
 /// integer"). Only valid during the `readTable` callback it is handed to.
 class TableRow {
  public:
-  TableRow(std::span<const std::string_view> fields, std::span<const std::string_view> columns)
-      : fields_(fields), columns_(columns) {}
+  /// `line`: the row's line number in its resource (the header is line 1); 0 when unknown.
+  TableRow(std::span<const std::string_view> fields, std::span<const std::string_view> columns,
+           int line = 0)
+      : fields_(fields), columns_(columns), line_(line) {}
+
+  /// The row's line number in its resource (the header is line 1); 0 when unknown.
+  int line() const { return line_; }
 
   std::int32_t integer(std::size_t column) const;
   float decimal(std::size_t column) const;
@@ -98,6 +103,7 @@ class TableRow {
 
   std::span<const std::string_view> fields_;
   std::span<const std::string_view> columns_;
+  int line_ = 0;
 };
 
 /// Reads the text resource `path` ("CsvFile/EventList") and hands every line after the header,

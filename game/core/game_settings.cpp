@@ -33,39 +33,30 @@ constexpr SettingField kSettingFields[] = {
 
 constexpr std::string_view kFile = "Settings/GameSettings.json";
 
-// Every screen reads the settings when it is created; a fault is worth one report per run.
-void reportOnce(engine::Diagnostics& diagnostics, std::string where, std::string what) {
-  for (const engine::Diagnostic& entry : diagnostics.entries()) {
-    if (entry.where == where && entry.what == what) {
-      return;
-    }
-  }
-  diagnostics.report(std::move(where), std::move(what));
-}
-
 }  // namespace
 
 GameSettings GameSettings::load(engine::World& world) {
+  // Every screen reads the settings when it is created; a fault is worth one report per run.
   GameSettings settings;
   engine::Diagnostics& diagnostics = world.diagnostics();
   std::optional<std::string> text = world.resources().loadText(kResource);
   if (!text) {
-    reportOnce(diagnostics, std::string(kFile), "missing: every setting is empty");
+    diagnostics.reportOnce(std::string(kFile), "missing: every setting is empty");
     return settings;
   }
   nlohmann::json doc = nlohmann::json::parse(*text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) {
-    reportOnce(diagnostics, std::string(kFile),
-               "expected a JSON object of texts: every setting is empty");
+    diagnostics.reportOnce(std::string(kFile),
+                           "expected a JSON object of texts: every setting is empty");
     return settings;
   }
   for (const SettingField& field : kSettingFields) {
     const std::string where = std::string(kFile) + ": field \"" + std::string(field.name) + "\"";
     auto it = doc.find(field.name);
     if (it == doc.end()) {
-      reportOnce(diagnostics, where, "missing: left empty");
+      diagnostics.reportOnce(where, "missing: left empty");
     } else if (!it->is_string()) {
-      reportOnce(diagnostics, where, "expected a text: left empty");
+      diagnostics.reportOnce(where, "expected a text: left empty");
     } else {
       settings.*field.member = it->get<std::string>();
     }

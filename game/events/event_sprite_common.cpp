@@ -1,7 +1,7 @@
 #include "game/events/event_sprite_common.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -15,6 +15,7 @@
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
 #include "game/content/puzzle_answers.h"
+#include "game/content/table_text.h"
 #include "game/core/defines_common.h"
 #include "game/core/progress_observer.h"
 #include "game/events/event_action_script.h"
@@ -42,10 +43,20 @@ std::string describeRow(const EscapeEventData& row) {
   return "event " + std::to_string(row.eventNo) + " state " + std::to_string(row.eventCount);
 }
 
-bool parseNumber(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
+// An element of a change list, read as an integer column is: white space and a '+' sign are
+// allowed. Empty when it reads; otherwise what is wrong with it.
+std::string readListNumber(const std::string& text, int& value) {
+  std::int32_t number = 0;
+  switch (table_text::parseInt32(text, number)) {
+    case table_text::FieldStatus::kOk:
+      value = number;
+      return {};
+    case table_text::FieldStatus::kOutOfRange:
+      return "'" + text + "' is out of range";
+    case table_text::FieldStatus::kMalformed:
+      break;
+  }
+  return "'" + text + "' is not a number";
 }
 
 constexpr std::string_view kEndOperations[] = {
@@ -148,7 +159,32 @@ void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::Ga
   }
 }
 
+bool EventSpriteCommon::revisits(const EscapeEventDataPtr& row,
+                                 const EscapeEventDataPtr& chainedFrom) {
+  if (std::find(tapRows_.begin(), tapRows_.end(), row) == tapRows_.end()) {
+    tapRows_.push_back(row);
+    return false;
+  }
+  // Handling it again would change nothing and call this handler once more, without end.
+  const EscapeEventData& named = chainedFrom ? *chainedFrom : *row;
+  world().diagnostics().report(std::string(EscapeEventDataManager::kResourcePath) + ".csv line " +
+                                   std::to_string(named.tableLine),
+                               describeRow(named) + " (" + world().describeObject(gameObject()) +
+                                   ") leads back to " + describeRow(*row) +
+                                   ", already handled in this tap; the chain stops here");
+  setGameStatus(D::STAT_GAME_PLAY);
+  return true;
+}
+
 void EventSpriteCommon::onEventTap() {
+  const EscapeEventDataPtr chainedFrom = std::move(chainedFrom_);
+  chainedFrom_.reset();
+  const bool sameTap = chainedFrom || tapDepth_ > 0;
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(tapDepth_);
   if (escapeEventDataManager == nullptr) {
     return;
   }
@@ -163,6 +199,12 @@ void EventSpriteCommon::onEventTap() {
   const bool systemKind =
       row->eventStatus == D::MAIN_EVENT_SCRIPTEVENT || row->eventStatus == D::MAIN_EVENT_START;
   if (!systemKind && ui != nullptr && ui->gameStatus() != D::STAT_GAME_PLAY) {
+    return;
+  }
+  if (!sameTap) {
+    tapRows_.clear();
+  }
+  if (revisits(row, chainedFrom)) {
     return;
   }
   if (MapCommonBase* root = currentMapRoot()) {
@@ -446,15 +488,22 @@ void EventSpriteCommon::changeLists() {
   for (size_t i = 0; i < count; ++i) {
     int n = 0;
     int c = 0;
+    std::string problem = readListNumber(row->changeEventArray[i], n);
+    if (problem.empty()) {
+      problem = readListNumber(row->changeCountArray[i], c);
+    }
     EscapeEventDataPtr target;
-    if (parseNumber(row->changeEventArray[i], n) && parseNumber(row->changeCountArray[i], c)) {
+    if (problem.empty()) {
       target = escapeEventDataManager->getEventDataCount(n, c);
+      if (!target) {
+        problem = "not in the event table";
+      }
     }
     if (!target) {
-      world().diagnostics().report(
-          world().describeObject(gameObject()),
-          describeRow(*row) + ": change to event '" + row->changeEventArray[i] + "' state '" +
-              row->changeCountArray[i] + "' is not in the event table; skipped");
+      world().diagnostics().report(world().describeObject(gameObject()),
+                                   describeRow(*row) + ": change to event '" +
+                                       row->changeEventArray[i] + "' state '" +
+                                       row->changeCountArray[i] + "': " + problem + "; skipped");
       continue;
     }
     if (root != nullptr) {
@@ -624,6 +673,7 @@ void EventSpriteCommon::nextCommon() {
     toClear();
   }
   if (row->nextEventFlag) {
+    chainedFrom_ = row;
     onEventTap();
   }
 }

@@ -147,9 +147,18 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void startWaiting(float seconds, void (EventSpriteCommon::*then)());
   bool animationWillEnd() const;
   engine::AnimationPlayer* cameraPlayer() const;
+  bool revisits(const EscapeEventDataPtr& row, const EscapeEventDataPtr& chainedFrom);
 
   bool actionRunning_ = false;
   int pendingRoutines_ = 0;
+  /// The rows the current tap of this object has handled, oldest first. Its own chaining
+  /// (`nextEventFlag`, also when it comes after a timed action) and a run of this event while
+  /// its handler is still busy belong to the same tap; any other call starts a new one.
+  std::vector<EscapeEventDataPtr> tapRows_;
+  /// The row whose `nextEventFlag` is calling the tap handler now; null otherwise.
+  EscapeEventDataPtr chainedFrom_;
+  /// Calls of the tap handler of this object under way.
+  int tapDepth_ = 0;
 };
 
 }  // namespace game

@@ -26,6 +26,8 @@ namespace {
 
 using D = DefinesCommon;
 
+// The map a game starts on, and the one a game whose map cannot be shown goes on on.
+constexpr int kFirstMapNo = 1;
 constexpr float kFadedArrowAlpha = 80.0f / 255.0f;
 // The alpha of the arrow's mark while the arrow is faded.
 constexpr float kFadedArrowMarkAlpha = 0.45f;
@@ -152,6 +154,16 @@ void GameUICommon::awake() {
     GameUICommon* ui = self.get();
     return ui ? &ui->getItemList : nullptr;
   });
+  GameSaveData* record = saves->gameSaveData();
+  if (record->startMapNo != kFirstMapNo &&
+      !world().hasScene(scene_names::mapScene(record->startMapNo))) {
+    // A record from other content (or edited by hand): without its map the screen would stay
+    // empty with no way out, and every continue would come back to it.
+    world().diagnostics().report(world().describeObject(gameObject()),
+                                 "the saved game is on map " + std::to_string(record->startMapNo) +
+                                     ", which has no scene; it goes on on map 1 with its progress");
+    record->startMapNo = kFirstMapNo;
+  }
   loadMapScene(startMapNo());
 }
 

@@ -80,10 +80,10 @@ void EndCommon::onBtn1() {
 }
 
 void EndCommon::onBtn2() {
-  world().services().openURL(storePage_);
+  openAddress(*this, storePage_);
 }
 void EndCommon::onBtn3() {
-  world().services().openURL(messengerPage_);
+  openAddress(*this, messengerPage_);
 }
 
 }  // namespace game

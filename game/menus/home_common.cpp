@@ -141,7 +141,7 @@ void HomeCommon::onBtn4() {
   if (nowFade) {
     return;
   }
-  world().services().openURL(messengerPage_);
+  openAddress(*this, messengerPage_);
 }
 
 void HomeCommon::playFade(const char* state, void (HomeCommon::*end)()) {

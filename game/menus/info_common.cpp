@@ -77,14 +77,14 @@ void InfoCommon::drawSoundSwitch(bool soundOn) {
 }
 
 void InfoCommon::open(const std::string& address) {
-  world().services().openURL(address);
+  openAddress(*this, address);
 }
 
 std::string InfoCommon::contactAddress() const {
   if (settings_.contactMail.empty()) {
     return {};
   }
-  return "mailto:" + settings_.contactMail +
+  return "mailto:" + percentEncodeMailAddress(settings_.contactMail) +
          "?subject=" + percentEncodeUriComponent(kContactSubject) + "&body=";
 }
 

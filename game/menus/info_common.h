@@ -54,8 +54,8 @@ class InfoCommon : public engine::Component {
   void onCreditsBtn5();
   void onCreditsBtn6();
 
-  /// "mailto:" + the contact mail + "?subject=" + the encoded subject + "&body=" (an empty
-  /// body); empty when no contact mail is set.
+  /// "mailto:" + the contact mail (percent-encoded but for '@' and '+') + "?subject=" + the
+  /// encoded subject + "&body=" (an empty body); empty when no contact mail is set.
   std::string contactAddress() const;
 
   static void describeFields(engine::FieldBinder<InfoCommon>& fields);

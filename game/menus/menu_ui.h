@@ -9,8 +9,9 @@
 #include "game/texts/localized_text.h"
 
 namespace engine {
+class Component;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -24,5 +25,14 @@ void setObjectActive(const engine::Ref<engine::GameObject>& object, bool active)
 /// `text` percent-encoded as a URI component: every byte of its UTF-8 form other than the
 /// unreserved characters A-Z a-z 0-9 - . _ ~ becomes "%" and two upper-case hex digits.
 std::string percentEncodeUriComponent(std::string_view text);
+
+/// A mail address percent-encoded for the part of a "mailto:" address before its '?': as a URI
+/// component, but '@' and '+' stay as they are. A setting "a@x?cc=y" thus stays one recipient
+/// and adds no mail fields.
+std::string percentEncodeMailAddress(std::string_view text);
+
+/// Opens `address` through the world's system services on behalf of `from`; an address the
+/// services refuse or cannot open is reported, naming `from` and the address.
+void openAddress(engine::Component& from, std::string_view address);
 
 }  // namespace game

@@ -121,6 +121,36 @@ void PosixFileSystem::report(std::string_view path, const std::string& what) con
   diagnostics_->report(std::string(path), what);
 }
 
+std::string PosixFileSystem::fullPath(std::string_view path) const {
+  std::string full = root_;
+  if (!full.empty() && full.back() != '/') {
+    full.push_back('/');
+  }
+  full.append(path);
+  return full;
+}
+
+std::string PosixFileSystem::whyUnreadable(std::string_view path) const {
+  if (!engine::isSafeContentPath(path)) {
+    return "not a path inside the content folder";
+  }
+  struct stat info {};
+  if (::stat(fullPath(path).c_str(), &info) != 0) {
+    return errno == ENOENT || errno == ENOTDIR ? "not found"
+                                               : std::system_category().message(errno);
+  }
+  if (S_ISDIR(info.st_mode)) {
+    return "a folder, not a file";
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return "not a regular file";
+  }
+  if (static_cast<std::uintmax_t>(info.st_size) > kMaxFileBytes) {
+    return "larger than " + std::to_string(kMaxFileBytes) + " bytes";
+  }
+  return "cannot be read";
+}
+
 std::optional<std::string> PosixFileSystem::readFile(std::string_view path) const {
   if (!engine::isSafeContentPath(path)) {
     report(path,
@@ -128,12 +158,7 @@ std::optional<std::string> PosixFileSystem::readFile(std::string_view path) cons
            "'..', '.' or empty name, no backslash); not read");
     return std::nullopt;
   }
-  std::string full = root_;
-  if (!full.empty() && full.back() != '/') {
-    full.push_back('/');
-  }
-  full.append(path);
-  FileRead read = readRegularFile(full);
+  FileRead read = readRegularFile(fullPath(path));
   if (read.status == FileRead::Status::kMissing) {
     return std::nullopt;
   }

@@ -53,6 +53,9 @@ class PosixFileSystem final : public engine::FileSystem {
   explicit PosixFileSystem(std::string root) : root_(std::move(root)) {}
 
   std::optional<std::string> readFile(std::string_view path) const override;
+  /// "not found", "a folder, not a file", "not a regular file", "not a path inside the
+  /// content folder" or the system's reason.
+  std::string whyUnreadable(std::string_view path) const override;
 
   /// Where refused reads are reported from now on; null reports nothing.
   void reportTo(engine::Diagnostics* diagnostics) { diagnostics_ = diagnostics; }
@@ -61,6 +64,7 @@ class PosixFileSystem final : public engine::FileSystem {
 
  private:
   void report(std::string_view path, const std::string& what) const;
+  std::string fullPath(std::string_view path) const;
 
   std::string root_;
   engine::Diagnostics* diagnostics_ = nullptr;

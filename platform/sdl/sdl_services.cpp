@@ -1,6 +1,5 @@
 #include "platform/sdl/sdl_services.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -29,20 +28,11 @@ SdlSystemServices::SdlSystemServices(std::optional<engine::SystemLanguage> langu
   }
 }
 
-void SdlSystemServices::openURL(std::string_view address) {
-  lastOpenError_.clear();
-  if (address.empty()) {
-    return;
+std::string SdlSystemServices::openCheckedURL(const std::string& address) {
+  if (opener_(address.c_str()) != 0) {
+    return std::string("the system could not open it: ") + SDL_GetError();
   }
-  if (std::any_of(address.begin(), address.end(),
-                  [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; })) {
-    lastOpenError_ = "the address has a control character";
-    return;
-  }
-  std::string text(address);
-  if (opener_(text.c_str()) != 0) {
-    lastOpenError_ = std::string("cannot open ") + text + ": " + SDL_GetError();
-  }
+  return {};
 }
 
 std::optional<std::string> preferenceStorePath(std::string& error) {

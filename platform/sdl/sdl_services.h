@@ -32,23 +32,20 @@ class SdlSystemServices final : public engine::SystemServices {
   int targetFrameRate() const override { return targetFrameRate_; }
   void setVSyncCount(int count) override { vSyncCount_ = count; }
   int vSyncCount() const override { return vSyncCount_; }
-  /// Hands `address` to the system. Empty addresses, and those with a control character
-  /// (which no real address has), are not opened.
-  void openURL(std::string_view address) override;
-
-  /// What went wrong with the last address opened; empty when it went through.
-  const std::string& lastOpenError() const { return lastOpenError_; }
 
   /// The window's loop ends after the frame in which the game asked for it.
   void requestQuit() override { quitRequested_ = true; }
   bool quitRequested() const override { return quitRequested_; }
+
+ protected:
+  /// Hands `address` to the system's handler through the opener.
+  std::string openCheckedURL(const std::string& address) override;
 
  private:
   engine::SystemLanguage language_;
   Opener opener_;
   int targetFrameRate_ = -1;
   int vSyncCount_ = 1;
-  std::string lastOpenError_;
   bool quitRequested_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 
 #include "engine/file_system.h"
+#include "engine/image_check.h"
 
 namespace platform {
 
@@ -36,7 +37,11 @@ const CachedTexture& TextureCache::get(std::string_view path) {
     return it->second;
   }
   CachedTexture entry;
-  if (auto bytes = files_.readFile(path)) {
+  std::optional<std::string> bytes = files_.readFile(path);
+  // Checked before decoding: a header that claims an enormous picture must not make the
+  // decoder allocate for it. The engine has reported the picture when its atlas or material
+  // loaded.
+  if (bytes && engine::checkPng(*bytes).problem.empty()) {
     SDL_RWops* stream = SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size()));
     entry.texture =
         textureFromSurface(renderer_, IMG_Load_RW(stream, 1), entry.width, entry.height);

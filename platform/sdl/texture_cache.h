@@ -26,9 +26,10 @@ struct CachedTexture {
 SDL_Texture* textureFromSurface(SDL_Renderer& renderer, SDL_Surface* surface, int& width,
                                 int& height);
 
-/// Image files of the content folder (PNG and whatever SDL_image reads) as textures, loaded
-/// once each by path (with extension) and kept until the cache goes. A file that is missing or
-/// does not decode is remembered as none. Owns its textures; the renderer must outlive it.
+/// PNG files of the content folder as textures, loaded once each by path (with extension) and
+/// kept until the cache goes. A file that is missing, fails `engine::checkPng` (checked before
+/// anything is decoded) or does not decode is remembered as none. Owns its textures; the renderer
+/// must outlive it.
 class TextureCache {
  public:
   TextureCache(SDL_Renderer& renderer, const engine::FileSystem& files)

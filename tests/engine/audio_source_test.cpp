@@ -178,7 +178,12 @@ TEST(AudioSource, AMissingClipPlaysNothing) {
   s.play();
   EXPECT_FALSE(s.isPlaying()) << "playing no clip silences the voice";
   EXPECT_EQ(t.backend.heard, (std::vector<std::string>{"play Sounds/half 100", "play - 100"}));
-  EXPECT_TRUE(t.world.diagnostics().entries().empty()) << "a missing clip is not an error";
+  // Asked for twice, reported once.
+  ASSERT_EQ(t.world.diagnostics().entries().size(), 1u);
+  EXPECT_EQ(t.world.diagnostics().entries()[0].where, "Sounds/none");
+  EXPECT_EQ(
+      t.world.diagnostics().entries()[0].what,
+      "no sound file: Sounds/none.ogg not found, Sounds/none.wav not found; it plays nothing");
 }
 
 TEST(AudioSource, AWorldWithoutBackendIsSilentButKeepsState) {

@@ -64,7 +64,10 @@ TEST(Sprites, AtlasesGiveTheirSpritesInOrder) {
   EXPECT_EQ(t.world.sprites().load("Sprite/Items#item9"), nullptr);
 
   // A single image is one sprite named after its file; its size comes from the PNG header.
-  std::string png("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\0\x80", 24);
+  std::string png(
+      "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\x01\0\0\0\0\x80\x08\x06\0\0\0\0\0\0\0"
+      "\0\0\0\x01IDATx\0\0\0\0\0\0\0\0IEND\0\0\0\0",
+      58);
   t.files.add("Sprite/Back.png", png);
   engine::SpritePtr back = t.world.sprites().load("Sprite/Back");
   ASSERT_NE(back, nullptr);

@@ -203,6 +203,117 @@ TEST(EventObject, ContentFaultsAreReportedAndSkipped) {
   EXPECT_EQ(t.status(), 0);
 }
 
+TEST(EventObject, AChainThatComesBackToAHandledRowStopsThere) {
+  // Lines 9 and 10 of the fixture table: event 14 in states 0 and 1 (Map1/Lamp).
+  struct Case {
+    const char* name;
+    void (*edit)(game::EscapeEventDataManager& events);
+    const char* says;
+    int stateAfter;
+  };
+  const Case cases[] = {
+      {"a row that chains to itself",
+       [](game::EscapeEventDataManager& events) {
+         auto row = events.getEventDataCount(14, 0);
+         row->afterFlag = false;
+         row->nextEventFlag = true;
+       },
+       "CsvFile/EventList.csv line 9", 0},
+      {"two rows that chain to each other",
+       [](game::EscapeEventDataManager& events) {
+         events.getEventDataCount(14, 0)->nextEventFlag = true;
+         auto back = events.getEventDataCount(14, 1);
+         back->eventStatus = 1;
+         back->afterFlag = true;
+         back->afterCountNo = 0;
+         back->nextEventFlag = true;
+       },
+       "CsvFile/EventList.csv line 10", 0},
+  };
+  for (const Case& c : cases) {
+    GameWorld t;
+    t.startGame(1);
+    c.edit(t.events());
+    for (int tap = 1; tap <= 2; ++tap) {
+      t.tap("Map1/Lamp");
+      size_t reports = 0;
+      for (const engine::Diagnostic& d : t.world.diagnostics().entries()) {
+        if (d.where == c.says) {
+          ++reports;
+          EXPECT_NE(d.what.find("already handled in this tap; the chain stops here"),
+                    std::string::npos)
+              << d.what;
+        }
+      }
+      EXPECT_EQ(reports, static_cast<size_t>(tap)) << c.name << ": one report a tap";
+      EXPECT_EQ(t.state(14), c.stateAfter) << c.name;
+      EXPECT_EQ(t.status(), 0) << c.name << ": the game goes on";
+    }
+    t.tap("Map1/Drawer");
+    EXPECT_EQ(t.state(1), 1) << c.name << ": other events still take taps";
+  }
+}
+
+TEST(EventObject, AChainBackToItsRowAfterATimedActionStopsToo) {
+  // The key's pick-up row made a timed action (2 s) that chains back to itself.
+  GameWorld t;
+  t.startGame(1);
+  t.tap("Map1/Drawer");
+  auto row = t.events().getEventDataCount(2, 1);
+  row->eventStatus = 1;
+  row->actionEventFlag = true;
+  row->afterFlag = false;
+  row->nextEventFlag = true;
+  t.tap("Map1/Key");
+  EXPECT_EQ(t.status(), 1) << "the action runs";
+  t.seconds(2.5);
+  EXPECT_TRUE(t.diagnosed("CsvFile/EventList.csv line 5"));
+  EXPECT_EQ(t.status(), 0);
+  t.seconds(5);
+  EXPECT_EQ(t.status(), 0) << "no second round of the action";
+  EXPECT_FALSE(t.sprite("Map1/Key").actionRunning());
+}
+
+TEST(EventObject, ChangeListElementsReadLikeIntegerColumns) {
+  // The drawer's list, as a table line "2- 14-+11" with states "+1-1 -1" gives it: white space
+  // and a '+' sign are allowed, as in every integer column.
+  GameWorld t;
+  t.startGame(1);
+  game::EscapeEventDataPtr drawer = t.events().getEventDataCount(1, 0);
+  drawer->changeEventArray = {"2", " 14", "+11"};
+  drawer->changeCountArray = {"+1", "1 ", "1"};
+  t.tap("Map1/Drawer");
+  EXPECT_EQ(t.state(2), 1);
+  EXPECT_EQ(t.state(14), 1);
+  EXPECT_EQ(t.state(11), 1);
+  EXPECT_TRUE(t.world.diagnostics().entries().empty())
+      << t.world.diagnostics().entries().front().what;
+
+  struct Case {
+    std::vector<std::string> events;
+    std::vector<std::string> states;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"x2"}, {"1"}, "change to event 'x2' state '1': 'x2' is not a number; skipped"},
+      {{"2"}, {""}, "change to event '2' state '': '' is not a number; skipped"},
+      {{"2"}, {"1.0"}, "'1.0' is not a number"},
+      {{"99999999999"}, {"1"}, "'99999999999' is out of range"},
+      {{"2"}, {"9"}, "change to event '2' state '9': not in the event table; skipped"},
+  };
+  for (const Case& c : cases) {
+    GameWorld u;
+    u.startGame(1);
+    game::EscapeEventDataPtr row = u.events().getEventDataCount(1, 0);
+    row->changeEventArray = c.events;
+    row->changeCountArray = c.states;
+    u.tap("Map1/Drawer");
+    EXPECT_TRUE(u.diagnosed(c.says)) << c.says;
+    EXPECT_EQ(u.state(2), 0) << c.says;
+    EXPECT_EQ(u.state(1), 1) << "the after-step still ran: " << c.says;
+  }
+}
+
 TEST(EventObject, ChangeActionOfEvent219HidesItsObjectsUnlessTrueFlagIsSet) {
   for (int trueFlag : {0, 1}) {
     GameWorld t;

@@ -127,6 +127,24 @@ TEST(GameScreen, AContinuedGameRestoresItsItemsAndSkipsUnknownOnes) {
   EXPECT_TRUE(t.ui().item3->activeSelf());
 }
 
+TEST(GameScreen, AContinuedGameOnAMapWithoutASceneGoesOnOnMapOne) {
+  for (int mapNo : {9, 0, -3}) {
+    GameWorld t;
+    t.record().itemSaveList = {3};
+    t.root().loadGameFlag = true;
+    t.setState(14, 1);
+    t.startGame(mapNo);
+    EXPECT_TRUE(t.diagnosed("the saved game is on map " + std::to_string(mapNo) +
+                            ", which has no scene; it goes on on map 1"))
+        << mapNo;
+    EXPECT_EQ(t.ui().nowMapObj->name(), "Map1") << mapNo;
+    EXPECT_EQ(t.record().startMapNo, 1) << "the next save stores a map that can be shown";
+    EXPECT_EQ(t.carried(), (std::vector<int>{3})) << "with the record's progress";
+    EXPECT_EQ(t.state(14), 1);
+    EXPECT_FALSE(t.ui().moveBackBtn->activeSelf()) << "map 1 as usual";
+  }
+}
+
 TEST(GameScreen, TheItemNamePopupShowsAndHidesItself) {
   GameWorld t;
   t.startGame(1);

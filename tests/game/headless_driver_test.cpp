@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -18,6 +19,8 @@
 
 #include "platform/posix/durable_file_store.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/authoring/content_copy.h"
+#include "tests/support/process_run.h"
 
 namespace {
 
@@ -30,37 +33,16 @@ struct DriverRun {
 };
 
 DriverRun runMerivane(const std::string& args, const std::string& stdinText = "") {
-  // ctest runs tests in parallel processes: every run gets files of its own.
-  static int runs = 0;
-  const std::string stem = ::testing::TempDir() + "merivane_" + std::to_string(::getpid()) + "_" +
-                           std::to_string(++runs);
-  const std::string errFile = stem + "_stderr.txt";
-  const std::string inFile = stem + "_stdin.txt";
-  std::ofstream(inFile) << stdinText;
-  std::string command =
-      std::string(MERIVANE_BINARY) + " --headless " + args + " < " + inFile + " 2> " + errFile;
+  const processrun::Outcome outcome =
+      processrun::run(std::string(MERIVANE_BINARY) + " --headless " + args, stdinText);
   DriverRun run;
-  FILE* pipe = ::popen(command.c_str(), "r");
-  if (pipe == nullptr) {
-    return run;
-  }
-  std::string out;
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-    out.append(buffer, n);
-  }
-  int status = ::pclose(pipe);
-  run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::istringstream lines(out);
+  run.exitCode = outcome.exitCode;
+  run.err = outcome.err;
+  std::istringstream lines(outcome.out);
   std::string line;
   while (std::getline(lines, line)) {
     run.dumps.push_back(nlohmann::json::parse(line));
   }
-  std::ifstream errStream(errFile);
-  run.err.assign(std::istreambuf_iterator<char>(errStream), {});
-  std::remove(errFile.c_str());
-  std::remove(inFile.c_str());
   return run;
 }
 
@@ -475,6 +457,95 @@ TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
   EXPECT_EQ(run.dumps[0]["scenes"], nlohmann::json({"SurviveSceneLoads", "EndScene"}));
   EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true");
   EXPECT_TRUE(run.dumps[0]["diagnostics"].empty()) << run.dumps[0]["diagnostics"].dump();
+}
+
+TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
+  // One field of the shipped table: event 16 state 1 (line 45) chains, and its after-step
+  // leaves it where it is.
+  authoring_test::ContentCopy content;
+  content.replaceLine("CsvFile/EventList.csv", "16,1,",
+                      "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
+                      "False,False,9,0,0,chains\n");
+  DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
+                              MERIVANE_SOURCE_RESOURCES + "/../plays/true_ending.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(run.dumps.size(), 1u);
+  const nlohmann::json& diagnostics = run.dumps[0]["diagnostics"];
+  ASSERT_EQ(diagnostics.size(), 2u) << "the tune presses key 2 twice: " << diagnostics.dump();
+  for (const nlohmann::json& d : diagnostics) {
+    EXPECT_EQ(d["where"], "CsvFile/EventList.csv line 45");
+    EXPECT_NE(d["what"].get<std::string>().find("event 16 state 1"), std::string::npos);
+  }
+  EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true") << "each press still counted once";
+}
+
+TEST(HeadlessDriver, MissingSoundsAreReportedOncePerPath) {
+  // The event effects' folder and the first music removed, a folder in a menu effect's place.
+  authoring_test::ContentCopy content;
+  const std::filesystem::path dir = content.dir();
+  std::filesystem::remove_all(dir / "MusicFile/EventSe");
+  std::filesystem::remove(dir / "MusicFile/Bgm/ha_bgm1.ogg");
+  std::filesystem::remove(dir / "MusicFile/MenuSe/menu3.wav");
+  std::filesystem::create_directory(dir / "MusicFile/MenuSe/menu3.wav");
+  DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
+                              MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  std::map<std::string, std::string> reported;
+  for (const nlohmann::json& d : run.dumps.back()["diagnostics"]) {
+    const std::string where = d["where"];
+    EXPECT_TRUE(reported.emplace(where, d["what"]).second) << "twice: " << where;
+    EXPECT_EQ(where.rfind("MusicFile/", 0), 0u) << "nothing else is wrong: " << where;
+  }
+  ASSERT_TRUE(reported.count("MusicFile/Bgm/ha_bgm1")) << run.err;
+  EXPECT_NE(reported["MusicFile/Bgm/ha_bgm1"].find("MusicFile/Bgm/ha_bgm1.ogg not found"),
+            std::string::npos);
+  ASSERT_TRUE(reported.count("MusicFile/MenuSe/menu3"));
+  EXPECT_NE(reported["MusicFile/MenuSe/menu3"].find("menu3.wav a folder, not a file"),
+            std::string::npos);
+  for (const char* effect : {"MusicFile/EventSe/e_se1", "MusicFile/EventSe/e_se2"}) {
+    EXPECT_TRUE(reported.count(effect)) << effect;
+  }
+  // Stderr has each of them once too.
+  EXPECT_EQ(run.err.find("MusicFile/Bgm/ha_bgm1:"), run.err.rfind("MusicFile/Bgm/ha_bgm1:"));
+}
+
+TEST(HeadlessDriver, ABadItemPictureIsReportedWhenTheGameScreenLoadsIt) {
+  struct Case {
+    const char* name;
+    void (*picture)(const std::filesystem::path& file);
+    const char* says;
+  };
+  const Case cases[] = {
+      {"truncated",
+       [](const std::filesystem::path& file) {
+         std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+       },
+       "cut off"},
+      {"missing", [](const std::filesystem::path& file) { std::filesystem::remove(file); },
+       "not found"},
+      {"a folder",
+       [](const std::filesystem::path& file) {
+         std::filesystem::remove(file);
+         std::filesystem::create_directory(file);
+       },
+       "not a regular file"},
+      {"not an image",
+       [](const std::filesystem::path& file) { std::ofstream(file, std::ios::trunc) << "hello"; },
+       "not a PNG image"},
+  };
+  for (const Case& c : cases) {
+    authoring_test::ContentCopy content;
+    c.picture(std::filesystem::path(content.dir()) / "Sprite/ItemSpriteAtlas.png");
+    DriverRun run = runMerivane("--resources " + content.dir() + " --script -",
+                                "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\ndump\n");
+    ASSERT_EQ(run.exitCode, 0) << c.name << run.err;
+    const nlohmann::json& diagnostics = run.dumps.at(0)["diagnostics"];
+    ASSERT_EQ(diagnostics.size(), 1u) << c.name << diagnostics.dump();
+    EXPECT_EQ(diagnostics[0]["where"], "Sprite/ItemSpriteAtlas.png") << c.name;
+    EXPECT_NE(diagnostics[0]["what"].get<std::string>().find(c.says), std::string::npos)
+        << c.name << diagnostics.dump();
+    EXPECT_FALSE(run.dumps[0]["game"].is_null()) << c.name << ": the game goes on";
+  }
 }
 
 TEST(HeadlessDriver, TheMusicBoxTuneBringsOutTheClover) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 #include <vector>
 
@@ -101,6 +103,11 @@ TEST(Info, TheContactAddressIsBuiltFromTheSettingAndEndsWithAnEmptyBody) {
        "mailto:mail+box@example.org?subject=MerivaneAndroid&body="},
       {R"({"contactMail": ""})", ""},
       {R"({})", ""},
+      // A setting that would add mail fields or recipients stays one address.
+      {R"({"contactMail": "a@x?cc=y&bcc=z"})",
+       "mailto:a@x%3Fcc%3Dy%26bcc%3Dz?subject=MerivaneAndroid&body="},
+      {R"({"contactMail": "a@x,b@y #\n"})",
+       "mailto:a@x%2Cb@y%20%23%0A?subject=MerivaneAndroid&body="},
   };
   for (const Case& c : cases) {
     MenuWorld t;
@@ -110,6 +117,43 @@ TEST(Info, TheContactAddressIsBuiltFromTheSettingAndEndsWithAnEmptyBody) {
     EXPECT_EQ(info->contactAddress(), c.address);
     info->onInfoBtn1();
     EXPECT_EQ(t.services.openedAddresses().size(), *c.address ? 1u : 0u) << c.settings;
+  }
+}
+
+TEST(Info, OnlyWebAndMailAddressesAreOpenedAndTheRestAreReported) {
+  struct Case {
+    const char* page;
+    bool opens;
+  };
+  const Case cases[] = {
+      {"https://store.example.com/developer", true},
+      {"HTTPS://store.example.com/", true},
+      {"mailto:someone@example.com", true},
+      {"-h", false},
+      {"--help", false},
+      {"file:///etc/passwd", false},
+      {"http://store.example.com/", false},
+      {"javascript:alert(1)", false},
+      {"https:", false},
+      {"https:///etc/passwd", false},
+      {"mailto:", false},
+      {"mailto:?cc=x@y", false},
+      {"https://example.com/a b", false},
+      {"https://example.com/\n-h", false},
+      {"/usr/bin/xterm", false},
+  };
+  for (const Case& c : cases) {
+    MenuWorld t;
+    t.files.add("Settings/GameSettings.json", nlohmann::json({{"developerPage", c.page}}).dump());
+    openInfo(t);
+    t.world.diagnostics().clear();
+    t.click("InfoCanvas/AppsBtn");
+    EXPECT_EQ(t.services.openedAddresses().size(), c.opens ? 1u : 0u) << c.page;
+    const bool reported = !t.world.diagnostics().entries().empty();
+    EXPECT_EQ(reported, !c.opens) << c.page;
+    if (reported) {
+      EXPECT_NE(t.world.diagnostics().entries()[0].what.find("not opened"), std::string::npos);
+    }
   }
 }
 

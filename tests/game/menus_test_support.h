@@ -47,7 +47,8 @@ struct MenuWorld {
     for (const char* path :
          {"Scenes/HomeScene.json", "Scenes/AlertScene.json", "Scenes/InfoScene.json",
           "Scenes/EndScene.json", "Anim/Home/HomeFade.json", "Anim/Home/h_fade1.json",
-          "Anim/Home/h_fade2.json", "Settings/GameSettings.json", "Sprite/EndSpriteAtlas.json"}) {
+          "Anim/Home/h_fade2.json", "Settings/GameSettings.json", "Sprite/EndSpriteAtlas.json",
+          "Sprite/EndSpriteAtlas.png"}) {
       files.add(path, real.readFile(path).value_or(""));
     }
     platform::PosixFileSystem fixtures(std::string(MERIVANE_TEST_FIXTURES) + "/menus");

@@ -430,7 +430,8 @@ TEST(AudioManager, EventEffectsOverlapReplaceOrStop) {
   m.playSe2(99);
   EXPECT_EQ(se.clip(), nullptr);
   EXPECT_EQ(t.logged(AudioEventKind::Play, logged).size(), 1u) << "a play of no clip";
-  EXPECT_TRUE(t.world.diagnostics().entries().empty());
+  ASSERT_EQ(t.world.diagnostics().entries().size(), 1u) << "the missing sound, once";
+  EXPECT_EQ(t.world.diagnostics().entries()[0].where, "MusicFile/EventSe/e_se99");
 }
 
 TEST(AudioManager, MenuEffectsReplaceEachOther) {

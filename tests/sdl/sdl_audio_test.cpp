@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <thread>
 
 #include "engine/audio/audio_source.h"
@@ -329,6 +332,32 @@ TEST(SdlAudio, ADeviceOpenedLaterPlaysWhatIsPlayingByThen) {
   EXPECT_TRUE(t.audio.openDevice(t.world.diagnostics())) << "a second call changes nothing";
   EXPECT_EQ(t.audio.channelsPlaying(), 3);
   EXPECT_TRUE(t.world.diagnostics().entries().empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SdlAudio, MissingSoundsAreReportedOncePerPath) {
+  // A content folder whose music is gone and whose effect is a folder.
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) /
+                                     ("sdl_missing_sounds_" + std::to_string(::getpid()));
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(root / "MusicFile/EventSe/e_se3.wav");
+  AudioWorld t(false, root.c_str());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(engine::loadAudioClip(t.world, "MusicFile/EventSe/e_se3"), nullptr);
+    EXPECT_EQ(engine::loadAudioClip(t.world, "MusicFile/Bgm/ha_bgm1"), nullptr);
+  }
+  const auto& entries = t.world.diagnostics().entries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].where, "MusicFile/EventSe/e_se3");
+  EXPECT_NE(entries[0].what.find("MusicFile/EventSe/e_se3.wav a folder, not a file"),
+            std::string::npos)
+      << entries[0].what;
+  EXPECT_EQ(entries[1].where, "MusicFile/Bgm/ha_bgm1");
+  EXPECT_NE(entries[1].what.find("MusicFile/Bgm/ha_bgm1.ogg not found"), std::string::npos);
+  std::filesystem::remove_all(root);
 }
 
 }  // namespace

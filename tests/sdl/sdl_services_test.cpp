@@ -35,20 +35,22 @@ TEST(SdlServices, LanguageFlagWinsOverTheSystem) {
   EXPECT_EQ(english.systemLanguage(), engine::SystemLanguage::English);
 }
 
-TEST(SdlServices, AddressesGoToTheOpenerAsTheyAre) {
+TEST(SdlServices, OnlyCheckedAddressesReachTheOpener) {
   std::vector<std::string> opened;
   int answer = 0;
   platform::SdlSystemServices services(engine::SystemLanguage::English, [&](const char* address) {
     opened.emplace_back(address);
     return answer;
   });
-  services.openURL("https://example.com/a?b=c&d='e';$(f)");
-  services.openURL("");
-  services.openURL("https://example.com/\nsecond");
-  EXPECT_EQ(services.lastOpenError(), "the address has a control character");
+  EXPECT_EQ(services.openURL("https://example.com/a?b=c&d='e';$(f)"), "");
+  EXPECT_EQ(services.openURL(""), "");
+  EXPECT_EQ(services.openURL("https://example.com/\nsecond"),
+            "the address has a control character or a space");
+  EXPECT_EQ(services.openURL("-h"), "only https: and mailto: addresses are opened");
+  EXPECT_EQ(services.openURL("file:///etc/passwd"), "only https: and mailto: addresses are opened");
   answer = -1;
-  services.openURL("mailto:someone@example.com");
-  EXPECT_FALSE(services.lastOpenError().empty());
+  EXPECT_NE(services.openURL("mailto:someone@example.com").find("the system could not open it"),
+            std::string::npos);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(opened[0], "https://example.com/a?b=c&d='e';$(f)");
   EXPECT_EQ(opened[1], "mailto:someone@example.com");
