@@ -41,9 +41,10 @@ class DesktopGame {
 
  private:
   platform::PosixFileSystem files_;
-  std::unique_ptr<engine::KeyValueStore> store_;
+  // Written while `store_` is opened, so declared (and made) before it.
   std::string storeProblem_;
   bool storeInUse_ = false;
+  std::unique_ptr<engine::KeyValueStore> store_;
   platform::SdlSystemServices services_;
   bool wantsAudioDevice_;
   bool audioDeviceTried_ = false;

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 
 #include <unistd.h>
@@ -48,6 +50,21 @@ TEST(WindowRun, EndsCleanlyAtItsFrameLimitOrScriptEnd) {
               c.exitCode)
         << c.arguments;
   }
+}
+
+// A store another game holds: the window says so and ends without touching it (it once
+// crashed while opening the store, the reason being written before it was made).
+TEST(WindowRun, AStoreAnotherGameHoldsIsLeftAlone) {
+  const std::string store =
+      ::testing::TempDir() + "window_held_" + std::to_string(::getpid()) + ".json";
+  const int lock = ::open((store + ".lock").c_str(), O_RDWR | O_CREAT, 0600);
+  ASSERT_GE(lock, 0);
+  ASSERT_EQ(::flock(lock, LOCK_EX | LOCK_NB), 0);
+  EXPECT_EQ(runWindow("--frames 2 --store " + store), 4);
+  std::ifstream in(store);
+  EXPECT_FALSE(in.good()) << "the held store was not written";
+  ::close(lock);
+  std::remove((store + ".lock").c_str());
 }
 
 TEST(WindowRun, SaysWhichDrawingPathItTook) {
@@ -100,7 +117,7 @@ TEST(WindowRun, ARecordingReplaysHeadlessToTheSameState) {
   std::ofstream(script) << "frames 2\nclick HomeCanvas/NewGameBtn\n";
   ASSERT_EQ(runWindow(std::string("--resources ") + MERIVANE_SOURCE_RESOURCES +
                       " --lang en --size 270x480 --frames 300 --script " + script + " --record " +
-                      recording),
+                      recording + " --store " + stem + "_store.json"),
             0);
   std::ifstream in(recording);
   const std::string text{std::istreambuf_iterator<char>(in), {}};
