@@ -1,7 +1,7 @@
 #include "apps/authoring/content_check.h"
 
 #include <algorithm>
-#include <charconv>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -13,6 +13,7 @@
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
 #include "game/content/escape_speak_data_manager.h"
+#include "game/content/table_text.h"
 #include "game/content/translations.h"
 #include "game/core/defines_common.h"
 #include "game/events/event_action_script.h"
@@ -35,10 +36,14 @@ std::string at(const char* file, std::size_t row, const char* field) {
   return std::string(file) + ":" + std::to_string(row + 2) + ":" + field;
 }
 
+// A change list's element, read as the game reads it: by the integer column rules.
 bool parseElement(const std::string& text, int& value) {
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  return ec == std::errc() && ptr == end;
+  std::int32_t number = 0;
+  if (game::table_text::parseInt32(text, number) != game::table_text::FieldStatus::kOk) {
+    return false;
+  }
+  value = number;
+  return true;
 }
 
 bool endsAction(const IndexedState& state) {
@@ -117,49 +122,54 @@ std::vector<Fault> checkContent(ContentIndex& index) {
   std::set<std::pair<int, int>> seenPairs;
   for (std::size_t i = 0; i < events.size(); ++i) {
     const game::EscapeEventData& row = *events[i];
+    // The line the table reader gave the row.
+    auto here = [&](const char* field) {
+      return std::string(kEventTable) + ":" +
+             std::to_string(row.tableLine > 0 ? row.tableLine : static_cast<int>(i) + 2) + ":" +
+             field;
+    };
     const std::string label =
         "event " + std::to_string(row.eventNo) + " state " + std::to_string(row.eventCount);
     if (!seenPairs.insert({row.eventNo, row.eventCount}).second) {
-      add(at(kEventTable, i, "eventCount"), label + " is given twice; the first row counts");
+      add(here("eventCount"), label + " is given twice; the first row counts");
     }
     if (!current.count(row.eventNo)) {
-      add(at(kEventTable, i, "saveFlag"),
+      add(here("saveFlag"),
           "event " + std::to_string(row.eventNo) + " has no row marked as its first state");
       current.insert(row.eventNo);
     }
     if (row.eventStatus < D::MAIN_EVENT_NON || row.eventStatus > D::MAIN_EVENT_MES_USEITEM) {
-      add(at(kEventTable, i, "eventStatus"),
+      add(here("eventStatus"),
           label + ": kind " + std::to_string(row.eventStatus) + " is not a kind (0 to 11)");
     }
     if (row.afterFlag && !states.count({row.eventNo, row.afterCountNo})) {
-      add(at(kEventTable, i, "afterCountNo"),
+      add(here("afterCountNo"),
           label + ": state " + std::to_string(row.afterCountNo) + " is not in the table");
     }
     bool movesItself = row.afterFlag && row.afterCountNo != row.eventCount;
     if (row.changeFlag) {
       if (row.changeEventArray.size() != row.changeCountArray.size()) {
-        add(at(kEventTable, i, "changeCountArray"),
-            label + ": " + std::to_string(row.changeEventArray.size()) + " events but " +
-                std::to_string(row.changeCountArray.size()) + " states");
+        add(here("changeCountArray"), label + ": " + std::to_string(row.changeEventArray.size()) +
+                                          " events but " +
+                                          std::to_string(row.changeCountArray.size()) + " states");
       }
       const std::size_t n = std::min(row.changeEventArray.size(), row.changeCountArray.size());
       for (std::size_t k = 0; k < n; ++k) {
         int e = 0;
         int c = 0;
         if (!parseElement(row.changeEventArray[k], e)) {
-          add(at(kEventTable, i, "changeEventArray"),
+          add(here("changeEventArray"),
               label + ": '" + row.changeEventArray[k] + "' is not a number");
           continue;
         }
         if (!parseElement(row.changeCountArray[k], c)) {
-          add(at(kEventTable, i, "changeCountArray"),
+          add(here("changeCountArray"),
               label + ": '" + row.changeCountArray[k] + "' is not a number");
           continue;
         }
         if (!states.count({e, c})) {
-          add(at(kEventTable, i, "changeEventArray"), label + ": event " + std::to_string(e) +
-                                                          " state " + std::to_string(c) +
-                                                          " is not in the table");
+          add(here("changeEventArray"), label + ": event " + std::to_string(e) + " state " +
+                                            std::to_string(c) + " is not in the table");
         }
         if (e == row.eventNo && c != row.eventCount) {
           movesItself = true;
@@ -167,7 +177,7 @@ std::vector<Fault> checkContent(ContentIndex& index) {
       }
     }
     if (row.nextEventFlag && !movesItself) {
-      add(at(kEventTable, i, "nextEventFlag"),
+      add(here("nextEventFlag"),
           label +
               " chains into itself: its progress leaves the same row current, so the chain "
               "would answer it again and again");
@@ -175,13 +185,12 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     switch (row.eventStatus) {
       case D::MAIN_EVENT_MOVEMAP:
         if (!index.fileExists("Scenes/Map" + std::to_string(row.idNo) + "Scene.json")) {
-          add(at(kEventTable, i, "idNo"),
-              label + ": map " + std::to_string(row.idNo) + " has no scene");
+          add(here("idNo"), label + ": map " + std::to_string(row.idNo) + " has no scene");
         }
         break;
       case D::MAIN_EVENT_GETITEM:
         if (!itemIds.count(row.idNo)) {
-          add(at(kEventTable, i, "idNo"),
+          add(here("idNo"),
               label + ": item " + std::to_string(row.idNo) + " is not in the item table");
         }
         break;
@@ -190,8 +199,7 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         const bool fits = std::any_of(items.begin(), items.end(),
                                       [&](const auto& item) { return item->useNo == row.idNo; });
         if (!fits) {
-          add(at(kEventTable, i, "idNo"),
-              label + ": no item has the use number " + std::to_string(row.idNo));
+          add(here("idNo"), label + ": no item has the use number " + std::to_string(row.idNo));
         }
         if (row.eventStatus == D::MAIN_EVENT_MES_USEITEM) {
           dialoguesUsed.insert({row.eventNo, row.id2No});
@@ -211,8 +219,8 @@ std::vector<Fault> checkContent(ContentIndex& index) {
           }
         }
         if (!found) {
-          add(at(kEventTable, i, "idNo"), label + ": person view " + std::to_string(row.idNo) +
-                                              " has no event object on the event's map");
+          add(here("idNo"), label + ": person view " + std::to_string(row.idNo) +
+                                " has no event object on the event's map");
         }
         break;
       }
@@ -225,9 +233,8 @@ std::vector<Fault> checkContent(ContentIndex& index) {
       case D::MAIN_EVENT_MESSAGE:
         dialoguesUsed.insert({row.eventNo, row.idNo});
         if (!dialogues.count({row.eventNo, row.idNo})) {
-          add(at(kEventTable, i, "idNo"), label + ": dialogue " + std::to_string(row.eventNo) +
-                                              "/" + std::to_string(row.idNo) +
-                                              " is not in the dialogue table");
+          add(here("idNo"), label + ": dialogue " + std::to_string(row.eventNo) + "/" +
+                                std::to_string(row.idNo) + " is not in the dialogue table");
         }
         break;
       default:
@@ -236,7 +243,7 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     if (row.hintNo != 0) {
       hintsUsed.insert(row.hintNo);
       if (!hintIds.count(row.hintNo)) {
-        add(at(kEventTable, i, "hintNo"),
+        add(here("hintNo"),
             label + ": hint " + std::to_string(row.hintNo) + " is not in the hint table");
       }
     }
@@ -245,7 +252,7 @@ std::vector<Fault> checkContent(ContentIndex& index) {
       const std::string path = menu ? game::MyAudioPlayManager::menuSoundPath(3)
                                     : game::MyAudioPlayManager::eventSoundPath(row.onSe);
       if (!index.soundExists(path)) {
-        add(at(kEventTable, i, "onSe"), label + ": the sound " + path + " does not exist");
+        add(here("onSe"), label + ": the sound " + path + " does not exist");
       }
     }
     const std::vector<const IndexedObject*> carriers = index.objectsOf(row.eventNo);
@@ -253,9 +260,9 @@ std::vector<Fault> checkContent(ContentIndex& index) {
       const std::string act = "Act" + std::to_string(row.actionNo);
       for (const IndexedObject* object : carriers) {
         if (object->state(act) == nullptr) {
-          add(at(kEventTable, i, "actionNo"), label + ": " + object->path + " (map " +
-                                                  std::to_string(object->map) +
-                                                  ") has no animation state " + act);
+          add(here("actionNo"), label + ": " + object->path + " (map " +
+                                    std::to_string(object->map) + ") has no animation state " +
+                                    act);
         }
       }
     }
@@ -265,10 +272,10 @@ std::vector<Fault> checkContent(ContentIndex& index) {
       for (const IndexedObject* object : carriers) {
         const IndexedState* state = row.actionNo > 0 ? object->state(act) : nullptr;
         if (state == nullptr || !endsAction(*state)) {
-          add(at(kEventTable, i, "actionEventFlag"),
-              label + ": the script has no entry for it and " + object->path +
-                  (state ? "'s state " + act + " calls no end operation"
-                         : " plays no animation that could end it"));
+          add(here("actionEventFlag"), label + ": the script has no entry for it and " +
+                                           object->path +
+                                           (state ? "'s state " + act + " calls no end operation"
+                                                  : " plays no animation that could end it"));
         }
       }
     }
