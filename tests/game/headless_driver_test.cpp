@@ -18,10 +18,20 @@
 
 #include "platform/posix/durable_file_store.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/support/content_copy.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The runs play the starter game, whose rooms, objects and events these tests name; plays/
+// holds the scripts that name no content.
+const std::string& starter() {
+  return testcontent::starterDir();
+}
+std::string resourcesFlag() {
+  return " --resources " + starter();
+}
 
 struct DriverRun {
   int exitCode = -1;
@@ -72,17 +82,15 @@ DriverRun runFromRecord(const std::string& flags, const std::string& record,
                             "_" + std::to_string(++records) + ".json";
   std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
   DriverRun run = runMerivane(
-      flags + " --resources " + MERIVANE_SOURCE_RESOURCES + " --store " + store + " --script -",
-      script);
+      flags + " --resources " + starter() + " --store " + store + " --script -", script);
   std::remove(store.c_str());
   std::remove((store + ".lock").c_str());
   return run;
 }
 
 TEST(HeadlessDriver, RealContentLoadsTheHomeSceneTwiceWithOneRoot) {
-  DriverRun run =
-      runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
-                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/start.play");
+  DriverRun run = runMerivane(std::string("--strict --lang en --resources ") + starter() +
+                              " --script " + MERIVANE_SOURCE_RESOURCES "/../plays/start.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 2u);
   for (const nlohmann::json& dump : run.dumps) {
@@ -210,7 +218,7 @@ TEST(HeadlessDriver, ASecondGameOnTheStoreDoesNotStartAndTouchesNothing) {
 TEST(HeadlessDriver, ContentFilesThatAreNotReadAreNamed) {
   const fs::path content = ::testing::TempDir() + "merivane_content_" + std::to_string(::getpid());
   fs::remove_all(content);
-  fs::copy(MERIVANE_SOURCE_RESOURCES, content, fs::copy_options::recursive);
+  fs::copy(starter(), content, fs::copy_options::recursive);
   // A FIFO would hang a plain open for ever; a sparse table is far over the size limit.
   fs::remove(content / "CsvFile" / "ItemList.csv");
   ASSERT_EQ(::mkfifo((content / "CsvFile" / "ItemList.csv").c_str(), 0600), 0);
@@ -287,8 +295,8 @@ TEST(HeadlessDriver, TapsThatCannotLandStopTheRun) {
 }
 
 TEST(HeadlessDriver, TheMenusPlayGoesThroughInfoTheEndingAndTheInterstitial) {
-  DriverRun run = runMerivane(std::string("--lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
-                              " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/menus.play");
+  DriverRun run = runMerivane(std::string("--lang en --resources ") + starter() + " --script " +
+                              MERIVANE_SOURCE_RESOURCES "/../plays/menus.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 7u);
   const auto& d = run.dumps;
@@ -331,7 +339,7 @@ TEST(HeadlessDriver, AStoredRecordWithTrueFlagLeadsToTheTrueEnding) {
 }
 
 TEST(HeadlessDriver, AdFlagsAndViewerCommands) {
-  const std::string resources = std::string("--resources ") + MERIVANE_SOURCE_RESOURCES;
+  const std::string resources = std::string("--resources ") + starter();
   DriverRun offline =
       runMerivane(resources + " --ads offline --ad-fill off --ad-latency 0 --script -",
                   "frames 2\ndump\nad network online\nad fill on\ndump\n");
@@ -376,8 +384,8 @@ namespace {
 // The real content played from the home screen to the ending and back.
 TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
   DriverRun run =
-      runMerivane(std::string("--strict --lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
-                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
+      runMerivane(std::string("--strict --lang ja --resources ") + starter() + " --script " +
+                  MERIVANE_TEST_FIXTURES "/starter_plays/full_game.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 10u);
   const auto scenes = [&](size_t i) { return run.dumps[i]["scenes"]; };
@@ -468,8 +476,8 @@ namespace {
 // The optional way through the real content, played from a new game.
 TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
   DriverRun run =
-      runMerivane(std::string("--strict --lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
-                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/true_ending.play");
+      runMerivane(std::string("--strict --lang ja --resources ") + starter() + " --script " +
+                  MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 1u);
   EXPECT_EQ(run.dumps[0]["scenes"], nlohmann::json({"SurviveSceneLoads", "EndScene"}));
@@ -579,8 +587,8 @@ bool hasJapanese(const std::string& text) {
 // text that differs from its English counterpart is Japanese; both show as many texts at each
 // point, so no text went missing in either.
 TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
-  const std::string args = std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
-                           " --script " + MERIVANE_TEST_FIXTURES + "/languages/walk.play";
+  const std::string args = std::string("--strict --resources ") + starter() + " --script " +
+                           MERIVANE_TEST_FIXTURES + "/languages/walk.play";
   const DriverRun english = runMerivane("--lang en " + args);
   const DriverRun japanese = runMerivane("--lang ja " + args);
   ASSERT_EQ(english.exitCode, 0) << english.err;
@@ -608,8 +616,8 @@ TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
   // The whole game both ways through, in English: nothing Japanese at any point it dumps.
   for (const char* play : {"full_game.play", "true_ending.play"}) {
     const DriverRun whole =
-        runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
-                    " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/" + play);
+        runMerivane(std::string("--strict --lang en --resources ") + starter() + " --script " +
+                    MERIVANE_TEST_FIXTURES "/starter_plays/" + play);
     ASSERT_EQ(whole.exitCode, 0) << play << ": " << whole.err;
     for (const nlohmann::json& dump : whole.dumps) {
       for (const nlohmann::json& text : dump["texts"]) {
@@ -641,15 +649,15 @@ TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
 // The first room's door answers a tap without the key with its line, and the message's cue
 // shows once the line is complete; with the key chosen the same door opens.
 TEST(HeadlessDriver, TheLockedDoorSaysSoUntilTheKeyOpensIt) {
-  DriverRun run = runMerivane(
-      std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES + " --script -",
-      "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\n"
-      "tap Map1/Door\nframes 4\ndump\nseconds 1\ndump\n"
-      "click MessageCanvas/TapArea\nframes 1\ndump\n"
-      "tap Map1/DeskSpot\nseconds 2\nclick MessageCanvas/TapArea\n"
-      "seconds 2\ntap Map1/Drawer\nseconds 1\ntap Map1/Key\nseconds 1\n"
-      "click Canvas/BackButton\nseconds 1\nclick Canvas/ItemBar/Item1\n"
-      "tap Map1/Door\nseconds 2\ndump\n");
+  DriverRun run =
+      runMerivane(std::string("--strict --lang en --resources ") + starter() + " --script -",
+                  "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\n"
+                  "tap Map1/Door\nframes 4\ndump\nseconds 1\ndump\n"
+                  "click MessageCanvas/TapArea\nframes 1\ndump\n"
+                  "tap Map1/DeskSpot\nseconds 2\nclick MessageCanvas/TapArea\n"
+                  "seconds 2\ntap Map1/Drawer\nseconds 1\ntap Map1/Key\nseconds 1\n"
+                  "click Canvas/BackButton\nseconds 1\nclick Canvas/ItemBar/Item1\n"
+                  "tap Map1/Door\nseconds 2\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 4u);
   const nlohmann::json& typing = run.dumps[0]["overlay"];
@@ -707,9 +715,8 @@ TEST(HeadlessDriver, ANewMapEasesInAndIsLiveAtOnce) {
 // control on screen, Enter and Space go on with a complete line only, and the home screen asks
 // before quitting.
 TEST(HeadlessDriver, KeysDoWhatTheBackControlOnScreenDoes) {
-  DriverRun run =
-      runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
-                  " --script " + MERIVANE_TEST_FIXTURES + "/keys/walk.play");
+  DriverRun run = runMerivane(std::string("--strict --lang en --resources ") + starter() +
+                              " --script " + MERIVANE_TEST_FIXTURES + "/keys/walk.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 12u);
   // The key's record in the dump: what it clicked, or null.
@@ -769,8 +776,8 @@ TEST(HeadlessDriver, AQuitKeepsTheLastSavePointAndContinueStartsThere) {
   const std::string store =
       ::testing::TempDir() + "merivane_quit_" + std::to_string(::getpid()) + ".json";
   std::remove(store.c_str());
-  const std::string flags = std::string("--strict --lang en --resources ") +
-                            MERIVANE_SOURCE_RESOURCES + " --store " + store + " --script -";
+  const std::string flags = std::string("--strict --lang en --resources ") + starter() +
+                            " --store " + store + " --script -";
   DriverRun played =
       runMerivane(flags,
                   "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\ntap Map1/DeskSpot\nseconds 2\n"
@@ -832,15 +839,13 @@ std::string recordedFlags(const std::string& recording) {
   return recording.substr(at + mark.size(), recording.find('\n', at) - at - mark.size());
 }
 
-const std::string kResources = std::string(" --resources ") + MERIVANE_SOURCE_RESOURCES;
-const std::string kPlays = std::string(MERIVANE_SOURCE_RESOURCES) + "/../plays/";
-
 // A whole game recorded as it is played, then replayed from the recording alone: every
 // snapshot is the same, and the last one shows the checksum the recording closes with.
 TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
   const std::string recording = tempFile("full_game.play");
-  DriverRun original = runMerivane("--strict --lang en" + kResources + " --record " + recording +
-                                   " --script " + kPlays + "full_game.play");
+  DriverRun original =
+      runMerivane("--strict --lang en" + resourcesFlag() + " --record " + recording + " --script " +
+                  MERIVANE_TEST_FIXTURES "/starter_plays/full_game.play");
   ASSERT_EQ(original.exitCode, 0) << original.err;
   const std::string text = readText(recording);
   EXPECT_EQ(recordedFlags(text),
@@ -853,7 +858,7 @@ TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
   EXPECT_NE(text.find(" ad watch\n"), std::string::npos) << "the viewer's part is recorded";
 
   DriverRun replay =
-      runMerivane("--strict " + recordedFlags(text) + kResources + " --script " + recording);
+      runMerivane("--strict " + recordedFlags(text) + resourcesFlag() + " --script " + recording);
   ASSERT_EQ(replay.exitCode, 0) << replay.err;
   ASSERT_EQ(replay.dumps.size(), original.dumps.size()) << "the play ends with a dump already";
   for (size_t i = 0; i < original.dumps.size(); ++i) {
@@ -864,8 +869,8 @@ TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
   EXPECT_EQ(replay.dumps.back()["frame"], original.dumps.back()["frame"]);
 
   const std::string again = tempFile("full_game_again.play");
-  ASSERT_EQ(runMerivane(recordedFlags(text) + kResources + " --record " + again + " --script " +
-                        recording)
+  ASSERT_EQ(runMerivane(recordedFlags(text) + resourcesFlag() + " --record " + again +
+                        " --script " + recording)
                 .exitCode,
             0);
   const std::string secondText = readText(again);
@@ -878,10 +883,10 @@ TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
 
 TEST(HeadlessDriver, TheChecksumIsTheSameForTheSameStateAndDiffersByOneTap) {
   const std::string newGame = "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\n";
-  DriverRun first = runMerivane("--lang en" + kResources + " --script -", newGame + "dump\n");
+  DriverRun first = runMerivane("--lang en" + resourcesFlag() + " --script -", newGame + "dump\n");
   DriverRun second =
-      runMerivane("--lang ja" + kResources + " --script -", newGame + "seconds 2\ndump\n");
-  DriverRun oneTapMore = runMerivane("--lang en" + kResources + " --script -",
+      runMerivane("--lang ja" + resourcesFlag() + " --script -", newGame + "seconds 2\ndump\n");
+  DriverRun oneTapMore = runMerivane("--lang en" + resourcesFlag() + " --script -",
                                      newGame + "tap Map1/DeskSpot\nseconds 1\ndump\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(second.exitCode, 0) << second.err;
@@ -917,7 +922,7 @@ TEST(HeadlessDriver, FrameNumbersAndExpectations) {
       {"expect frame {\n", 2, "script line 1: 'expect frame' takes a JSON value", -1},
   };
   for (const auto& c : cases) {
-    DriverRun run = runMerivane("--lang en" + kResources + " --script -", c.script);
+    DriverRun run = runMerivane("--lang en" + resourcesFlag() + " --script -", c.script);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << c.script << run.err;
     if (c.lastFrame >= 0) {
@@ -926,7 +931,7 @@ TEST(HeadlessDriver, FrameNumbersAndExpectations) {
     }
   }
 
-  DriverRun click = runMerivane("--lang en" + kResources + " --script -",
+  DriverRun click = runMerivane("--lang en" + resourcesFlag() + " --script -",
                                 "frames 2\nclick HomeCanvas/NewGameBtn\nexpect frame 4\ndump\n");
   ASSERT_EQ(click.exitCode, 0) << click.err;
   EXPECT_EQ(click.dumps.at(0)["input"].size(), 1u) << "an expect leaves the input for the dump";
@@ -978,9 +983,9 @@ TEST(HeadlessDriver, SizeSetsTheScreenTheGameSees) {
   const char* sizes[] = {"", " --size 1080x2400"};
   for (int i = 0; i < 2; ++i) {
     const std::string recording = tempFile("size" + std::to_string(i) + ".play");
-    DriverRun run = runMerivane(
-        "--strict --lang en" + kResources + sizes[i] + " --record " + recording + " --script -",
-        script);
+    DriverRun run = runMerivane("--strict --lang en" + resourcesFlag() + sizes[i] + " --record " +
+                                    recording + " --script -",
+                                script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.dumps.at(0)["input"].back()["tap"], "Map1/DeskSpot") << sizes[i];
     EXPECT_EQ(run.dumps.at(0)["overlay"]["kind"], "message") << sizes[i] << ": the desk's line";
@@ -1010,7 +1015,7 @@ TEST(HeadlessDriver, EveryKeptRecordingStillPlays) {
       continue;
     }
     const std::string text = readText(entry.path().string());
-    DriverRun run = runMerivane("--strict " + recordedFlags(text) + kResources + " --script " +
+    DriverRun run = runMerivane("--strict " + recordedFlags(text) + resourcesFlag() + " --script " +
                                 entry.path().string());
     EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.err;
     ++played;
