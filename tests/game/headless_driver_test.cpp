@@ -1006,19 +1006,26 @@ TEST(HeadlessDriver, SizeSetsTheScreenTheGameSees) {
 }
 
 // Every recording kept under tests/fixtures/replays still plays to its end without a
-// diagnostic and holds its `expect` lines, with the flags its header names.
+// diagnostic and holds its `expect` lines, with the flags its header names: those of the
+// folder itself over the shipped content they were recorded in, those of its starter/ folder
+// over the starter game.
 TEST(HeadlessDriver, EveryKeptRecordingStillPlays) {
   const std::filesystem::path dir = std::filesystem::path(MERIVANE_TEST_FIXTURES) / "replays";
+  const std::pair<std::filesystem::path, std::string> folders[] = {
+      {dir, std::string(" --resources ") + MERIVANE_SOURCE_RESOURCES},
+      {dir / "starter", resourcesFlag()}};
   int played = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() != ".play") {
-      continue;
+  for (const auto& [folder, resources] : folders) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() != ".play") {
+        continue;
+      }
+      const std::string text = readText(entry.path().string());
+      DriverRun run = runMerivane("--strict " + recordedFlags(text) + resources + " --script " +
+                                  entry.path().string());
+      EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.err;
+      ++played;
     }
-    const std::string text = readText(entry.path().string());
-    DriverRun run = runMerivane("--strict " + recordedFlags(text) + resourcesFlag() + " --script " +
-                                entry.path().string());
-    EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.err;
-    ++played;
   }
   EXPECT_GT(played, 0) << "no recordings under " << dir;
 }
