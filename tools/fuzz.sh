@@ -82,7 +82,7 @@ seeds() {
     saved_game|continue_game) echo "fuzz/corpus/saved_game" ;;
     scene) echo "resources/Scenes resources/Prefabs" ;;
     animation) echo "resources/Anim" ;;
-    play_script) echo "plays" ;;
+    play_script) echo "plays tests/fixtures/starter_plays" ;;
   esac
 }
 dictionaries() {
