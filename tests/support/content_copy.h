@@ -46,11 +46,15 @@ inline const std::string& starterDir() {
       fs::copy(fs::path(MERIVANE_TEST_FIXTURES) / "starter", root,
                fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
+    // A forked child that exits normally leaves the folder to the process that made it.
     ~Folder() {
-      std::error_code error;
-      std::filesystem::remove_all(root, error);
+      if (::getpid() == owner) {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+      }
     }
     std::string dir = root.string();
+    pid_t owner = ::getpid();
   };
   static const Folder folder;
   return folder.dir;
