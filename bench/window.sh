@@ -3,7 +3,7 @@
 #   - exec -> first presented home frame, for the game and for the reference (a program linked
 #     to the same libraries as the game that opens a window, presents one frame and quits;
 #     built here from bench/startup/), both timed by bench/startup/first_frame_timer.c;
-#   - peak resident memory over 60 s of plays/full_game.play in the window;
+#   - peak resident memory over 60 s of the starter game's full_game.play in the window;
 #   - CPU on the still home screen, as a share of one core;
 #   - a software-drawn 540 x 960 map frame, median and 99th percentile (bench/render_bench).
 # Uses a release build in build-rel/ (BUILD_DIR=... for another). RUNS=N start-ups of each
@@ -70,17 +70,20 @@ reference_ms=$(median <"$work/reference_ms")
 echo "first frame (median of $runs): game ${game_ms} ms, reference ${reference_ms} ms," \
   "ratio $(awk -v g="$game_ms" -v r="$reference_ms" 'BEGIN {printf "%.2f", g / r}')"
 
-# Peak memory over the played walk (a store of its own, so it starts as a first run).
+# Peak memory over the played walk (a store of its own, so it starts as a first run). The walk
+# is the starter game's, whose rooms it taps, put together as the tests do.
 rm -f "$work/store.json"
+bash tools/starter_content.sh "$work/starter"
 /usr/bin/time -o "$work/time" -f "%M %U %S %e" \
-  "$game" --resources resources --store "$work/store.json" --script plays/full_game.play \
+  "$game" --resources "$work/starter" --store "$work/store.json" \
+  --script tests/fixtures/starter_plays/full_game.play \
   --frames "${FRAMES:-3600}" 2>"$work/walk.err" || {
   echo "window.sh: the walk failed:" >&2
   tail -5 "$work/walk.err" >&2
   exit 1
 }
 read -r rss user sys wall <"$work/time"
-echo "walk (plays/full_game.play, ${FRAMES:-3600} frames): peak resident memory" \
+echo "walk (the starter's full_game.play, ${FRAMES:-3600} frames): peak resident memory" \
   "$((rss / 1024)) MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
 
 # CPU on the still home screen: what the process used between 5 s and 25 s after it started.

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "apps/authoring/skeleton.h"
-#include "tests/authoring/content_copy.h"
+#include "tests/support/content_copy.h"
 
 namespace {
 
-using authoring_test::ContentCopy;
+using testcontent::ContentCopy;
 
 std::string allFaults(const std::vector<authoring::Fault>& faults) {
   std::string text;
@@ -17,10 +17,14 @@ std::string allFaults(const std::vector<authoring::Fault>& faults) {
   return text;
 }
 
-TEST(ContentCheck, TheShippedContentPasses) {
-  authoring::ContentIndex index(MERIVANE_SOURCE_RESOURCES);
-  const std::vector<authoring::Fault> faults = authoring::checkContent(index);
-  EXPECT_TRUE(faults.empty()) << allFaults(faults);
+// The shipped game, and the starter game the faults below are made in.
+TEST(ContentCheck, TheShippedAndTheStarterContentPass) {
+  for (const std::string& dir :
+       {std::string(MERIVANE_SOURCE_RESOURCES), testcontent::starterDir()}) {
+    authoring::ContentIndex index(dir);
+    const std::vector<authoring::Fault> faults = authoring::checkContent(index);
+    EXPECT_TRUE(faults.empty()) << dir << "\n" << allFaults(faults);
+  }
 }
 
 struct BrokenCase {
@@ -112,7 +116,7 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
 }
 
 TEST(Skeleton, ReportsWhatTheCodeReservesBesideWhatTheContentGives) {
-  authoring::ContentIndex index(MERIVANE_SOURCE_RESOURCES);
+  authoring::ContentIndex index(testcontent::starterDir());
   const nlohmann::json report = authoring::skeletonReport(index);
   ASSERT_EQ(report["maps"].size(), 16u);
   const nlohmann::json& map1 = report["maps"][0];

@@ -1,26 +1,29 @@
 #include "apps/authoring/solver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 
-#include "tests/authoring/content_copy.h"
+#include "tests/support/content_copy.h"
 
 namespace {
 
 // Runs the real binary over a play script; returns its exit code and the last snapshot line.
 // The solver plays in Japanese, so its waits for typed lines fit the Japanese texts: the play
 // is replayed in the language it was found in.
-int replay(const std::string& play, std::string& lastLine) {
-  const std::string script = testing::TempDir() + "solver_play.play";
+int replay(const std::string& resources, const std::string& play, std::string& lastLine) {
+  // ctest runs the tests in parallel processes: each replays through files of its own.
+  const std::string stem = testing::TempDir() + "solver_play_" + std::to_string(::getpid());
+  const std::string script = stem + ".play";
   std::ofstream(script) << play;
-  const std::string out = testing::TempDir() + "solver_play.out";
-  const std::string command =
-      std::string(MERIVANE_BINARY) + " --headless --strict --lang ja --resources " +
-      MERIVANE_SOURCE_RESOURCES + " --script " + script + " > " + out + " 2>&1";
+  const std::string out = stem + ".out";
+  const std::string command = std::string(MERIVANE_BINARY) +
+                              " --headless --strict --lang ja --resources " + resources +
+                              " --script " + script + " > " + out + " 2>&1";
   const int status = std::system(command.c_str());
   std::ifstream in(out);
   for (std::string line; std::getline(in, line);) {
@@ -28,12 +31,18 @@ int replay(const std::string& play, std::string& lastLine) {
       lastLine = line;
     }
   }
+  in.close();
+  std::remove(script.c_str());
+  std::remove(out.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-TEST(Solver, TheShippedGameCanAlwaysBeFinishedAndItsShortestPlaysReplay) {
+// Every state of the game in `resources` explored: both endings reachable from a new game and
+// from every save point, nothing stuck or out of reach, and the shortest plays replay.
+void expectFinishable(const std::string& resources) {
+  SCOPED_TRACE(resources);
   authoring::SolveOptions options;
-  options.resourcesDir = MERIVANE_SOURCE_RESOURCES;
+  options.resourcesDir = resources;
   authoring::SolveResult result = authoring::solve(options);
   const nlohmann::json& report = result.report;
   EXPECT_TRUE(result.passed) << report.dump(2);
@@ -56,17 +65,26 @@ TEST(Solver, TheShippedGameCanAlwaysBeFinishedAndItsShortestPlaysReplay) {
   for (const auto& [play, arrangement] : plays) {
     ASSERT_FALSE(play->empty());
     std::string last;
-    ASSERT_EQ(replay(*play, last), 0) << *play << last;
+    ASSERT_EQ(replay(resources, *play, last), 0) << *play << last;
     nlohmann::json snapshot = nlohmann::json::parse(last);
     EXPECT_EQ(snapshot["ending"]["arrangement"], arrangement) << *play;
   }
+}
+
+TEST(Solver, TheShippedGameCanAlwaysBeFinishedAndItsShortestPlaysReplay) {
+  expectFinishable(MERIVANE_SOURCE_RESOURCES);
+}
+
+// The starter game the faults below are made in.
+TEST(Solver, TheStarterGameCanAlwaysBeFinishedAndItsShortestPlaysReplay) {
+  expectFinishable(testcontent::starterDir());
 }
 
 }  // namespace
 
 namespace {
 
-using authoring_test::ContentCopy;
+using testcontent::ContentCopy;
 
 authoring::SolveResult solveCopy(const ContentCopy& content) {
   authoring::SolveOptions options;

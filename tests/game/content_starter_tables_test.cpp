@@ -15,13 +15,14 @@
 #include "game/content/table_text.h"
 #include "game/core/defines_common.h"
 #include "platform/posix/posix_file_system.h"
+#include "tests/support/content_copy.h"
 
 namespace {
 
 using game::DefinesCommon;
 
 struct GameTables {
-  platform::PosixFileSystem files{MERIVANE_SOURCE_RESOURCES};
+  platform::PosixFileSystem files{testcontent::starterDir()};
   engine::Resources resources{files};
   engine::Diagnostics diagnostics;
   game::EscapeEventDataManager events{resources, diagnostics};

@@ -27,6 +27,7 @@
 #include "game/save/game_save_data_manager.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/script_targets.h"
+#include "tests/support/content_copy.h"
 
 namespace gamescreen_test {
 
@@ -53,9 +54,10 @@ struct GameWorld {
   platform::HeadlessAudio audio{files};
   engine::World world{files, store, services};
 
-  /// With `fixtures` false, the real content alone.
-  explicit GameWorld(bool fixtures = true) {
-    addTree(files, MERIVANE_SOURCE_RESOURCES);
+  /// The starter game with the fixtures over it; with `fixtures` false, the content of
+  /// `content` alone (the starter game unless told).
+  explicit GameWorld(bool fixtures = true, const std::string& content = testcontent::starterDir()) {
+    addTree(files, content);
     if (fixtures) {
       addTree(files, std::string(MERIVANE_TEST_FIXTURES) + "/game_screen");
     }

@@ -19,12 +19,21 @@
 
 #include "platform/posix/durable_file_store.h"
 #include "platform/posix/posix_file_system.h"
-#include "tests/authoring/content_copy.h"
+#include "tests/support/content_copy.h"
 #include "tests/support/process_run.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+
+// The runs play the starter game, whose rooms, objects and events these tests name; plays/
+// holds the scripts that name no content.
+const std::string& starter() {
+  return testcontent::starterDir();
+}
+std::string resourcesFlag() {
+  return " --resources " + starter();
+}
 
 struct DriverRun {
   int exitCode = -1;
@@ -54,17 +63,15 @@ DriverRun runFromRecord(const std::string& flags, const std::string& record,
                             "_" + std::to_string(++records) + ".json";
   std::ofstream(store) << nlohmann::json({{"gameSaveData", record}}).dump();
   DriverRun run = runMerivane(
-      flags + " --resources " + MERIVANE_SOURCE_RESOURCES + " --store " + store + " --script -",
-      script);
+      flags + " --resources " + starter() + " --store " + store + " --script -", script);
   std::remove(store.c_str());
   std::remove((store + ".lock").c_str());
   return run;
 }
 
 TEST(HeadlessDriver, RealContentLoadsTheHomeSceneTwiceWithOneRoot) {
-  DriverRun run =
-      runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
-                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/start.play");
+  DriverRun run = runMerivane(std::string("--strict --lang en --resources ") + starter() +
+                              " --script " + MERIVANE_SOURCE_RESOURCES "/../plays/start.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 2u);
   for (const nlohmann::json& dump : run.dumps) {
@@ -192,7 +199,7 @@ TEST(HeadlessDriver, ASecondGameOnTheStoreDoesNotStartAndTouchesNothing) {
 TEST(HeadlessDriver, ContentFilesThatAreNotReadAreNamed) {
   const fs::path content = ::testing::TempDir() + "merivane_content_" + std::to_string(::getpid());
   fs::remove_all(content);
-  fs::copy(MERIVANE_SOURCE_RESOURCES, content, fs::copy_options::recursive);
+  fs::copy(starter(), content, fs::copy_options::recursive);
   // A FIFO would hang a plain open for ever; a sparse table is far over the size limit.
   fs::remove(content / "CsvFile" / "ItemList.csv");
   ASSERT_EQ(::mkfifo((content / "CsvFile" / "ItemList.csv").c_str(), 0600), 0);
@@ -269,8 +276,8 @@ TEST(HeadlessDriver, TapsThatCannotLandStopTheRun) {
 }
 
 TEST(HeadlessDriver, TheMenusPlayGoesThroughInfoTheEndingAndTheInterstitial) {
-  DriverRun run = runMerivane(std::string("--lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
-                              " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/menus.play");
+  DriverRun run = runMerivane(std::string("--lang en --resources ") + starter() + " --script " +
+                              MERIVANE_SOURCE_RESOURCES "/../plays/menus.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 7u);
   const auto& d = run.dumps;
@@ -313,7 +320,7 @@ TEST(HeadlessDriver, AStoredRecordWithTrueFlagLeadsToTheTrueEnding) {
 }
 
 TEST(HeadlessDriver, AdFlagsAndViewerCommands) {
-  const std::string resources = std::string("--resources ") + MERIVANE_SOURCE_RESOURCES;
+  const std::string resources = std::string("--resources ") + starter();
   DriverRun offline =
       runMerivane(resources + " --ads offline --ad-fill off --ad-latency 0 --script -",
                   "frames 2\ndump\nad network online\nad fill on\ndump\n");
@@ -358,8 +365,8 @@ namespace {
 // The real content played from the home screen to the ending and back.
 TEST(HeadlessDriver, AWholeGameFromHomeToTheEndingAndBack) {
   DriverRun run =
-      runMerivane(std::string("--strict --lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
-                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
+      runMerivane(std::string("--strict --lang ja --resources ") + starter() + " --script " +
+                  MERIVANE_TEST_FIXTURES "/starter_plays/full_game.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 10u);
   const auto scenes = [&](size_t i) { return run.dumps[i]["scenes"]; };
@@ -450,8 +457,8 @@ namespace {
 // The optional way through the real content, played from a new game.
 TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
   DriverRun run =
-      runMerivane(std::string("--strict --lang ja --resources ") + MERIVANE_SOURCE_RESOURCES +
-                  " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/true_ending.play");
+      runMerivane(std::string("--strict --lang ja --resources ") + starter() + " --script " +
+                  MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 1u);
   EXPECT_EQ(run.dumps[0]["scenes"], nlohmann::json({"SurviveSceneLoads", "EndScene"}));
@@ -462,12 +469,12 @@ TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
 TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
   // One field of the shipped table: event 16 state 1 (line 45) chains, and its after-step
   // leaves it where it is.
-  authoring_test::ContentCopy content;
+  testcontent::ContentCopy content;
   content.replaceLine("CsvFile/EventList.csv", "16,1,",
                       "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
                       "False,False,9,0,0,chains\n");
   DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
-                              MERIVANE_SOURCE_RESOURCES + "/../plays/true_ending.play");
+                              std::string(MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 1u);
   const nlohmann::json& diagnostics = run.dumps[0]["diagnostics"];
@@ -481,14 +488,14 @@ TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
 
 TEST(HeadlessDriver, MissingSoundsAreReportedOncePerPath) {
   // The event effects' folder and the first music removed, a folder in a menu effect's place.
-  authoring_test::ContentCopy content;
+  testcontent::ContentCopy content;
   const std::filesystem::path dir = content.dir();
   std::filesystem::remove_all(dir / "MusicFile/EventSe");
   std::filesystem::remove(dir / "MusicFile/Bgm/ha_bgm1.ogg");
   std::filesystem::remove(dir / "MusicFile/MenuSe/menu3.wav");
   std::filesystem::create_directory(dir / "MusicFile/MenuSe/menu3.wav");
   DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
-                              MERIVANE_SOURCE_RESOURCES + "/../plays/full_game.play");
+                              std::string(MERIVANE_TEST_FIXTURES "/starter_plays/full_game.play"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   std::map<std::string, std::string> reported;
   for (const nlohmann::json& d : run.dumps.back()["diagnostics"]) {
@@ -534,7 +541,7 @@ TEST(HeadlessDriver, ABadItemPictureIsReportedWhenTheGameScreenLoadsIt) {
        "not a PNG image"},
   };
   for (const Case& c : cases) {
-    authoring_test::ContentCopy content;
+    testcontent::ContentCopy content;
     c.picture(std::filesystem::path(content.dir()) / "Sprite/ItemSpriteAtlas.png");
     DriverRun run = runMerivane("--resources " + content.dir() + " --script -",
                                 "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\ndump\n");
@@ -650,8 +657,8 @@ bool hasJapanese(const std::string& text) {
 // text that differs from its English counterpart is Japanese; both show as many texts at each
 // point, so no text went missing in either.
 TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
-  const std::string args = std::string("--strict --resources ") + MERIVANE_SOURCE_RESOURCES +
-                           " --script " + MERIVANE_TEST_FIXTURES + "/languages/walk.play";
+  const std::string args = std::string("--strict --resources ") + starter() + " --script " +
+                           MERIVANE_TEST_FIXTURES + "/languages/walk.play";
   const DriverRun english = runMerivane("--lang en " + args);
   const DriverRun japanese = runMerivane("--lang ja " + args);
   ASSERT_EQ(english.exitCode, 0) << english.err;
@@ -679,8 +686,8 @@ TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
   // The whole game both ways through, in English: nothing Japanese at any point it dumps.
   for (const char* play : {"full_game.play", "true_ending.play"}) {
     const DriverRun whole =
-        runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
-                    " --script " + MERIVANE_SOURCE_RESOURCES + "/../plays/" + play);
+        runMerivane(std::string("--strict --lang en --resources ") + starter() + " --script " +
+                    MERIVANE_TEST_FIXTURES "/starter_plays/" + play);
     ASSERT_EQ(whole.exitCode, 0) << play << ": " << whole.err;
     for (const nlohmann::json& dump : whole.dumps) {
       for (const nlohmann::json& text : dump["texts"]) {
@@ -712,15 +719,15 @@ TEST(HeadlessDriver, EveryTextOnScreenIsInTheSystemLanguage) {
 // The first room's door answers a tap without the key with its line, and the message's cue
 // shows once the line is complete; with the key chosen the same door opens.
 TEST(HeadlessDriver, TheLockedDoorSaysSoUntilTheKeyOpensIt) {
-  DriverRun run = runMerivane(
-      std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES + " --script -",
-      "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\n"
-      "tap Map1/Door\nframes 4\ndump\nseconds 1\ndump\n"
-      "click MessageCanvas/TapArea\nframes 1\ndump\n"
-      "tap Map1/DeskSpot\nseconds 2\nclick MessageCanvas/TapArea\n"
-      "seconds 2\ntap Map1/Drawer\nseconds 1\ntap Map1/Key\nseconds 1\n"
-      "click Canvas/BackButton\nseconds 1\nclick Canvas/ItemBar/Item1\n"
-      "tap Map1/Door\nseconds 2\ndump\n");
+  DriverRun run =
+      runMerivane(std::string("--strict --lang en --resources ") + starter() + " --script -",
+                  "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\n"
+                  "tap Map1/Door\nframes 4\ndump\nseconds 1\ndump\n"
+                  "click MessageCanvas/TapArea\nframes 1\ndump\n"
+                  "tap Map1/DeskSpot\nseconds 2\nclick MessageCanvas/TapArea\n"
+                  "seconds 2\ntap Map1/Drawer\nseconds 1\ntap Map1/Key\nseconds 1\n"
+                  "click Canvas/BackButton\nseconds 1\nclick Canvas/ItemBar/Item1\n"
+                  "tap Map1/Door\nseconds 2\ndump\n");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 4u);
   const nlohmann::json& typing = run.dumps[0]["overlay"];
@@ -778,9 +785,8 @@ TEST(HeadlessDriver, ANewMapEasesInAndIsLiveAtOnce) {
 // control on screen, Enter and Space go on with a complete line only, and the home screen asks
 // before quitting.
 TEST(HeadlessDriver, KeysDoWhatTheBackControlOnScreenDoes) {
-  DriverRun run =
-      runMerivane(std::string("--strict --lang en --resources ") + MERIVANE_SOURCE_RESOURCES +
-                  " --script " + MERIVANE_TEST_FIXTURES + "/keys/walk.play");
+  DriverRun run = runMerivane(std::string("--strict --lang en --resources ") + starter() +
+                              " --script " + MERIVANE_TEST_FIXTURES + "/keys/walk.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 12u);
   // The key's record in the dump: what it clicked, or null.
@@ -840,8 +846,8 @@ TEST(HeadlessDriver, AQuitKeepsTheLastSavePointAndContinueStartsThere) {
   const std::string store =
       ::testing::TempDir() + "merivane_quit_" + std::to_string(::getpid()) + ".json";
   std::remove(store.c_str());
-  const std::string flags = std::string("--strict --lang en --resources ") +
-                            MERIVANE_SOURCE_RESOURCES + " --store " + store + " --script -";
+  const std::string flags = std::string("--strict --lang en --resources ") + starter() +
+                            " --store " + store + " --script -";
   DriverRun played =
       runMerivane(flags,
                   "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\ntap Map1/DeskSpot\nseconds 2\n"
@@ -903,15 +909,13 @@ std::string recordedFlags(const std::string& recording) {
   return recording.substr(at + mark.size(), recording.find('\n', at) - at - mark.size());
 }
 
-const std::string kResources = std::string(" --resources ") + MERIVANE_SOURCE_RESOURCES;
-const std::string kPlays = std::string(MERIVANE_SOURCE_RESOURCES) + "/../plays/";
-
 // A whole game recorded as it is played, then replayed from the recording alone: every
 // snapshot is the same, and the last one shows the checksum the recording closes with.
 TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
   const std::string recording = tempFile("full_game.play");
-  DriverRun original = runMerivane("--strict --lang en" + kResources + " --record " + recording +
-                                   " --script " + kPlays + "full_game.play");
+  DriverRun original =
+      runMerivane("--strict --lang en" + resourcesFlag() + " --record " + recording + " --script " +
+                  MERIVANE_TEST_FIXTURES "/starter_plays/full_game.play");
   ASSERT_EQ(original.exitCode, 0) << original.err;
   const std::string text = readText(recording);
   EXPECT_EQ(recordedFlags(text),
@@ -924,7 +928,7 @@ TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
   EXPECT_NE(text.find(" ad watch\n"), std::string::npos) << "the viewer's part is recorded";
 
   DriverRun replay =
-      runMerivane("--strict " + recordedFlags(text) + kResources + " --script " + recording);
+      runMerivane("--strict " + recordedFlags(text) + resourcesFlag() + " --script " + recording);
   ASSERT_EQ(replay.exitCode, 0) << replay.err;
   ASSERT_EQ(replay.dumps.size(), original.dumps.size()) << "the play ends with a dump already";
   for (size_t i = 0; i < original.dumps.size(); ++i) {
@@ -935,8 +939,8 @@ TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
   EXPECT_EQ(replay.dumps.back()["frame"], original.dumps.back()["frame"]);
 
   const std::string again = tempFile("full_game_again.play");
-  ASSERT_EQ(runMerivane(recordedFlags(text) + kResources + " --record " + again + " --script " +
-                        recording)
+  ASSERT_EQ(runMerivane(recordedFlags(text) + resourcesFlag() + " --record " + again +
+                        " --script " + recording)
                 .exitCode,
             0);
   const std::string secondText = readText(again);
@@ -949,10 +953,10 @@ TEST(HeadlessDriver, ARecordedRunReplaysToTheSameSnapshots) {
 
 TEST(HeadlessDriver, TheChecksumIsTheSameForTheSameStateAndDiffersByOneTap) {
   const std::string newGame = "frames 2\nclick HomeCanvas/NewGameBtn\nseconds 3\n";
-  DriverRun first = runMerivane("--lang en" + kResources + " --script -", newGame + "dump\n");
+  DriverRun first = runMerivane("--lang en" + resourcesFlag() + " --script -", newGame + "dump\n");
   DriverRun second =
-      runMerivane("--lang ja" + kResources + " --script -", newGame + "seconds 2\ndump\n");
-  DriverRun oneTapMore = runMerivane("--lang en" + kResources + " --script -",
+      runMerivane("--lang ja" + resourcesFlag() + " --script -", newGame + "seconds 2\ndump\n");
+  DriverRun oneTapMore = runMerivane("--lang en" + resourcesFlag() + " --script -",
                                      newGame + "tap Map1/DeskSpot\nseconds 1\ndump\n");
   ASSERT_EQ(first.exitCode, 0) << first.err;
   ASSERT_EQ(second.exitCode, 0) << second.err;
@@ -988,7 +992,7 @@ TEST(HeadlessDriver, FrameNumbersAndExpectations) {
       {"expect frame {\n", 2, "script line 1: 'expect frame' takes a JSON value", -1},
   };
   for (const auto& c : cases) {
-    DriverRun run = runMerivane("--lang en" + kResources + " --script -", c.script);
+    DriverRun run = runMerivane("--lang en" + resourcesFlag() + " --script -", c.script);
     EXPECT_EQ(run.exitCode, c.exitCode) << c.script << run.err;
     EXPECT_NE(run.err.find(c.err), std::string::npos) << c.script << run.err;
     if (c.lastFrame >= 0) {
@@ -997,7 +1001,7 @@ TEST(HeadlessDriver, FrameNumbersAndExpectations) {
     }
   }
 
-  DriverRun click = runMerivane("--lang en" + kResources + " --script -",
+  DriverRun click = runMerivane("--lang en" + resourcesFlag() + " --script -",
                                 "frames 2\nclick HomeCanvas/NewGameBtn\nexpect frame 4\ndump\n");
   ASSERT_EQ(click.exitCode, 0) << click.err;
   EXPECT_EQ(click.dumps.at(0)["input"].size(), 1u) << "an expect leaves the input for the dump";
@@ -1049,9 +1053,9 @@ TEST(HeadlessDriver, SizeSetsTheScreenTheGameSees) {
   const char* sizes[] = {"", " --size 1080x2400"};
   for (int i = 0; i < 2; ++i) {
     const std::string recording = tempFile("size" + std::to_string(i) + ".play");
-    DriverRun run = runMerivane(
-        "--strict --lang en" + kResources + sizes[i] + " --record " + recording + " --script -",
-        script);
+    DriverRun run = runMerivane("--strict --lang en" + resourcesFlag() + sizes[i] + " --record " +
+                                    recording + " --script -",
+                                script);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.dumps.at(0)["input"].back()["tap"], "Map1/DeskSpot") << sizes[i];
     EXPECT_EQ(run.dumps.at(0)["overlay"]["kind"], "message") << sizes[i] << ": the desk's line";
@@ -1072,19 +1076,26 @@ TEST(HeadlessDriver, SizeSetsTheScreenTheGameSees) {
 }
 
 // Every recording kept under tests/fixtures/replays still plays to its end without a
-// diagnostic and holds its `expect` lines, with the flags its header names.
+// diagnostic and holds its `expect` lines, with the flags its header names: those of the
+// folder itself over the shipped content they were recorded in, those of its starter/ folder
+// over the starter game.
 TEST(HeadlessDriver, EveryKeptRecordingStillPlays) {
   const std::filesystem::path dir = std::filesystem::path(MERIVANE_TEST_FIXTURES) / "replays";
+  const std::pair<std::filesystem::path, std::string> folders[] = {
+      {dir, std::string(" --resources ") + MERIVANE_SOURCE_RESOURCES},
+      {dir / "starter", resourcesFlag()}};
   int played = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (entry.path().extension() != ".play") {
-      continue;
+  for (const auto& [folder, resources] : folders) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+      if (entry.path().extension() != ".play") {
+        continue;
+      }
+      const std::string text = readText(entry.path().string());
+      DriverRun run = runMerivane("--strict " + recordedFlags(text) + resources + " --script " +
+                                  entry.path().string());
+      EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.err;
+      ++played;
     }
-    const std::string text = readText(entry.path().string());
-    DriverRun run = runMerivane("--strict " + recordedFlags(text) + kResources + " --script " +
-                                entry.path().string());
-    EXPECT_EQ(run.exitCode, 0) << entry.path() << "\n" << run.err;
-    ++played;
   }
   EXPECT_GT(played, 0) << "no recordings under " << dir;
 }

@@ -17,6 +17,7 @@
 #include "platform/headless/script_targets.h"
 #include "platform/posix/posix_file_system.h"
 #include "tests/game/content_test_support.h"
+#include "tests/support/content_copy.h"
 
 namespace menus_test {
 
@@ -43,7 +44,7 @@ struct MenuWorld {
 
   explicit MenuWorld(engine::SystemLanguage language = engine::SystemLanguage::English)
       : services(language) {
-    platform::PosixFileSystem real(MERIVANE_SOURCE_RESOURCES);
+    platform::PosixFileSystem real(testcontent::starterDir());
     for (const char* path :
          {"Scenes/HomeScene.json", "Scenes/AlertScene.json", "Scenes/InfoScene.json",
           "Scenes/EndScene.json", "Anim/Home/HomeFade.json", "Anim/Home/h_fade1.json",

@@ -106,12 +106,12 @@ TEST(PhoneShapes, EveryTappableObjectOfEveryViewShowsClearOfTheButtons) {
   for (const engine::Vec2 screen : screens) {
     for (const int map : maps) {
       // A fresh game for each view, so that each opens from the map view.
-      GameWorld first(false);
+      GameWorld first(false, MERIVANE_SOURCE_RESOURCES);
       first.world.setScreenSize(screen);
       first.startGame(map);
       first.seconds(4);
       for (const int view : viewsOf(*first.map())) {
-        GameWorld t(false);
+        GameWorld t(false, MERIVANE_SOURCE_RESOURCES);
         t.world.setScreenSize(screen);
         t.startGame(map);
         t.seconds(4);

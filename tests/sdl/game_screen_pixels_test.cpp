@@ -16,6 +16,7 @@
 #include "platform/posix/posix_file_system.h"
 #include "platform/sdl/offscreen.h"
 #include "platform/sdl/sdl_renderer.h"
+#include "tests/support/content_copy.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ constexpr double kFrame = 1.0 / 60.0;
 
 // The real game screen on map 1, drawn into a picture of `width` × `height`.
 struct GameView {
-  platform::PosixFileSystem files{MERIVANE_SOURCE_RESOURCES};
+  platform::PosixFileSystem files{testcontent::starterDir()};
   engine::MemoryKeyValueStore store;
   engine::RecordingSystemServices services{engine::SystemLanguage::Japanese};
   engine::World world{files, store, services};
