@@ -473,8 +473,9 @@ TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
   content.replaceLine("CsvFile/EventList.csv", "16,1,",
                       "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
                       "False,False,9,0,0,chains\n");
-  DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
-                              std::string(MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play"));
+  DriverRun run =
+      runMerivane("--lang ja --resources " + content.dir() + " --script " +
+                  std::string(MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play"));
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 1u);
   const nlohmann::json& diagnostics = run.dumps[0]["diagnostics"];
