@@ -1,7 +1,8 @@
 // The content tables: the input is the text of every table at once (events, items, dialogue,
 // hints and puzzle answers), each loaded by its own manager through the resource loader.
 // Whatever the bytes, loading ends, reports at most one diagnostic per table (the line that
-// stopped it), keeps a row for each line before that one, and reads the same a second time.
+// stopped it, or an empty text), keeps a row for each line before that one, and reads the same
+// a second time.
 
 #include <cstddef>
 #include <cstdint>
@@ -48,8 +49,11 @@ void loadTwice(engine::Diagnostics& diagnostics, std::size_t rowLines, Load&& lo
   require(diagnostics.entries().size() <= 1, "a table reports at most one line", &diagnostics);
   if (diagnostics.entries().empty()) {
     require(rows == rowLines, "a table without a bad line has a row for every line", &diagnostics);
+  } else if (const std::size_t line = reportedLine(diagnostics.entries()[0]); line == 0) {
+    // Only a text without even a header line is reported without a line.
+    require(rows == 0 && rowLines == 0, "a table without a header line holds no rows",
+            &diagnostics);
   } else {
-    const std::size_t line = reportedLine(diagnostics.entries()[0]);
     require(line >= 2 && rows == line - 2, "the rows are the lines before the reported one",
             &diagnostics);
   }
