@@ -17,6 +17,7 @@
 #include "game/content/translations.h"
 #include "game/core/defines_common.h"
 #include "game/events/event_action_script.h"
+#include "game/events/event_sprite_common.h"
 #include "game/root/my_app_common.h"
 
 namespace authoring {
@@ -47,10 +48,8 @@ bool parseElement(const std::string& text, int& value) {
 }
 
 bool endsAction(const IndexedState& state) {
-  return std::any_of(state.calls.begin(), state.calls.end(), [](const auto& call) {
-    return call.first == "endActionNormal" || call.first == "endActionNormal2" ||
-           call.first == "endActionNormal3" || call.first == "endActionNormalWithChangeEvent";
-  });
+  return std::any_of(state.calls.begin(), state.calls.end(),
+                     [](const auto& call) { return game::isEndOperation(call.first); });
 }
 
 /// Lines 1 to n of each group, without gaps or repeats.

@@ -12,6 +12,18 @@
 
 namespace authoring {
 
+std::vector<int> mapsWithScenes(const std::string& resourcesDir) {
+  std::vector<int> maps;
+  for (int map = 1; map <= 99; ++map) {
+    std::error_code error;
+    if (std::filesystem::is_regular_file(
+            resourcesDir + "/Scenes/Map" + std::to_string(map) + "Scene.json", error)) {
+      maps.push_back(map);
+    }
+  }
+  return maps;
+}
+
 std::vector<IndexedState> statesOf(engine::World& world, const engine::GameObject& object) {
   std::vector<IndexedState> out;
   auto* player = object.getComponent<engine::AnimationPlayer>();
@@ -111,11 +123,7 @@ void ContentIndex::indexGameScene() {
 }
 
 void ContentIndex::indexMaps() {
-  for (int map = 1; map <= 99; ++map) {
-    if (fileExists("Scenes/Map" + std::to_string(map) + "Scene.json")) {
-      maps.push_back(map);
-    }
-  }
+  maps = mapsWithScenes(resourcesDir_);
   engine::World& world = session_->world();
   for (int map : maps) {
     const std::string scene = "Map" + std::to_string(map) + "Scene";

@@ -88,6 +88,10 @@ class ContentIndex {
   std::unique_ptr<PlaySession> session_;
 };
 
+/// The map numbers 1 to 99 whose scene file (`Scenes/Map<N>Scene.json`) is in `resourcesDir`,
+/// ascending.
+std::vector<int> mapsWithScenes(const std::string& resourcesDir);
+
 /// The states of `player`'s object, read with their clips.
 std::vector<IndexedState> statesOf(engine::World& world, const engine::GameObject& object);
 

@@ -329,9 +329,9 @@ nlohmann::json skeletonReport(ContentIndex& index) {
             if (found == nullptr || !found->loads) {
               missing.push_back("own state " + state + " on " + object->path);
             } else if (state != "Default") {
-              const bool ends = std::any_of(found->calls.begin(), found->calls.end(), [](auto& c) {
-                return c.first.rfind("endActionNormal", 0) == 0;
-              });
+              const bool ends =
+                  std::any_of(found->calls.begin(), found->calls.end(),
+                              [](auto& call) { return game::isEndOperation(call.first); });
               if (!ends) {
                 missing.push_back("an end operation in own state " + state + " on " + object->path);
               }

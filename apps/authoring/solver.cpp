@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "apps/authoring/content_index.h"
 #include "apps/authoring/play_session.h"
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animation_system.h"
@@ -145,7 +146,6 @@ struct Node {
   std::vector<std::string> lines;
   /// Successors: node ids, or the virtual ends below.
   std::vector<int> next;
-  int depth = 0;
   bool expanded = false;
   /// The node stands for reaching an ending; its moves are the way there.
   bool ending = false;
@@ -242,6 +242,9 @@ class Solver {
     }
   }
   std::vector<std::string> movesTo(int id) const;
+  /// Which script pairs, returns, back targets, puzzles, messages, hints, items and sounds the
+  /// exploration reached, against all there are.
+  nlohmann::json coverageReport();
   std::string playTo(int id) const;
 
   SolveOptions options_;
@@ -260,9 +263,7 @@ class Solver {
   std::vector<std::string> saveOrder_;
   std::size_t moves_ = 0;
   std::size_t restoreMismatches_ = 0;
-  std::size_t diagnosticsSeen_ = 0;
   bool truncated_ = false;
-  std::string lastStored_;
   std::string restoreDifference_;
   int normalEndNode_ = kNoNode;
   int trueEndNode_ = kNoNode;
@@ -281,11 +282,9 @@ void Solver::newSession(const std::optional<std::string>& stored) {
   }
   session_.reset();
   session_ = std::make_unique<PlaySession>(options_.resourcesDir, stored);
-  diagnosticsSeen_ = 0;
   if (game::MyAppCommon* root = session_->root()) {
     root->progressObserver = &watcher_;
   }
-  lastStored_ = stored.value_or("");
 }
 
 game::EscapeEventDataManager* Solver::events() const {
@@ -898,7 +897,6 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
   node.parent = parent;
   node.moveText = std::move(moveText);
   node.lines = std::move(lines);
-  node.depth = parent == kNoNode ? 0 : nodes_[parent].depth + 1;
   nodes_.push_back(std::move(node));
   index_.emplace(std::move(key), id);
   for (int item : nodes_[id].state.items) {
@@ -997,7 +995,6 @@ void Solver::expand(int id) {
       ending.parent = id;
       ending.moveText = text;
       ending.lines = std::move(lines);
-      ending.depth = nodes_[id].depth + 1;
       const int endId = static_cast<int>(nodes_.size());
       nodes_.push_back(std::move(ending));
       nodes_[endId].expanded = true;
@@ -1091,19 +1088,6 @@ std::string Solver::playTo(int id) const {
   return text;
 }
 
-/// The map numbers 1 to 99 that have a scene file.
-std::vector<int> mapsWithScenes(const std::string& resourcesDir) {
-  std::vector<int> maps;
-  for (int map = 1; map <= 99; ++map) {
-    std::error_code error;
-    if (std::filesystem::is_regular_file(
-            resourcesDir + "/Scenes/Map" + std::to_string(map) + "Scene.json", error)) {
-      maps.push_back(map);
-    }
-  }
-  return maps;
-}
-
 nlohmann::json coverageOf(const std::vector<std::string>& all, const std::set<std::string>& hit) {
   nlohmann::json missing = nlohmann::json::array();
   std::size_t reached = 0;
@@ -1121,116 +1105,8 @@ std::string pairName(int event, int state) {
   return std::to_string(event) + "/" + std::to_string(state);
 }
 
-SolveResult Solver::run() {
-  SolveResult result;
-  newSession(std::nullopt);
-  // The home screen, then a new game, the way a player starts one.
-  session_->frame();
-  session_->frame();
-  engine::GameObject* newGame = buttonBoundTo(session_->world(), "onBtn1");
-  std::string why;
-  if (newGame == nullptr || !session_->click(*newGame, why)) {
-    result.report = {{"error", "the home screen has no new game button to press: " + why}};
-    return result;
-  }
-  if (rest() != Outcome::Rest) {
-    result.report = {{"error", "a new game does not come to rest on a map"}};
-    return result;
-  }
-  prefix_ = session_->takeLines();
-  bool added = false;
-  const int start = addNode(capture(), kNoNode, "new game", {}, added);
-  explore(start);
-
-  // Every save point, continued through the store and the home screen's continue button.
-  std::map<std::string, int> continued;
-  for (std::size_t i = 0; i < saveOrder_.size() && !truncated_; ++i) {
-    const std::string stored = saveOrder_[i];
-    newSession(stored);
-    session_->frame();
-    session_->frame();
-    engine::GameObject* resume = buttonBoundTo(session_->world(), "onBtn2");
-    if (resume == nullptr || !session_->click(*resume, why) || rest() != Outcome::Rest) {
-      fault("save point " + std::to_string(i + 1) + ": continuing does not come to rest");
-      continue;
-    }
-    session_->takeLines();
-    const int from = saves_[stored];
-    const int at = addNode(capture(), from, "continue from the save point", {}, added);
-    continued[stored] = at;
-    explore(at);
-  }
-
-  // Which endings each state can still reach: backwards over the moves found.
-  const int count = static_cast<int>(nodes_.size());
-  std::vector<std::vector<int>> before(count);
-  std::vector<int> normalEnds;
-  std::vector<int> trueEnds;
-  for (int id = 0; id < count; ++id) {
-    for (int to : nodes_[id].next) {
-      if (to >= 0) {
-        before[to].push_back(id);
-      } else if (to == kNormalEnd) {
-        normalEnds.push_back(id);
-      } else if (to == kTrueEnd) {
-        trueEnds.push_back(id);
-      }
-    }
-  }
-  auto reaching = [&](const std::vector<int>& seeds) {
-    std::vector<char> can(count, 0);
-    std::deque<int> queue(seeds.begin(), seeds.end());
-    for (int seed : seeds) {
-      can[seed] = 1;
-    }
-    while (!queue.empty()) {
-      const int at = queue.front();
-      queue.pop_front();
-      for (int from : before[at]) {
-        if (!can[from]) {
-          can[from] = 1;
-          queue.push_back(from);
-        }
-      }
-    }
-    return can;
-  };
-  const std::vector<char> toNormal = reaching(normalEnds);
-  const std::vector<char> toTrue = reaching(trueEnds);
-
-  nlohmann::json deadEnds = nlohmann::json::array();
-  std::size_t states = 0;
-  std::size_t deadCount = 0;
-  for (int id = 0; id < count; ++id) {
-    if (nodes_[id].ending) {
-      continue;
-    }
-    ++states;
-    if (!toNormal[id] && !toTrue[id]) {
-      ++deadCount;
-      if (deadEnds.size() < 20) {
-        deadEnds.push_back({{"state", id}, {"moves", movesTo(id)}});
-      }
-    }
-  }
-  nlohmann::json savePoints = nlohmann::json::array();
-  for (std::size_t i = 0; i < saveOrder_.size(); ++i) {
-    auto at = continued.find(saveOrder_[i]);
-    const bool known = at != continued.end();
-    savePoints.push_back({{"savedAfter", movesTo(saves_[saveOrder_[i]])},
-                          {"continued", known},
-                          {"normal", known && toNormal[at->second] != 0},
-                          {"true", known && toTrue[at->second] != 0}});
-  }
-  nlohmann::json hintless = nlohmann::json::array();
-  for (int id : hintless_) {
-    if (hintless.size() >= 20) {
-      break;
-    }
-    hintless.push_back({{"state", id}, {"moves", movesTo(id)}});
-  }
-
-  // Coverage against the content's and the code's tables.
+nlohmann::json Solver::coverageReport() {
+  // Against the content's and the code's tables, in a fresh session.
   newSession(std::nullopt);
   session_->frame();
   game::MyAppCommon* root = session_->root();
@@ -1350,6 +1226,125 @@ SolveResult Solver::run() {
     soundFiles.assign(paths.begin(), paths.end());
   }
 
+  return {{"scriptPairs", coverageOf(pairs, pairsHit)},
+          {"cameraReturns", coverageOf(returns, returnsHit)},
+          {"backTargets", coverageOf(backs, backsHit)},
+          {"puzzles", coverageOf(puzzles, puzzlesHit)},
+          {"messages", coverageOf(messages, messagesHit)},
+          {"hints", coverageOf(hintIds, hintsHit)},
+          {"items", coverageOf(itemIds, itemsHit)},
+          {"sounds", coverageOf(soundFiles, sounds_)}};
+}
+
+SolveResult Solver::run() {
+  SolveResult result;
+  newSession(std::nullopt);
+  // The home screen, then a new game, the way a player starts one.
+  session_->frame();
+  session_->frame();
+  engine::GameObject* newGame = buttonBoundTo(session_->world(), "onBtn1");
+  std::string why;
+  if (newGame == nullptr || !session_->click(*newGame, why)) {
+    result.report = {{"error", "the home screen has no new game button to press: " + why}};
+    return result;
+  }
+  if (rest() != Outcome::Rest) {
+    result.report = {{"error", "a new game does not come to rest on a map"}};
+    return result;
+  }
+  prefix_ = session_->takeLines();
+  bool added = false;
+  const int start = addNode(capture(), kNoNode, "new game", {}, added);
+  explore(start);
+
+  // Every save point, continued through the store and the home screen's continue button.
+  std::map<std::string, int> continued;
+  for (std::size_t i = 0; i < saveOrder_.size() && !truncated_; ++i) {
+    const std::string stored = saveOrder_[i];
+    newSession(stored);
+    session_->frame();
+    session_->frame();
+    engine::GameObject* resume = buttonBoundTo(session_->world(), "onBtn2");
+    if (resume == nullptr || !session_->click(*resume, why) || rest() != Outcome::Rest) {
+      fault("save point " + std::to_string(i + 1) + ": continuing does not come to rest");
+      continue;
+    }
+    session_->takeLines();
+    const int from = saves_[stored];
+    const int at = addNode(capture(), from, "continue from the save point", {}, added);
+    continued[stored] = at;
+    explore(at);
+  }
+
+  // Which endings each state can still reach: backwards over the moves found.
+  const int count = static_cast<int>(nodes_.size());
+  std::vector<std::vector<int>> before(count);
+  std::vector<int> normalEnds;
+  std::vector<int> trueEnds;
+  for (int id = 0; id < count; ++id) {
+    for (int to : nodes_[id].next) {
+      if (to >= 0) {
+        before[to].push_back(id);
+      } else if (to == kNormalEnd) {
+        normalEnds.push_back(id);
+      } else if (to == kTrueEnd) {
+        trueEnds.push_back(id);
+      }
+    }
+  }
+  auto reaching = [&](const std::vector<int>& seeds) {
+    std::vector<char> can(count, 0);
+    std::deque<int> queue(seeds.begin(), seeds.end());
+    for (int seed : seeds) {
+      can[seed] = 1;
+    }
+    while (!queue.empty()) {
+      const int at = queue.front();
+      queue.pop_front();
+      for (int from : before[at]) {
+        if (!can[from]) {
+          can[from] = 1;
+          queue.push_back(from);
+        }
+      }
+    }
+    return can;
+  };
+  const std::vector<char> toNormal = reaching(normalEnds);
+  const std::vector<char> toTrue = reaching(trueEnds);
+
+  nlohmann::json deadEnds = nlohmann::json::array();
+  std::size_t states = 0;
+  std::size_t deadCount = 0;
+  for (int id = 0; id < count; ++id) {
+    if (nodes_[id].ending) {
+      continue;
+    }
+    ++states;
+    if (!toNormal[id] && !toTrue[id]) {
+      ++deadCount;
+      if (deadEnds.size() < 20) {
+        deadEnds.push_back({{"state", id}, {"moves", movesTo(id)}});
+      }
+    }
+  }
+  nlohmann::json savePoints = nlohmann::json::array();
+  for (std::size_t i = 0; i < saveOrder_.size(); ++i) {
+    auto at = continued.find(saveOrder_[i]);
+    const bool known = at != continued.end();
+    savePoints.push_back({{"savedAfter", movesTo(saves_[saveOrder_[i]])},
+                          {"continued", known},
+                          {"normal", known && toNormal[at->second] != 0},
+                          {"true", known && toTrue[at->second] != 0}});
+  }
+  nlohmann::json hintless = nlohmann::json::array();
+  for (int id : hintless_) {
+    if (hintless.size() >= 20) {
+      break;
+    }
+    hintless.push_back({{"state", id}, {"moves", movesTo(id)}});
+  }
+
   const bool normal = toNormal[start] != 0;
   const bool reachedTrue = toTrue[start] != 0;
   nlohmann::json report;
@@ -1366,14 +1361,7 @@ SolveResult Solver::run() {
   report["faults"] = faults_;
   report["truncated"] = truncated_;
   report["restoreMismatches"] = restoreMismatches_;
-  report["coverage"] = {{"scriptPairs", coverageOf(pairs, pairsHit)},
-                        {"cameraReturns", coverageOf(returns, returnsHit)},
-                        {"backTargets", coverageOf(backs, backsHit)},
-                        {"puzzles", coverageOf(puzzles, puzzlesHit)},
-                        {"messages", coverageOf(messages, messagesHit)},
-                        {"hints", coverageOf(hintIds, hintsHit)},
-                        {"items", coverageOf(itemIds, itemsHit)},
-                        {"sounds", coverageOf(soundFiles, sounds_)}};
+  report["coverage"] = coverageReport();
   result.normalPlay = normalEndNode_ == kNoNode ? std::string() : playTo(normalEndNode_);
   result.truePlay = trueEndNode_ == kNoNode ? std::string() : playTo(trueEndNode_);
   result.passed = normal && reachedTrue && deadCount == 0 && stuck_.empty() && !truncated_;

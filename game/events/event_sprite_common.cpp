@@ -59,10 +59,14 @@ std::string readListNumber(const std::string& text, int& value) {
   return "'" + text + "' is not a number";
 }
 
-constexpr std::string_view kEndOperations[] = {
-    "endActionNormal", "endActionNormal2", "endActionNormal3", "endActionNormalWithChangeEvent"};
-
 }  // namespace
+
+bool isEndOperation(std::string_view handler) {
+  constexpr std::string_view kEndOperations[] = {
+      "endActionNormal", "endActionNormal2", "endActionNormal3", "endActionNormalWithChangeEvent"};
+  return std::find(std::begin(kEndOperations), std::end(kEndOperations), handler) !=
+         std::end(kEndOperations);
+}
 
 bool viewRuleAllows(int eventStatus, int mapOrPerson) {
   if (eventStatus == D::MAIN_EVENT_NON || eventStatus == D::MAIN_EVENT_SCRIPTEVENT ||
@@ -722,8 +726,7 @@ bool EventSpriteCommon::animationWillEnd() const {
     const bool repeats =
         clip->wrap == engine::WrapMode::Loop || clip->wrap == engine::WrapMode::PingPong;
     for (const engine::ClipEvent& event : clip->events) {
-      const bool ends = std::find(std::begin(kEndOperations), std::end(kEndOperations),
-                                  event.handler) != std::end(kEndOperations);
+      const bool ends = isEndOperation(event.handler);
       if (ends &&
           (repeats || event.t >= player->clipTime() - engine::AnimationDriver::kTimeTolerance)) {
         return true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/collider.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
@@ -34,6 +36,11 @@ inline constexpr EventState kActWithoutDefault{107, 3};
 /// A change list that shows this row hides the object while the saved record's `trueFlag` is
 /// 0, until its map is loaded again.
 inline constexpr EventState kHiddenWithoutTrueFlag{219, 1};
+
+/// Whether `handler` is one of the end operations an animation calls to end its object's
+/// action (`endActionNormal`, `endActionNormal2`, `endActionNormal3`,
+/// `endActionNormalWithChangeEvent`).
+bool isEndOperation(std::string_view handler);
 
 /// The view rule: an event object's box colliders are enabled exactly when its current row's
 /// kind is none of 0, 7 and 9 and it belongs to the open view of the game screen (the map
