@@ -21,6 +21,7 @@
 #include "game/content/escape_item_data_manager.h"
 #include "game/content/escape_speak_data_manager.h"
 #include "game/content/puzzle_answers.h"
+#include "game/content/table_text.h"
 #include "game/core/defines_common.h"
 #include "game/core/game_save_data.h"
 #include "game/core/progress_observer.h"
@@ -69,7 +70,13 @@ struct GameState {
   /// Per object of the map's event list: 1 when it is active, 2 when a collider takes taps.
   std::vector<std::uint8_t> objects;
 
-  std::string key() const {
+  /// The saved lists with the rows of inert events left out (see `findInertEvents`).
+  int savedKey = 0;
+
+  /// The state's identity. With `canonical` (a row index for every row of the event table) the
+  /// rows of inert events all read as their event's first row and the saved lists as
+  /// `savedKey`: states that differ only there have the same future.
+  std::string key(const std::vector<std::uint16_t>* canonical = nullptr) const {
     std::string k;
     auto put = [&k](int value) { k.append(reinterpret_cast<const char*>(&value), sizeof value); };
     put(map);
@@ -81,7 +88,11 @@ struct GameState {
     k.append(reinterpret_cast<const char*>(&cameraPosition), sizeof cameraPosition);
     k.append(reinterpret_cast<const char*>(&cameraRotation), sizeof cameraRotation);
     put(static_cast<int>(currentRows.size()));
-    k.append(reinterpret_cast<const char*>(currentRows.data()), currentRows.size() * 2);
+    for (std::uint16_t row : currentRows) {
+      const std::uint16_t r =
+          canonical != nullptr && row < canonical->size() ? (*canonical)[row] : row;
+      k.append(reinterpret_cast<const char*>(&r), sizeof r);
+    }
     put(static_cast<int>(items.size()));
     for (int item : items) {
       put(item);
@@ -91,7 +102,7 @@ struct GameState {
     put(bgm);
     put(clearFlag);
     put(trueFlag);
-    put(savedLists);
+    put(canonical != nullptr ? savedKey : savedLists);
     k.append(reinterpret_cast<const char*>(objects.data()), objects.size());
     return k;
   }
@@ -120,6 +131,85 @@ std::string differences(const GameState& a, const GameState& b) {
        "record");
   note(a.objects != b.objects, "shown or tappable objects");
   return d;
+}
+
+/// The events whose row matters to nothing but their own next tap: every row a common tap, a
+/// message, a script row or nothing (no item, map, view, switch or key), without a change list,
+/// a save point or a clearing, all rows shown alike and naming one hint; no other row, puzzle,
+/// view return or script step names the event, and its script entries only move the camera,
+/// play its own states, wait and fade. States that differ only in such an event's row have the
+/// same future, so the solver keys them alike (a clue a player may look at or not, a lamp that
+/// cycles, would otherwise double the states of the whole game each) and plays the event's
+/// rows once each to cover them. The event's own clips are assumed not to move its collider
+/// over another object's.
+std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
+  std::map<int, std::vector<const game::EscapeEventData*>> rowsOf;
+  std::set<int> named;  // events some other row or rule of the code names
+  for (const auto& row : table.event_list) {
+    rowsOf[row->eventNo].push_back(row.get());
+    if (!row->changeFlag) {
+      continue;
+    }
+    for (const std::string& text : row->changeEventArray) {
+      std::int32_t eventNo = 0;
+      if (game::table_text::parseInt32(text, eventNo) == game::table_text::FieldStatus::kOk &&
+          eventNo != row->eventNo) {
+        named.insert(eventNo);
+      }
+    }
+  }
+  for (const game::SwitchPuzzle& p : game::kSwitchPuzzles) {
+    named.insert({p.puzzleEventNo, p.conditionEventNo, p.rewardEventNo});
+  }
+  for (const game::SequencePuzzle& p : game::kSequencePuzzles) {
+    named.insert({p.conditionEventNo, p.rewardEventNo});
+  }
+  for (const game::CameraReturn& r : game::cameraReturns()) {
+    named.insert({r.eventNo, r.nextEventNo});
+  }
+  for (const game::PersonBack& back : game::personBacks()) {
+    named.insert(back.eventNo);
+  }
+  named.insert({game::kActWithoutDefault.eventNo, game::kHiddenWithoutTrueFlag.eventNo});
+  for (const game::ActionEntry& entry : game::actionScript()) {
+    for (int i = 0; i < entry.stepCount; ++i) {
+      const game::ActionStep& step = entry.steps[i];
+      switch (step.op) {
+        case game::ActionOp::Camera:
+        case game::ActionOp::Own:
+        case game::ActionOp::OwnAfterDefault:
+        case game::ActionOp::Wait:
+        case game::ActionOp::EndNow:
+        case game::ActionOp::FadedCamera:
+        case game::ActionOp::SplitEnd:
+        case game::ActionOp::Fade:
+          break;
+        default:
+          for (int e = entry.firstEvent; e <= entry.lastEvent; ++e) {
+            named.insert(e);
+          }
+          named.insert(step.a);
+          break;
+      }
+    }
+  }
+  std::set<int> inert;
+  for (const auto& [eventNo, rows] : rowsOf) {
+    if (named.count(eventNo) != 0) {
+      continue;
+    }
+    const bool alike = std::all_of(rows.begin(), rows.end(), [&](const game::EscapeEventData* r) {
+      const int kind = r->eventStatus;
+      return (kind == D::MAIN_EVENT_NON || kind == D::MAIN_EVENT_COMMON ||
+              kind == D::MAIN_EVENT_SCRIPTEVENT || kind == D::MAIN_EVENT_MESSAGE) &&
+             !r->changeFlag && !r->saveRunFlag && !r->clearEventFlag &&
+             r->dispFlag == rows.front()->dispFlag && r->hintNo == rows.front()->hintNo;
+    });
+    if (alike) {
+      inert.insert(eventNo);
+    }
+  }
+  return inert;
 }
 
 enum class MoveKind { Tap, Back, SwitchAnswer, SwitchWrong, SequenceAnswer, SequenceWrong };
@@ -234,6 +324,10 @@ class Solver {
               bool& added);
   void explore(int start);
   void expand(int id);
+  /// After a tap on an inert event left the state's key as it was: taps it on while it shows
+  /// rows not yet played (their messages, script entries and faults are met once).
+  void playInertRows(int id, const Move& move, const std::string& text);
+  int currentRowOfEvent(int eventNo) const;
   void noteHint(int id);
   void noteSave(int node, const std::string& stored);
   void fault(std::string text) {
@@ -269,6 +363,12 @@ class Solver {
   int trueEndNode_ = kNoNode;
   std::map<std::vector<std::int32_t>, int> savedListIds_;
   std::vector<const std::vector<std::int32_t>*> savedLists_;
+  std::map<std::vector<std::int32_t>, int> canonicalListIds_;
+  /// Events whose rows change nothing but themselves (see `findInertEvents`), the canonical
+  /// row of every row of the table, and the rows of inert events played so far.
+  std::set<int> inertEvents_;
+  std::vector<std::uint16_t> canonicalRow_;
+  std::set<int> playedInertRows_;
 };
 
 void Solver::newSession(const std::optional<std::string>& stored) {
@@ -393,12 +493,24 @@ GameState Solver::capture() {
     }
     lists.push_back(-2);
     lists.insert(lists.end(), saved->itemSaveList.begin(), saved->itemSaveList.end());
+    std::vector<std::int32_t> canonical;
+    for (const std::vector<std::int32_t>& pair : saved->eventSaveList) {
+      if (pair.empty() || inertEvents_.count(pair[0]) == 0) {
+        canonical.insert(canonical.end(), pair.begin(), pair.end());
+        canonical.push_back(-1);
+      }
+    }
+    canonical.push_back(-2);
+    canonical.insert(canonical.end(), saved->itemSaveList.begin(), saved->itemSaveList.end());
     auto [at, added] =
         savedListIds_.emplace(std::move(lists), static_cast<int>(savedLists_.size()));
     if (added) {
       savedLists_.push_back(&at->first);
     }
     s.savedLists = at->second;
+    s.savedKey =
+        canonicalListIds_.emplace(std::move(canonical), static_cast<int>(canonicalListIds_.size()))
+            .first->second;
   }
   return s;
 }
@@ -884,7 +996,7 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
 
 int Solver::addNode(GameState state, int parent, std::string moveText,
                     std::vector<std::string> lines, bool& added) {
-  std::string key = state.key();
+  std::string key = state.key(&canonicalRow_);
   auto found = index_.find(key);
   if (found != index_.end()) {
     added = false;
@@ -1019,6 +1131,74 @@ void Solver::expand(int id) {
     nodes_[id].next.push_back(to);
     if (storedAfter != storedBefore && !storedAfter.empty()) {
       noteSave(to, storedAfter);
+    }
+    if (to == id && move.kind == MoveKind::Tap) {
+      playInertRows(id, move, text);
+    }
+  }
+}
+
+int Solver::currentRowOfEvent(int eventNo) const {
+  if (game::EscapeEventDataManager* table = events()) {
+    for (std::size_t i = 0; i < table->event_list.size(); ++i) {
+      const auto& row = table->event_list[i];
+      if (row->eventNo == eventNo && row->saveFlag) {
+        return static_cast<int>(i);
+      }
+    }
+  }
+  return -1;
+}
+
+void Solver::playInertRows(int id, const Move& move, const std::string& text) {
+  engine::GameObject* object = eventObject(move.object);
+  auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
+  if (sprite == nullptr || inertEvents_.count(sprite->myEventNo) == 0) {
+    return;
+  }
+  const int eventNo = sprite->myEventNo;
+  // The tap just made played the row the state keeps; play on while the event shows rows not
+  // yet played, then leave it: any state keyed alike stands for all of its rows.
+  if (game::EscapeEventDataManager* table = events()) {
+    for (const std::uint16_t row : nodes_[id].state.currentRows) {
+      if (row < table->event_list.size() && table->event_list[row]->eventNo == eventNo) {
+        playedInertRows_.insert(row);
+      }
+    }
+  }
+  const std::string hereKey = nodes_[id].state.key(&canonicalRow_);
+  for (;;) {
+    const int row = currentRowOfEvent(eventNo);
+    if (row < 0 || !playedInertRows_.insert(row).second) {
+      return;
+    }
+    const std::size_t diagnosticsBefore = session_->world().diagnostics().entries().size();
+    std::string refusal;
+    const Outcome outcome = apply(move, refusal);
+    ++moves_;
+    std::vector<std::string> lines = session_->takeLines();
+    const auto& entries = session_->world().diagnostics().entries();
+    for (std::size_t i = diagnosticsBefore; i < entries.size(); ++i) {
+      fault("diagnostic after " + text + " again (from state " + std::to_string(id) +
+            "): " + entries[i].where + ": " + entries[i].what);
+    }
+    if (outcome == Outcome::Refused) {
+      fault("move refused: " + text + " again: " + refusal);
+      return;
+    }
+    if (outcome == Outcome::Stuck) {
+      stuck_.push_back({{"move", text + " again"}, {"from", movesTo(id)}});
+      return;
+    }
+    if (outcome != Outcome::Rest) {
+      return;
+    }
+    GameState after = capture();
+    if (after.key(&canonicalRow_) != hereKey) {
+      bool added = false;
+      nodes_[id].next.push_back(
+          addNode(std::move(after), id, text + " again", std::move(lines), added));
+      return;
     }
   }
 }
@@ -1253,6 +1433,16 @@ SolveResult Solver::run() {
     return result;
   }
   prefix_ = session_->takeLines();
+  if (game::EscapeEventDataManager* table = events()) {
+    inertEvents_ = findInertEvents(*table);
+    std::map<int, std::uint16_t> firstRow;
+    for (std::size_t i = 0; i < table->event_list.size(); ++i) {
+      const int eventNo = table->event_list[i]->eventNo;
+      firstRow.emplace(eventNo, static_cast<std::uint16_t>(i));
+      canonicalRow_.push_back(inertEvents_.count(eventNo) != 0 ? firstRow[eventNo]
+                                                               : static_cast<std::uint16_t>(i));
+    }
+  }
   bool added = false;
   const int start = addNode(capture(), kNoNode, "new game", {}, added);
   explore(start);

@@ -1,8 +1,8 @@
 // Draws the game's sprite atlases (committed; run it again after changing it):
 //
-// - resources/Sprite/ItemSpriteAtlas.png: eight 128 × 128 item pictures, item1 to item4 in the
-//   lower row and item5 to item8 in the upper row, as its atlas's rectangles (origin at the
-//   lower-left) place them.
+// - resources/Sprite/ItemSpriteAtlas.png and its atlas ItemSpriteAtlas.json: the thirteen
+//   128 × 128 item pictures, item1 to item4 in the lowest row, item5 to item8 above it and so
+//   on, as the atlas's rectangles (origin at the lower-left) place them.
 // - resources/Sprite/EndSpriteAtlas.png and its atlas EndSpriteAtlas.json: the six 256 × 256
 //   characters of the ending screen, usagi1 to usagi3 (the rabbit) in the lower row, neko (the
 //   cat), kame1 and kame2 (the turtle) in the upper row, on a transparent background.
@@ -28,77 +28,14 @@
 namespace {
 
 // ---------------------------------------------------------------------------------------------
-// Items: flat rectangles in 128 × 128 cells.
-
-constexpr int kCell = 128;
-
-struct Painter {
-  SDL_Surface* surface;
-  int ox;
-  int oy;
-
-  void fill(int x, int y, int w, int h, Uint8 r, Uint8 g, Uint8 b) {
-    SDL_Rect rect{ox + x, oy + y, w, h};
-    SDL_FillRect(surface, &rect, SDL_MapRGBA(surface->format, r, g, b, 255));
-  }
-  void frame(int x, int y, int w, int h, int t, Uint8 r, Uint8 g, Uint8 b) {
-    fill(x, y, w, t, r, g, b);
-    fill(x, y + h - t, w, t, r, g, b);
-    fill(x, y, t, h, r, g, b);
-    fill(x + w - t, y, t, h, r, g, b);
-  }
-};
-
-// Cell `index` (0 for item1) in SDL's top-left coordinates.
-Painter cell(SDL_Surface* surface, int index) {
-  const int column = index % 4;
-  const int lowerRow = index < 4;
-  return {surface, column * kCell, lowerRow ? kCell : 0};
-}
-
-void key(Painter p) {
-  const Uint8 r = 120, g = 84, b = 24;  // dark brass, clear on the gold frame of an equipped slot
-  p.frame(14, 40, 44, 44, 10, r, g, b);  // the bow
-  p.fill(56, 57, 58, 10, r, g, b);  // the shaft
-  p.fill(96, 67, 8, 18, r, g, b);  // the bit
-  p.fill(108, 67, 6, 12, r, g, b);
-}
-
-void coin(Painter p) {
-  p.fill(34, 34, 60, 60, 200, 200, 210);
-  p.frame(34, 34, 60, 60, 6, 150, 150, 160);
-}
-
-void gem(Painter p, Uint8 r, Uint8 g, Uint8 b) {
-  for (int i = 0; i < 30; ++i) {
-    p.fill(64 - i, 34 + i * 2, i * 2 + 1, 2, r, g, b);
-  }
-}
-
-SDL_Surface* drawItems() {
-  SDL_Surface* atlas =
-      SDL_CreateRGBSurfaceWithFormat(0, 4 * kCell, 2 * kCell, 32, SDL_PIXELFORMAT_RGBA32);
-  if (atlas == nullptr) {
-    return nullptr;
-  }
-  SDL_FillRect(atlas, nullptr, SDL_MapRGBA(atlas->format, 0, 0, 0, 0));
-  key(cell(atlas, 0));
-  coin(cell(atlas, 1));
-  gem(cell(atlas, 2), 200, 40, 60);
-  gem(cell(atlas, 3), 40, 160, 90);
-  gem(cell(atlas, 4), 60, 90, 210);
-  gem(cell(atlas, 5), 220, 180, 40);
-  coin(cell(atlas, 6));
-  key(cell(atlas, 7));
-  return atlas;
-}
-
-// ---------------------------------------------------------------------------------------------
-// Ending characters: shapes given by their signed distance, filled with a one-pixel soft edge.
-// Coordinates are pixels of a 256 × 256 cell, x to the right and y down.
+// Pictures: shapes given by their signed distance, filled with a one-pixel soft edge.
+// Coordinates are pixels of the cell (256 × 256 for the ending's characters, 128 × 128 for
+// the items), x to the right and y down.
 
 constexpr int kEndCell = 256;
 constexpr int kEndColumns = 3;
+constexpr int kItemCell = 128;
+constexpr int kItemColumns = 4;
 constexpr float kPi = 3.14159265358979f;
 
 struct Point {
@@ -270,19 +207,19 @@ constexpr float kOutline = 5.0f;
 // One cell being drawn: premultiplied colour and coverage per pixel.
 class Picture {
  public:
-  Picture() : pixels_(kEndCell * kEndCell * 4, 0.0f) {}
+  explicit Picture(int size) : size_(size), pixels_(static_cast<size_t>(size * size) * 4, 0.0f) {}
 
   // Covers the shape with `color` at `opacity`. A pixel on the edge is covered as far as its
   // centre lies inside, which smooths the edge over one pixel.
   void fill(const Shape& shape, Color color, float opacity = 1.0f) {
-    for (int y = 0; y < kEndCell; ++y) {
-      for (int x = 0; x < kEndCell; ++x) {
+    for (int y = 0; y < size_; ++y) {
+      for (int x = 0; x < size_; ++x) {
         const float d = shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
         const float a = std::clamp(0.5f - d, 0.0f, 1.0f) * opacity;
         if (a <= 0.0f) {
           continue;
         }
-        float* px = &pixels_[(static_cast<size_t>(y) * kEndCell + static_cast<size_t>(x)) * 4];
+        float* px = &pixels_[(static_cast<size_t>(y) * size_ + static_cast<size_t>(x)) * 4];
         px[0] = color.r * a + px[0] * (1.0f - a);
         px[1] = color.g * a + px[1] * (1.0f - a);
         px[2] = color.b * a + px[2] * (1.0f - a);
@@ -301,11 +238,10 @@ class Picture {
   // straight (not premultiplied) colour.
   void copyTo(SDL_Surface* surface, int left, int top) const {
     auto* rows = static_cast<Uint8*>(surface->pixels);
-    for (int y = 0; y < kEndCell; ++y) {
+    for (int y = 0; y < size_; ++y) {
       Uint8* out = rows + static_cast<std::ptrdiff_t>(top + y) * surface->pitch + left * 4;
-      for (int x = 0; x < kEndCell; ++x) {
-        const float* px =
-            &pixels_[(static_cast<size_t>(y) * kEndCell + static_cast<size_t>(x)) * 4];
+      for (int x = 0; x < size_; ++x) {
+        const float* px = &pixels_[(static_cast<size_t>(y) * size_ + static_cast<size_t>(x)) * 4];
         const float a = px[3];
         for (int k = 0; k < 3; ++k) {
           out[x * 4 + k] = a > 0.0f ? toByte(px[k] / a) : 0;
@@ -320,6 +256,7 @@ class Picture {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
   }
 
+  int size_;
   std::vector<float> pixels_;
 };
 
@@ -509,13 +446,140 @@ void turtle(Picture& p, TurtleLook look) {
   }
 }
 
-// Cells of the ending atlas in order: the lower row from the left, then the upper row.
-struct EndSprite {
+// ---------------------------------------------------------------------------------------------
+// Items, 128 × 128, each readable at the item bar's size: a strong shape with an ink outline.
+
+constexpr float kItemOutline = 3.5f;
+constexpr Color kBrass = hex(0xD9A93E);
+constexpr Color kBrassDark = hex(0xA87A22);
+constexpr Color kSilver = hex(0xC9CED8);
+constexpr Color kIron = hex(0x6E737C);
+constexpr Color kBronze = hex(0xA8693A);
+constexpr Color kGlass = hex(0xA9E2F0);
+constexpr Color kGreenKey = hex(0x7DBE6A);
+constexpr Color kWood = hex(0xB07A48);
+constexpr Color kRed = hex(0xD9534F);
+
+// A key lying from the bow at the left to the bit at the right; `ring` is the bow's radius.
+void keyShape(Picture& p, Color metal, float ring, int teeth, bool leafBow = false) {
+  const Point bow{22.0f + ring, 64.0f};
+  Shape shaft = polygon({{bow.x + ring - 4, 59}, {112, 59}, {112, 69}, {bow.x + ring - 4, 69}});
+  for (int t = 0; t < teeth; ++t) {
+    const float x = 108.0f - static_cast<float>(t) * 11.0f;
+    shaft = unite(shaft, polygon({{x - 7, 68}, {x, 68}, {x, 84}, {x - 7, 84}}));
+  }
+  Shape bowShape = leafBow ? unite(heartLeaf(bow + Point{ring, 0}, 180.0f, ring * 0.62f),
+                                   circle(bow, ring * 0.55f))
+                           : circle(bow, ring);
+  p.outlined(unite(shaft, bowShape), metal, kItemOutline);
+  p.fill(circle(bow, ring * 0.42f), kInk);
+}
+
+void smallKey(Picture& p) {
+  keyShape(p, kSilver, 13.0f, 1);
+}
+void hallKey(Picture& p) {
+  keyShape(p, kBrass, 19.0f, 3);
+}
+void libraryKey(Picture& p) {
+  keyShape(p, kBronze, 17.0f, 2);
+  p.fill(polygon({{31, 55}, {41, 55}, {41, 73}, {31, 73}}), kWhite);  // a little book in the bow
+  p.fill(polygon({{35.5f, 55}, {36.5f, 55}, {36.5f, 73}, {35.5f, 73}}), kInk);
+}
+void greenhouseKey(Picture& p) {
+  keyShape(p, kGreenKey, 18.0f, 2, true);
+}
+void ironKey(Picture& p) {
+  keyShape(p, kIron, 20.0f, 4);
+}
+void glassKey(Picture& p) {
+  keyShape(p, kGlass, 17.0f, 2);
+  p.fill(segment({70, 61}, {100, 61}, 1.5f), kWhite);  // a glint along the shaft
+}
+
+// The clock key: a square socket on a stem with a wing bow, as it winds a clock.
+void clockKey(Picture& p) {
+  const Shape wings = unite(ellipse({64, 34}, 30, 15), circle({64, 34}, 12));
+  const Shape stem = polygon({{57, 40}, {71, 40}, {71, 100}, {57, 100}});
+  const Shape socket = polygon({{51, 96}, {77, 96}, {77, 116}, {51, 116}}, 3);
+  p.outlined(unite(unite(wings, stem), socket), kBrass, kItemOutline);
+  p.fill(polygon({{59, 102}, {69, 102}, {69, 110}, {59, 110}}), kInk);
+  p.fill(circle({64, 34}, 5), kBrassDark);
+}
+
+void wateringCan(Picture& p) {
+  const Shape body = polygon({{30, 56}, {86, 56}, {90, 106}, {26, 106}}, 4);
+  const Shape spout = polygon({{84, 88}, {92, 92}, {116, 50}, {110, 46}});
+  const Shape rose = ellipse({114, 46}, 8, 5, -60.0f);
+  const Shape handle = arc({58, 56}, 26, 180.0f, 360.0f, 5);
+  p.outlined(unite(unite(body, spout), unite(rose, handle)), kGreenKey, kItemOutline);
+  p.fill(polygon({{34, 70}, {82, 70}, {83, 76}, {33, 76}}), kLeafDark);
+}
+
+void matches(Picture& p) {
+  p.outlined(polygon({{18, 62}, {96, 62}, {96, 108}, {18, 108}}, 3), kRed, kItemOutline);
+  p.fill(polygon({{18, 96}, {96, 96}, {96, 104}, {18, 104}}), hex(0x6B3A2A));  // the striker
+  p.fill(circle({57, 80}, 9), kPetalHeart);
+  p.outlined(segment({62, 56}, {104, 20}, 3), kCream, 2.5f);  // one match out of the box
+  p.outlined(ellipse({106, 18}, 7, 8, 40.0f), kRed, 2.5f);
+}
+
+// A sunflower seed: a striped drop.
+void seed(Picture& p) {
+  const Shape drop = unite(ellipse({64, 72}, 26, 34), polygon({{44, 58}, {84, 58}, {64, 18}}, 4));
+  p.outlined(drop, hex(0x4D4A52), kItemOutline);
+  for (int k = -1; k <= 1; ++k) {
+    const float x = 64.0f + static_cast<float>(k) * 12.0f;
+    p.fill(intersect(drop, segment({x, 26}, {x, 104}, 3.0f)), kCream);
+  }
+}
+
+void brassGear(Picture& p) {
+  const Point c{64, 64};
+  Shape gear = circle(c, 36);
+  for (int t = 0; t < 10; ++t) {
+    const Point u = direction(static_cast<float>(t) * 36.0f);
+    gear = unite(gear, segment(c + u * 30.0f, c + u * 48.0f, 7.0f));
+  }
+  p.outlined(gear, kBrass, kItemOutline);
+  p.fill(circle(c, 24), kBrassDark);
+  p.fill(grow(circle(c, 11), kItemOutline), kInk);
+}
+
+// The winding crank: a bent bar with a wooden handle and a square socket.
+void windingCrank(Picture& p) {
+  const Shape bar = unite(segment({30, 96}, {30, 44}, 6), segment({30, 44}, {92, 44}, 6));
+  const Shape socket = polygon({{20, 92}, {40, 92}, {40, 114}, {20, 114}}, 2);
+  p.outlined(unite(bar, socket), kIron, kItemOutline);
+  p.outlined(polygon({{86, 22}, {100, 22}, {100, 66}, {86, 66}}, 5), kWood, kItemOutline);
+  p.fill(polygon({{25, 99}, {35, 99}, {35, 107}, {25, 107}}), kInk);
+}
+
+void driedFish(Picture& p) {
+  const Shape body = ellipse({58, 64}, 38, 20);
+  const Shape tail = polygon({{90, 64}, {118, 40}, {112, 64}, {118, 88}});
+  p.outlined(unite(body, tail), hex(0xC8A46E), kItemOutline);
+  p.fill(arc({58, 64}, 30, 200.0f, 340.0f, 2.0f), hex(0x8E6C3C));
+  p.fill(circle({34, 58}, 5), kInk);
+  p.fill(circle({33, 57}, 1.8f), kWhite);
+}
+
+// A sprite of an atlas: its name and what draws it into its cell.
+struct Sprite {
   const char* name;
   void (*draw)(Picture&);
 };
 
-constexpr EndSprite kEndSprites[] = {
+// The items in the order of their `imgNo` (item1 is imgNo 1).
+constexpr Sprite kItemSprites[] = {
+    {"item1", smallKey},   {"item2", wateringCan},   {"item3", hallKey},  {"item4", clockKey},
+    {"item5", libraryKey}, {"item6", greenhouseKey}, {"item7", matches},  {"item8", seed},
+    {"item9", brassGear},  {"item10", windingCrank}, {"item11", ironKey}, {"item12", glassKey},
+    {"item13", driedFish},
+};
+
+// Cells of the ending atlas in order: the lower row from the left, then the upper row.
+constexpr Sprite kEndSprites[] = {
     {"usagi1", [](Picture& p) { rabbit(p, RabbitPose::Standing); }},
     {"usagi2", [](Picture& p) { rabbit(p, RabbitPose::Waving); }},
     {"usagi3", [](Picture& p) { rabbit(p, RabbitPose::HoldingClover); }},
@@ -523,40 +587,53 @@ constexpr EndSprite kEndSprites[] = {
     {"kame1", [](Picture& p) { turtle(p, TurtleLook::Plain); }},
     {"kame2", [](Picture& p) { turtle(p, TurtleLook::WithFlower); }},
 };
-constexpr int kEndCount = static_cast<int>(std::size(kEndSprites));
-constexpr int kEndRows = (kEndCount + kEndColumns - 1) / kEndColumns;
 
-SDL_Surface* drawEnding() {
-  SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(
-      0, kEndColumns * kEndCell, kEndRows * kEndCell, 32, SDL_PIXELFORMAT_RGBA32);
-  if (atlas == nullptr) {
-    return nullptr;
-  }
-  SDL_FillRect(atlas, nullptr, SDL_MapRGBA(atlas->format, 0, 0, 0, 0));
-  for (int i = 0; i < kEndCount; ++i) {
-    Picture picture;
-    kEndSprites[i].draw(picture);
-    const int row = i / kEndColumns;  // from the bottom
-    picture.copyTo(atlas, (i % kEndColumns) * kEndCell, (kEndRows - 1 - row) * kEndCell);
-  }
-  return atlas;
-}
+// An atlas of square cells `columns` wide, filled row by row from the bottom (its rectangles
+// have their origin at the lower-left).
+template <size_t N>
+struct Atlas {
+  const char* image;  // under resources/
+  const Sprite (&sprites)[N];
+  int columns;
+  int cell;
 
-// The atlas of the ending's sprites, in the layout of ItemSpriteAtlas.json.
-bool writeEndAtlas(const std::string& path) {
-  std::FILE* file = std::fopen(path.c_str(), "w");
-  if (file == nullptr) {
-    return false;
+  int rows() const { return (static_cast<int>(N) + columns - 1) / columns; }
+  int left(size_t i) const { return static_cast<int>(i) % columns * cell; }
+  int rowFromBottom(size_t i) const { return static_cast<int>(i) / columns; }
+
+  SDL_Surface* draw() const {
+    SDL_Surface* atlas = SDL_CreateRGBSurfaceWithFormat(0, columns * cell, rows() * cell, 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+    if (atlas == nullptr) {
+      return nullptr;
+    }
+    SDL_FillRect(atlas, nullptr, SDL_MapRGBA(atlas->format, 0, 0, 0, 0));
+    for (size_t i = 0; i < N; ++i) {
+      Picture picture(cell);
+      sprites[i].draw(picture);
+      picture.copyTo(atlas, left(i), (rows() - 1 - rowFromBottom(i)) * cell);
+    }
+    return atlas;
   }
-  std::fprintf(file, "{\"image\": \"Sprite/EndSpriteAtlas.png\",\n \"sprites\": [");
-  for (int i = 0; i < kEndCount; ++i) {
-    std::fprintf(file, "%s{\"name\": \"%s\", \"rect\": [%d, %d, %d, %d]}",
-                 i == 0 ? "" : ",\n             ", kEndSprites[i].name,
-                 (i % kEndColumns) * kEndCell, (i / kEndColumns) * kEndCell, kEndCell, kEndCell);
+
+  bool writeJson(const std::string& path) const {
+    std::FILE* file = std::fopen(path.c_str(), "w");
+    if (file == nullptr) {
+      return false;
+    }
+    std::fprintf(file, "{\"image\": \"%s\",\n \"sprites\": [", image);
+    for (size_t i = 0; i < N; ++i) {
+      std::fprintf(file, "%s{\"name\": \"%s\", \"rect\": [%d, %d, %d, %d]}",
+                   i == 0 ? "" : ",\n             ", sprites[i].name, left(i),
+                   rowFromBottom(i) * cell, cell, cell);
+    }
+    std::fprintf(file, "]}\n");
+    return std::fclose(file) == 0;
   }
-  std::fprintf(file, "]}\n");
-  return std::fclose(file) == 0;
-}
+};
+
+constexpr Atlas kItemAtlas{"Sprite/ItemSpriteAtlas.png", kItemSprites, kItemColumns, kItemCell};
+constexpr Atlas kEndAtlas{"Sprite/EndSpriteAtlas.png", kEndSprites, kEndColumns, kEndCell};
 
 // Saves and frees the surface; false (with a message) when it could not be drawn or written.
 bool save(SDL_Surface* atlas, const std::string& path) {
@@ -575,18 +652,24 @@ bool save(SDL_Surface* atlas, const std::string& path) {
   return saved;
 }
 
+template <size_t N>
+bool writeAtlas(const Atlas<N>& atlas, const std::string& resources) {
+  const std::string image = resources + "/" + atlas.image;
+  const std::string json = image.substr(0, image.size() - 4) + ".json";
+  if (!save(atlas.draw(), image)) {
+    return false;
+  }
+  if (!atlas.writeJson(json)) {
+    std::fprintf(stderr, "gen_sprites: could not write %s\n", json.c_str());
+    return false;
+  }
+  std::printf("wrote %s\n", json.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string sprites = std::string(argc > 1 ? argv[1] : "resources") + "/Sprite/";
-  if (!save(drawItems(), sprites + "ItemSpriteAtlas.png") ||
-      !save(drawEnding(), sprites + "EndSpriteAtlas.png")) {
-    return 1;
-  }
-  if (!writeEndAtlas(sprites + "EndSpriteAtlas.json")) {
-    std::fprintf(stderr, "gen_sprites: could not write %sEndSpriteAtlas.json\n", sprites.c_str());
-    return 1;
-  }
-  std::printf("wrote %sEndSpriteAtlas.json\n", sprites.c_str());
-  return 0;
+  const std::string resources = argc > 1 ? argv[1] : "resources";
+  return writeAtlas(kItemAtlas, resources) && writeAtlas(kEndAtlas, resources) ? 0 : 1;
 }

@@ -144,4 +144,26 @@ TEST(Solver, FindsAndNamesAStuckAction) {
   EXPECT_EQ(result.report["stuck"][0]["move"], "tap Map1/Memo");
 }
 
+TEST(Solver, KeysAlikeTheStatesThatDifferOnlyInAnEventNothingElseReads) {
+  // The memo goes round three rows, each with a line of its own and nothing else: a player may
+  // leave it in any of them, which would triple the states of the game. They count once, and
+  // every row is still played (its line is reached).
+  ContentCopy content;
+  const char* rows =
+      "4,0,10,1,0,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,False,False,0,0,0,m\n"
+      "4,1,10,2,0,0.0,0.0,0,0,True,False,True,2,False,0,0,False,False,False,False,False,0,0,0,m\n"
+      "4,2,10,3,0,0.0,0.0,0,0,True,False,True,0,False,0,0,False,False,False,False,False,0,0,0,m\n";
+  content.replaceLine("CsvFile/EventList.csv", "4,0,", rows);
+  content.replaceLine("CsvFile/SpeakList.csv", "4,1,2,",
+                      "4,1,2,1,0,0,line two\n4,2,1,0,0,0,line three\n4,3,1,0,0,0,line four\n");
+  const authoring::SolveResult cycling = solveCopy(content);
+  const authoring::SolveResult plain = solveCopy(ContentCopy());
+  EXPECT_TRUE(cycling.passed) << cycling.report.dump(1);
+  EXPECT_EQ(cycling.report["states"], plain.report["states"]);
+  EXPECT_EQ(cycling.report["coverage"]["messages"]["missing"].size(), 0u)
+      << cycling.report["coverage"]["messages"].dump();
+  EXPECT_GT(cycling.report["coverage"]["messages"]["total"].get<int>(),
+            plain.report["coverage"]["messages"]["total"].get<int>());
+}
+
 }  // namespace

@@ -31,7 +31,7 @@ TEST(GameScreen, StartsOnTheRecordsMapWithAnEmptyBar) {
   }
   EXPECT_EQ(t.world.findObject("Map1/DammyCamera"), nullptr) << "placeholder camera removed";
   EXPECT_FALSE(t.ui().moveBackBtn->activeSelf()) << "no back button on map 1";
-  EXPECT_EQ(t.ui().itemSprites.size(), 8u);
+  EXPECT_EQ(t.ui().itemSprites.size(), 13u) << "every picture of the item atlas";
   for (const engine::Diagnostic& d : t.world.diagnostics().entries()) {
     ADD_FAILURE() << d.where << ": " << d.what;
   }
