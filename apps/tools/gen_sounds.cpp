@@ -1,5 +1,7 @@
-// Writes the game's sounds as 16-bit mono WAVE files at 22050 Hz, drawn from simple tones and
-// noise: the twenty event effects and the four menu effects into RESOURCES_DIR/MusicFile/, and
+// Writes the game's sounds as 16-bit mono WAVE files at 22050 Hz, drawn from tones, bells and
+// noise: the twenty event effects (the first seventeen are the game's: pick-up, use, door,
+// success, failure, drawer, switch, music-box key, four chime bars, bell, water, winding, the
+// wireless and the cat's bell) and the four menu effects into RESOURCES_DIR/MusicFile/, and
 // the two music tracks into MUSIC_DIR, from which they are encoded to Ogg Vorbis into
 // RESOURCES_DIR/MusicFile/Bgm/ with the oggenc commands it prints. The music masters stay out of
 // the content folder, so that no WAV copy ships next to the Ogg file that would be played.
@@ -120,19 +122,160 @@ Samples effect(const Effect& e, Noise& noise) {
   return out;
 }
 
-// The event effects, by number from 1.
-constexpr Effect kEventEffects[] = {
-    {Shape::Chime, 880.0, 0.40},     {Shape::Blip, 660.0, 0.12},
-    {Shape::Thud, 140.0, 0.30},      {Shape::Noise, 3000.0, 0.25},
-    {Shape::SweepUp, 400.0, 0.30},   {Shape::SweepDown, 500.0, 0.30},
-    {Shape::Noise, 8000.0, 0.10},    {Shape::Thud, 90.0, 0.40},
-    {Shape::Chime, 1320.0, 0.35},    {Shape::Blip, 990.0, 0.08},
-    {Shape::SweepUp, 700.0, 0.20},   {Shape::Noise, 1200.0, 0.45},
-    {Shape::SweepDown, 300.0, 0.40}, {Shape::Chime, 587.0, 0.45},
-    {Shape::Thud, 220.0, 0.15},      {Shape::Noise, 5000.0, 0.35},
-    {Shape::Blip, 440.0, 0.20},      {Shape::SweepUp, 250.0, 0.45},
-    {Shape::Chime, 1760.0, 0.25},    {Shape::SweepDown, 900.0, 0.15},
+/// Adds a bell: inharmonic partials (as a struck bell or a metal bar rings) decaying at
+/// `decay` per second, the upper partials faster.
+void bell(Samples& out, double at, double hz, double seconds, double gain, double decay) {
+  constexpr double kPartials[][2] = {{1.0, 1.0}, {2.0, 0.5}, {2.76, 0.35}, {5.4, 0.2}, {8.9, 0.1}};
+  const size_t start = static_cast<size_t>(at * kRate);
+  const size_t count = static_cast<size_t>(seconds * kRate);
+  for (size_t i = 0; i < count && start + i < out.size(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    const double attack = std::min(1.0, t / 0.002);
+    double v = 0.0;
+    for (const auto& [ratio, level] : kPartials) {
+      v += level * std::sin(kTau * hz * ratio * t) * std::exp(-t * decay * (0.6 + 0.4 * ratio));
+    }
+    out[start + i] += gain * attack * v;
+  }
+}
+
+/// Adds a burst of low-passed noise (`brightness` in Hz) that dies away over `seconds`.
+void burst(Samples& out, Noise& noise, double at, double seconds, double gain, double brightness) {
+  const size_t start = static_cast<size_t>(at * kRate);
+  const size_t count = static_cast<size_t>(seconds * kRate);
+  double lowPass = 0.0;
+  const double k = std::min(1.0, kTau * brightness / kRate);
+  for (size_t i = 0; i < count && start + i < out.size(); ++i) {
+    const double u = static_cast<double>(i) / static_cast<double>(count);
+    lowPass += (noise.next() - lowPass) * k;
+    out[start + i] += gain * lowPass * (1.0 - u) * (1.0 - u);
+  }
+}
+
+/// Adds a sine gliding from `fromHz` to `toHz` with a fall-off envelope.
+void glide(Samples& out, double at, double fromHz, double toHz, double seconds, double gain) {
+  const size_t start = static_cast<size_t>(at * kRate);
+  const size_t count = static_cast<size_t>(seconds * kRate);
+  double phase = 0.0;
+  for (size_t i = 0; i < count && start + i < out.size(); ++i) {
+    const double u = static_cast<double>(i) / static_cast<double>(count);
+    phase += kTau * (fromHz + (toHz - fromHz) * u) / kRate;
+    out[start + i] += gain * std::sin(phase) * std::min(1.0, u * 40.0) * (1.0 - u);
+  }
+}
+
+// Pitches by semitones from A4.
+constexpr int kC5 = 3;
+constexpr int kE5 = 7;
+constexpr int kG5 = 10;
+constexpr int kC6 = 15;
+
+// The event effects of the game, by number from 1. The chime bars (9 to 12) and the bells of
+// the tower are the same four notes: the biggest bell, 2, sounds lowest, then 4, 1 and 3.
+Samples eventEffect(int no, Noise& noise) {
+  Samples out;
+  switch (no) {
+    case 1:  // pick-up: two bright rising notes
+      out = silence(0.6);
+      bell(out, 0.0, noteHz(kC6), 0.5, 0.5, 7.0);
+      bell(out, 0.09, noteHz(kG5 + 12), 0.5, 0.5, 6.0);
+      break;
+    case 2:  // use: a key turning in a lock, a click and a clunk
+      out = silence(0.35);
+      burst(out, noise, 0.0, 0.03, 0.8, 6000.0);
+      pluck(out, 0.06, 180.0, 0.25, 0.7, 18.0);
+      burst(out, noise, 0.06, 0.06, 0.4, 1500.0);
+      break;
+    case 3:  // door and walk: a soft wooden creak, then the door settles
+      out = silence(0.9);
+      glide(out, 0.0, 310.0, 240.0, 0.45, 0.25);
+      glide(out, 0.0, 620.0, 480.0, 0.45, 0.1);
+      pluck(out, 0.45, 95.0, 0.4, 0.8, 10.0);
+      burst(out, noise, 0.45, 0.15, 0.4, 800.0);
+      break;
+    case 4:  // success: an arpeggio up to the octave
+      out = silence(1.2);
+      for (int k = 0; k < 4; ++k) {
+        const int notes[] = {kC5, kE5, kG5, kC6};
+        pluck(out, k * 0.11, noteHz(notes[k]), 0.9, 0.35, 4.0);
+      }
+      break;
+    case 5:  // failure: two low notes falling
+      out = silence(0.6);
+      pluck(out, 0.0, noteHz(-14), 0.3, 0.5, 6.0);
+      pluck(out, 0.18, noteHz(-16), 0.4, 0.5, 6.0);
+      break;
+    case 6:  // drawer: a wooden slide, then the stop
+      out = silence(0.6);
+      burst(out, noise, 0.0, 0.4, 0.5, 900.0);
+      pluck(out, 0.38, 130.0, 0.2, 0.6, 20.0);
+      break;
+    case 7:  // switch: a sharp click and a small tick
+      out = silence(0.18);
+      burst(out, noise, 0.0, 0.02, 1.0, 9000.0);
+      pluck(out, 0.0, 1800.0, 0.08, 0.3, 60.0);
+      break;
+    case 8:  // music-box key: a small tine
+      out = silence(0.8);
+      bell(out, 0.0, noteHz(kE5 + 12), 0.8, 0.5, 5.0);
+      break;
+    case 9:  // chime bar 1 (the third biggest bell)
+    case 10:  // chime bar 2 (the biggest)
+    case 11:  // chime bar 3 (the smallest)
+    case 12: {  // chime bar 4 (the second biggest)
+      const int notes[] = {kG5, kC5, kC6, kE5};
+      out = silence(1.5);
+      bell(out, 0.0, noteHz(notes[no - 9]), 1.5, 0.5, 2.5);
+      break;
+    }
+    case 13:  // the tower bell: low and long
+      out = silence(3.0);
+      bell(out, 0.0, noteHz(-21), 3.0, 0.6, 1.0);
+      break;
+    case 14:  // water: a trickle of small bubbles
+      out = silence(1.4);
+      burst(out, noise, 0.0, 1.4, 0.25, 1200.0);
+      for (int k = 0; k < 12; ++k) {
+        const double at = 0.05 + 0.1 * k + 0.03 * noise.next();
+        glide(out, at, 500.0 + 200.0 * noise.next(), 900.0, 0.06, 0.3);
+      }
+      break;
+    case 15:  // winding up: a ratchet's clicks
+      out = silence(1.1);
+      for (int k = 0; k < 10; ++k) {
+        burst(out, noise, k * 0.1, 0.025, 0.9, 7000.0);
+        pluck(out, k * 0.1, 1200.0 + 30.0 * k, 0.05, 0.2, 70.0);
+      }
+      break;
+    case 16: {  // the wireless: static with a voice-like warble, as if a recording played
+      out = silence(6.0);
+      burst(out, noise, 0.0, 6.0, 0.12, 4000.0);
+      for (int k = 0; k < 14; ++k) {
+        const double at = 0.3 + k * 0.4;
+        glide(out, at, 220.0 + 40.0 * (k % 3), 180.0 + 30.0 * (k % 4), 0.32, 0.35);
+        glide(out, at, 660.0 + 80.0 * (k % 3), 540.0, 0.32, 0.1);
+      }
+      break;
+    }
+    case 17:  // the cat's bell: a small jingle, shaken
+      out = silence(0.9);
+      for (int k = 0; k < 4; ++k) {
+        bell(out, k * 0.12, 2600.0 + 150.0 * (k % 2), 0.5, 0.25, 10.0);
+      }
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+// The effects after the game's own, as the earlier content had them.
+constexpr Effect kMoreEventEffects[] = {
+    {Shape::SweepUp, 250.0, 0.45},
+    {Shape::Chime, 1760.0, 0.25},
+    {Shape::SweepDown, 900.0, 0.15},
 };
+constexpr int kGameEffects = 17;
 
 // The menu effects: start, navigation, item picked up, item equipped.
 constexpr Effect kMenuEffects[] = {
@@ -142,30 +285,83 @@ constexpr Effect kMenuEffects[] = {
     {Shape::Blip, 523.0, 0.12},
 };
 
-/// The in-game theme: four seconds of an eighth-note arpeggio over a bass note, made to loop.
+/// One note of a tune: when (in beats), its pitch (semitones from A4) and how long it rings.
+struct Note {
+  double beat;
+  int pitch;
+  double beats;
+};
+
+/// The house's theme, a slow music-box waltz made to loop: sixteen bars of 3/4 at 90 beats a
+/// minute (32 s). Its first two bars are the lullaby of the game's music box, do-mi-sol-sol-mi-do.
 Samples themeLoop() {
-  Samples out = silence(4.0);
-  // A minor, F major, C major, G major; each chord one second.
-  const int chords[4][3] = {{0, 3, 7}, {-4, 0, 3}, {3, 7, 10}, {-2, 2, 5}};
-  for (int bar = 0; bar < 4; ++bar) {
-    pluck(out, bar, noteHz(chords[bar][0] - 24), 1.0, 0.35, 3.0);
-    for (int step = 0; step < 4; ++step) {
-      const int note = chords[bar][step % 3] + (step == 3 ? 12 : 0);
-      pluck(out, bar + step * 0.25, noteHz(note), 0.25, 0.25, 9.0);
+  constexpr double kBeat = 60.0 / 90.0;
+  constexpr int kBars = 16;
+  Samples out = silence(kBars * 3 * kBeat);
+  // C, Am, F, G, C, Am, Dm, G, F, G, Em, Am, F, G, C, C: root and the two upper chord tones.
+  const int chords[kBars][3] = {{-9, 7, 10}, {-12, 3, 7}, {-16, 3, 8}, {-14, 2, 5},
+                                {-9, 7, 10}, {-12, 3, 7}, {-19, 5, 8}, {-14, 2, 5},
+                                {-16, 3, 8}, {-14, 2, 5}, {-17, 2, 7}, {-12, 3, 7},
+                                {-16, 3, 8}, {-14, 2, 5}, {-9, 7, 10}, {-9, 3, 7}};
+  for (int bar = 0; bar < kBars; ++bar) {
+    const double at = bar * 3 * kBeat;
+    pluck(out, at, noteHz(chords[bar][0] - 12), 2.0, 0.3, 2.5);
+    for (int beat = 1; beat < 3; ++beat) {
+      pluck(out, at + beat * kBeat, noteHz(chords[bar][1] - 12), 0.6, 0.08, 6.0);
+      pluck(out, at + beat * kBeat, noteHz(chords[bar][2] - 12), 0.6, 0.08, 6.0);
     }
+  }
+  constexpr Note kMelody[] = {
+      {0, 3, 1},   {1, 7, 1},   {2, 10, 1},  // C E G
+      {3, 10, 1},  {4, 7, 1},   {5, 3, 1},  // G E C
+      {6, 12, 2},  {8, 10, 1},  // A  G
+      {9, 8, 1},   {10, 7, 1},  {11, 5, 1},  // F E D
+      {12, 3, 1},  {13, 7, 1},  {14, 10, 1},  // C E G
+      {15, 10, 1}, {16, 7, 1},  {17, 3, 1},  // G E C
+      {18, 5, 1},  {19, 8, 1},  {20, 12, 1},  // D F A
+      {21, 10, 3},  // G
+      {24, 12, 1}, {25, 15, 1}, {26, 12, 1},  // A C A
+      {27, 10, 2}, {29, 5, 1},  // G  D
+      {30, 7, 1},  {31, 10, 1}, {32, 14, 1},  // E G B
+      {33, 12, 3},  // A
+      {36, 8, 1},  {37, 12, 1}, {38, 15, 1},  // F A C
+      {39, 14, 1}, {40, 12, 1}, {41, 10, 1},  // B A G
+      {42, 7, 1},  {43, 5, 1},  {44, 3, 1},  // E D C
+      {45, 3, 3},  // C
+  };
+  for (const Note& n : kMelody) {
+    bell(out, n.beat * kBeat, noteHz(n.pitch + 12), n.beats * kBeat + 1.0, 0.22, 2.2);
   }
   return out;
 }
 
-/// The ending music: six seconds of slow swelling chords, C, F, G and C, fading at the end.
+/// The ending, at dawn: slow swelling chords under the lullaby sung out an octave lower and
+/// broadened, C, G, Am, F, C, F, G, C at 60 beats a minute, four beats each (32 s), fading at
+/// the end.
 Samples endingTune() {
-  Samples out = silence(6.0);
-  const int chords[4][3] = {{3, 7, 10}, {-4, 0, 5}, {-2, 2, 5}, {3, 7, 15}};
-  for (int bar = 0; bar < 4; ++bar) {
+  constexpr double kBar = 4.0;
+  Samples out = silence(8 * kBar + 2.0);
+  const int chords[8][3] = {{3, 7, 10}, {2, 5, 10}, {0, 3, 7},  {-4, 0, 3},
+                            {3, 7, 10}, {-4, 0, 5}, {-2, 2, 5}, {3, 7, 15}};
+  for (int bar = 0; bar < 8; ++bar) {
     for (int note : chords[bar]) {
-      pad(out, bar * 1.4, noteHz(note - 12), 2.0, 0.3);
+      pad(out, bar * kBar, noteHz(note - 12), kBar + 1.0, 0.25);
     }
-    pluck(out, bar * 1.4, noteHz(chords[bar][2]), 1.2, 0.2, 2.5);
+    pluck(out, bar * kBar, noteHz(chords[bar][0] - 24), 3.0, 0.3, 1.5);
+  }
+  constexpr Note kMelody[] = {
+      {0, 3, 2},   {2, 7, 2},   {4, 10, 3},  {7, 10, 1},  {8, 7, 2}, {10, 3, 2},  // the lullaby
+      {12, 8, 2},  {14, 12, 2}, {16, 10, 4},  // F A G
+      {20, 12, 2}, {22, 15, 2}, {24, 14, 2}, {26, 10, 2},  // A C B G
+      {28, 15, 4},  // C
+  };
+  for (const Note& n : kMelody) {
+    pluck(out, n.beat, noteHz(n.pitch), n.beats + 0.5, 0.22, 1.2);
+  }
+  // The last bar fades out over its four beats.
+  const size_t fadeFrom = static_cast<size_t>(7 * kBar * kRate);
+  for (size_t i = fadeFrom; i < out.size(); ++i) {
+    out[i] *= 1.0 - static_cast<double>(i - fadeFrom) / static_cast<double>(out.size() - fadeFrom);
   }
   return out;
 }
@@ -232,7 +428,11 @@ int main(int argc, char** argv) {
   ok = writeWav(music / "ha_bgm2.wav", finish(endingTune(), true)) && ok;
   Noise noise;
   int no = 1;
-  for (const Effect& e : kEventEffects) {
+  for (; no <= kGameEffects; ++no) {
+    const std::string name = "MusicFile/EventSe/e_se" + std::to_string(no) + ".wav";
+    ok = writeWav(root / name, finish(eventEffect(no, noise), true)) && ok;
+  }
+  for (const Effect& e : kMoreEventEffects) {
     const std::string name = "MusicFile/EventSe/e_se" + std::to_string(no++) + ".wav";
     ok = writeWav(root / name, finish(effect(e, noise), true)) && ok;
   }

@@ -342,8 +342,9 @@ TEST(HeadlessAudio, TheGamesSoundsAllLoad) {
     double longest;
   };
   const Group groups[] = {
-      {"MusicFile/Bgm/ha_bgm", 2, 2.0, 10.0},
-      {"MusicFile/EventSe/e_se", 20, 0.05, 0.5},
+      {"MusicFile/Bgm/ha_bgm", 2, 2.0, 60.0},
+      // Effects are short; the longest is the wireless's recording, which its script stops.
+      {"MusicFile/EventSe/e_se", 20, 0.05, 8.0},
       {"MusicFile/MenuSe/menu", 4, 0.05, 0.5},
   };
   for (const Group& group : groups) {
