@@ -1101,4 +1101,30 @@ TEST(HeadlessDriver, EveryKeptRecordingStillPlays) {
   EXPECT_GT(played, 0) << "no recordings under " << dir;
 }
 
+// Every map's walk (plays/rooms/map<N>_walk.play) plays its map's main road from the saved game
+// beside it (map<N>.store), in both languages, without a diagnostic and holding its `expect`
+// lines. The run writes its store, so each plays on a copy.
+TEST(HeadlessDriver, EveryMapsWalkPlaysFromItsSavedGame) {
+  const std::filesystem::path rooms =
+      std::filesystem::path(MERIVANE_SOURCE_RESOURCES) / "../plays/rooms";
+  for (const auto& entry : std::filesystem::directory_iterator(rooms)) {
+    const std::string name = entry.path().stem().string();
+    if (entry.path().extension() != ".play" || !name.ends_with("_walk")) {
+      continue;
+    }
+    const std::filesystem::path saved = rooms / (name.substr(0, name.find('_')) + ".store");
+    ASSERT_TRUE(std::filesystem::exists(saved)) << saved;
+    for (const char* lang : {"ja", "en"}) {
+      const std::string store = testing::TempDir() + "walk_" + std::to_string(::getpid()) + ".json";
+      std::filesystem::copy_file(saved, store, std::filesystem::copy_options::overwrite_existing);
+      DriverRun run = runMerivane(std::string("--strict --size 540x960 --lang ") + lang +
+                                  " --resources " + MERIVANE_SOURCE_RESOURCES + " --store " +
+                                  store + " --script " + entry.path().string());
+      EXPECT_EQ(run.exitCode, 0) << entry.path() << " in " << lang << "\n" << run.err;
+      std::filesystem::remove(store);
+      std::filesystem::remove(store + ".lock");
+    }
+  }
+}
+
 }  // namespace
