@@ -212,6 +212,77 @@ std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
   return inert;
 }
 
+/// The events some rule of the code reads the state of: the puzzles' extra conditions and the
+/// script steps that test or run another event.
+std::set<int> eventsTheCodeReads() {
+  std::set<int> read{game::kActWithoutDefault.eventNo, game::kHiddenWithoutTrueFlag.eventNo};
+  for (const game::SwitchPuzzle& p : game::kSwitchPuzzles) {
+    read.insert(p.conditionEventNo);
+  }
+  for (const game::SequencePuzzle& p : game::kSequencePuzzles) {
+    read.insert(p.conditionEventNo);
+  }
+  for (const game::ActionEntry& entry : game::actionScript()) {
+    for (int i = 0; i < entry.stepCount; ++i) {
+      if (entry.steps[i].op == game::ActionOp::EraseItemUnless ||
+          entry.steps[i].op == game::ActionOp::RunEventIfCleared) {
+        read.insert(entry.steps[i].a);
+      }
+    }
+  }
+  return read;
+}
+
+/// The row each row of the table is keyed as. Every row of an inert event is keyed as the
+/// event's first row. A row that only shows a message and at once answers again in its next
+/// row (a look before a step up close) is keyed as that next row: a player who has read the
+/// line and one who has not can do the same, and tapping shows the line on the way. Rows of
+/// events whose state a rule of the code reads keep their own.
+std::vector<std::uint16_t> canonicalRows(const game::EscapeEventDataManager& table,
+                                         const std::set<int>& inert) {
+  const auto& rows = table.event_list;
+  const std::set<int> read = eventsTheCodeReads();
+  std::map<std::pair<int, int>, std::uint16_t> indexOf;
+  std::map<int, std::uint16_t> firstRow;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    indexOf.emplace(std::pair{rows[i]->eventNo, rows[i]->eventCount},
+                    static_cast<std::uint16_t>(i));
+    firstRow.emplace(rows[i]->eventNo, static_cast<std::uint16_t>(i));
+  }
+  // The row a message row hands the tap on to, or the row itself.
+  auto next = [&](std::uint16_t i) -> std::uint16_t {
+    const game::EscapeEventData& r = *rows[i];
+    if (r.eventStatus != D::MAIN_EVENT_MESSAGE || !r.nextEventFlag || !r.afterFlag ||
+        r.changeFlag || r.saveRunFlag || r.clearEventFlag || r.actionEventFlag ||
+        read.count(r.eventNo) != 0) {
+      return i;
+    }
+    const auto to = indexOf.find({r.eventNo, r.afterCountNo});
+    if (to == indexOf.end() || to->second == i || rows[to->second]->dispFlag != r.dispFlag ||
+        rows[to->second]->hintNo != r.hintNo) {
+      return i;
+    }
+    return to->second;
+  };
+  std::vector<std::uint16_t> canonical(rows.size());
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (inert.count(rows[i]->eventNo) != 0) {
+      canonical[i] = firstRow[rows[i]->eventNo];
+      continue;
+    }
+    std::uint16_t at = static_cast<std::uint16_t>(i);
+    for (std::size_t step = 0; step < rows.size(); ++step) {  // a chain ends within the table
+      const std::uint16_t to = next(at);
+      if (to == at) {
+        break;
+      }
+      at = to;
+    }
+    canonical[i] = at;
+  }
+  return canonical;
+}
+
 enum class MoveKind { Tap, Back, SwitchAnswer, SwitchWrong, SequenceAnswer, SequenceWrong };
 
 struct Move {
@@ -1435,13 +1506,7 @@ SolveResult Solver::run() {
   prefix_ = session_->takeLines();
   if (game::EscapeEventDataManager* table = events()) {
     inertEvents_ = findInertEvents(*table);
-    std::map<int, std::uint16_t> firstRow;
-    for (std::size_t i = 0; i < table->event_list.size(); ++i) {
-      const int eventNo = table->event_list[i]->eventNo;
-      firstRow.emplace(eventNo, static_cast<std::uint16_t>(i));
-      canonicalRow_.push_back(inertEvents_.count(eventNo) != 0 ? firstRow[eventNo]
-                                                               : static_cast<std::uint16_t>(i));
-    }
+    canonicalRow_ = canonicalRows(*table, inertEvents_);
   }
   bool added = false;
   const int start = addNode(capture(), kNoNode, "new game", {}, added);
