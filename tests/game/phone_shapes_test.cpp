@@ -40,6 +40,23 @@ std::set<int> viewsOf(const game::MapCommonBase& map) {
   return views;
 }
 
+// Lets the map's start events (an opening with its messages) play out as a player would,
+// reading every message to its end, until the game takes taps with no overlay open.
+void settle(GameWorld& t) {
+  for (int i = 0; i < 240; ++i) {
+    t.seconds(0.5);
+    const engine::GameObject* tapArea = t.world.findObject("MessageCanvas/TapArea");
+    const bool message = tapArea != nullptr && tapArea->activeInHierarchy();
+    if (!message && t.status() == 0) {
+      return;
+    }
+    if (message) {
+      t.click("MessageCanvas/TapArea");
+    }
+  }
+  ADD_FAILURE() << "the map's start events never came to rest";
+}
+
 // Opens person view `view` of the map shown the way the game does: an event of the map whose
 // state steps into that view is put in that state and tapped, and its camera move plays out.
 // False when no event of the map opens it.
@@ -110,11 +127,13 @@ TEST(PhoneShapes, EveryTappableObjectOfEveryViewShowsClearOfTheButtons) {
       first.world.setScreenSize(screen);
       first.startGame(map);
       first.seconds(4);
+      settle(first);
       for (const int view : viewsOf(*first.map())) {
         GameWorld t(false, MERIVANE_SOURCE_RESOURCES);
         t.world.setScreenSize(screen);
         t.startGame(map);
         t.seconds(4);
+        settle(t);
         if (view != 0) {
           ASSERT_TRUE(openPersonView(t, view)) << "Map" << map << " view " << view;
         }
