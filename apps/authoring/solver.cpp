@@ -97,8 +97,12 @@ struct GameState {
     for (int item : items) {
       put(item);
     }
-    k += buffer;
-    k += '\0';
+    // A sequence is entered whole, so what the buffer holds before does not change what can
+    // follow.
+    if (canonical == nullptr) {
+      k += buffer;
+      k += '\0';
+    }
     put(bgm);
     put(clearFlag);
     put(trueFlag);
@@ -234,10 +238,10 @@ std::set<int> eventsTheCodeReads() {
 }
 
 /// The row each row of the table is keyed as. Every row of an inert event is keyed as the
-/// event's first row. A row that only shows a message and at once answers again in its next
-/// row (a look before a step up close) is keyed as that next row: a player who has read the
-/// line and one who has not can do the same, and tapping shows the line on the way. Rows of
-/// events whose state a rule of the code reads keep their own.
+/// event's first row, every switch row of a switch as its first switch row. A row that only shows a
+/// message and at once answers again in its next row (a look before a step up close) is keyed as
+/// that next row: a player who has read the line and one who has not can do the same, and tapping
+/// shows the line on the way. Rows of events whose state a rule of the code reads keep their own.
 std::vector<std::uint16_t> canonicalRows(const game::EscapeEventDataManager& table,
                                          const std::set<int>& inert) {
   const auto& rows = table.event_list;
@@ -264,10 +268,25 @@ std::vector<std::uint16_t> canonicalRows(const game::EscapeEventDataManager& tab
     }
     return to->second;
   };
+  // The first switch row of each event: the dials of an unsolved switch puzzle are set by the
+  // answer whatever they show, so their positions do not change what can follow.
+  std::map<int, std::uint16_t> firstSwitch;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->eventStatus == D::MAIN_EVENT_SWITCH && read.count(rows[i]->eventNo) == 0) {
+      firstSwitch.emplace(rows[i]->eventNo, static_cast<std::uint16_t>(i));
+    }
+  }
   std::vector<std::uint16_t> canonical(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (inert.count(rows[i]->eventNo) != 0) {
       canonical[i] = firstRow[rows[i]->eventNo];
+      continue;
+    }
+    if (const auto dial = firstSwitch.find(rows[i]->eventNo);
+        dial != firstSwitch.end() && rows[i]->eventStatus == D::MAIN_EVENT_SWITCH &&
+        rows[dial->second]->hintNo == rows[i]->hintNo &&
+        rows[dial->second]->dispFlag == rows[i]->dispFlag) {
+      canonical[i] = dial->second;
       continue;
     }
     std::uint16_t at = static_cast<std::uint16_t>(i);
@@ -851,11 +870,14 @@ Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
     why = "no answer";
     return Outcome::Refused;
   }
+  // The game checks the answer when a switch is tapped: when every switch shows its digit
+  // already, the last one is turned round once to its digit again.
+  int taps = 0;
   for (std::size_t place = 1; place <= answer->size(); ++place) {
     const int digit = (*answer)[place - 1] - '0';
     const bool last = place == answer->size();
     bool matched = false;
-    for (int guard = 0; guard < 16; ++guard) {
+    for (int guard = 0; guard < 32; ++guard) {
       int found = -1;
       game::MapCommonBase* map = session_->mapRoot();
       for (std::size_t k = 0; map != nullptr && k < map->eventList.size(); ++k) {
@@ -871,7 +893,7 @@ Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
         return place > 1 ? Outcome::Rest : Outcome::Refused;
       }
       const game::EscapeEventData* row = currentRowOf(found);
-      if (row->idNo == digit && !matched) {
+      if (row->idNo == digit && !matched && !(last && !wrong && taps == 0)) {
         matched = true;
         if (!(wrong && last)) {
           break;
@@ -882,6 +904,7 @@ Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
       if (!tapObject(found, why)) {
         return Outcome::Refused;
       }
+      ++taps;
       Outcome outcome = rest();
       if (outcome != Outcome::Rest) {
         return outcome;
