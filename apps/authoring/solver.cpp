@@ -446,6 +446,7 @@ class Solver {
   std::map<std::string, int> saves_;
   std::vector<std::string> saveOrder_;
   std::size_t moves_ = 0;
+  std::size_t expanded_ = 0;
   std::size_t restoreMismatches_ = 0;
   bool truncated_ = false;
   std::string restoreDifference_;
@@ -1321,6 +1322,9 @@ void Solver::explore(int start) {
         return;
       }
       expand(id);
+      if (options_.progress && ++expanded_ % 1000 == 0) {
+        options_.progress(nodes_.size(), moves_);
+      }
       for (int to : nodes_[id].next) {
         if (to >= 0 && !nodes_[to].expanded) {
           next.push_back(to);

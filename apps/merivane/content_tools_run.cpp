@@ -96,6 +96,12 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
     return faults.empty() ? 0 : 1;
   }
   const auto began = std::chrono::steady_clock::now();
+  options.progress = [began](std::size_t states, std::size_t moves) {
+    const double so_far =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cerr << "merivane: solver: " << states << " states, " << moves << " moves after "
+              << std::lround(so_far) << " s\n";
+  };
   authoring::SolveResult result = authoring::solve(options);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
