@@ -429,6 +429,9 @@ class Solver {
   /// Which script pairs, returns, back targets, puzzles, messages, hints, items and sounds the
   /// exploration reached, against all there are.
   nlohmann::json coverageReport();
+  /// Which events take the most rows (as keyed) across the states explored: the ones that
+  /// multiply the states of the game.
+  nlohmann::json spreadReport() const;
   std::string playTo(int id) const;
 
   SolveOptions options_;
@@ -882,9 +885,11 @@ Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
       int found = -1;
       game::MapCommonBase* map = session_->mapRoot();
       for (std::size_t k = 0; map != nullptr && k < map->eventList.size(); ++k) {
+        // The switches of the open view: a map may hold another puzzle's in another view.
         const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
+        engine::GameObject* object = eventObject(static_cast<int>(k));
         if (row != nullptr && row->eventStatus == D::MAIN_EVENT_SWITCH &&
-            row->id2No == static_cast<int>(place)) {
+            row->id2No == static_cast<int>(place) && object != nullptr && takesTaps(*object)) {
           found = static_cast<int>(k);
           break;
         }
@@ -1335,6 +1340,67 @@ void Solver::explore(int start) {
   }
 }
 
+nlohmann::json Solver::spreadReport() const {
+  game::EscapeEventDataManager* table = events();
+  nlohmann::json out = nlohmann::json::object();
+  if (table == nullptr) {
+    return out;
+  }
+  std::map<int, std::set<std::uint16_t>> rowsOf;
+  for (const Node& node : nodes_) {
+    for (std::uint16_t row : node.state.currentRows) {
+      const std::uint16_t keyed = row < canonicalRow_.size() ? canonicalRow_[row] : row;
+      if (keyed < table->event_list.size()) {
+        rowsOf[table->event_list[keyed]->eventNo].insert(keyed);
+      }
+    }
+  }
+  std::vector<std::pair<std::size_t, int>> counts;
+  for (const auto& [eventNo, rows] : rowsOf) {
+    if (rows.size() > 1) {
+      counts.push_back({rows.size(), eventNo});
+    }
+  }
+  std::sort(counts.rbegin(), counts.rend());
+  // How many states each place (map and view) has, and how many camera poses and sets of rows
+  // they show there.
+  std::map<std::pair<int, int>, std::set<std::string>> poses;
+  std::map<std::pair<int, int>, std::size_t> statesAt;
+  std::map<std::pair<int, int>, std::set<std::string>> rowSets;
+  for (const Node& node : nodes_) {
+    if (node.ending) {
+      continue;
+    }
+    const std::pair<int, int> place{node.state.map, node.state.person ? node.state.personNo : 0};
+    ++statesAt[place];
+    std::string pose(reinterpret_cast<const char*>(&node.state.cameraPosition),
+                     sizeof node.state.cameraPosition);
+    pose.append(reinterpret_cast<const char*>(&node.state.cameraRotation),
+                sizeof node.state.cameraRotation);
+    poses[place].insert(pose);
+    std::string rows;
+    for (std::uint16_t row : node.state.currentRows) {
+      const std::uint16_t keyed = row < canonicalRow_.size() ? canonicalRow_[row] : row;
+      rows.append(reinterpret_cast<const char*>(&keyed), sizeof keyed);
+    }
+    rowSets[place].insert(rows);
+  }
+  nlohmann::json places = nlohmann::json::array();
+  for (const auto& [place, count] : statesAt) {
+    places.push_back({{"map", place.first},
+                      {"view", place.second},
+                      {"states", count},
+                      {"poses", poses[place].size()},
+                      {"rowSets", rowSets[place].size()}});
+  }
+  nlohmann::json events = nlohmann::json::array();
+  for (std::size_t i = 0; i < counts.size() && i < 30; ++i) {
+    events.push_back({{"event", counts[i].second}, {"rows", counts[i].first}});
+  }
+  out = {{"events", events}, {"places", places}};
+  return out;
+}
+
 std::vector<std::string> Solver::movesTo(int id) const {
   std::vector<std::string> moves;
   for (int at = id; at != kNoNode && nodes_[at].parent != kNoNode; at = nodes_[at].parent) {
@@ -1644,6 +1710,7 @@ SolveResult Solver::run() {
   report["truncated"] = truncated_;
   report["restoreMismatches"] = restoreMismatches_;
   report["coverage"] = coverageReport();
+  report["spread"] = spreadReport();
   result.normalPlay = normalEndNode_ == kNoNode ? std::string() : playTo(normalEndNode_);
   result.truePlay = trueEndNode_ == kNoNode ? std::string() : playTo(trueEndNode_);
   result.passed = normal && reachedTrue && deadCount == 0 && stuck_.empty() && !truncated_;
