@@ -97,8 +97,12 @@ struct GameState {
     for (int item : items) {
       put(item);
     }
-    k += buffer;
-    k += '\0';
+    // A sequence is entered whole, so what the buffer holds before does not change what can
+    // follow.
+    if (canonical == nullptr) {
+      k += buffer;
+      k += '\0';
+    }
     put(bgm);
     put(clearFlag);
     put(trueFlag);
@@ -234,10 +238,10 @@ std::set<int> eventsTheCodeReads() {
 }
 
 /// The row each row of the table is keyed as. Every row of an inert event is keyed as the
-/// event's first row. A row that only shows a message and at once answers again in its next
-/// row (a look before a step up close) is keyed as that next row: a player who has read the
-/// line and one who has not can do the same, and tapping shows the line on the way. Rows of
-/// events whose state a rule of the code reads keep their own.
+/// event's first row, every switch row of a switch as its first switch row. A row that only shows a
+/// message and at once answers again in its next row (a look before a step up close) is keyed as
+/// that next row: a player who has read the line and one who has not can do the same, and tapping
+/// shows the line on the way. Rows of events whose state a rule of the code reads keep their own.
 std::vector<std::uint16_t> canonicalRows(const game::EscapeEventDataManager& table,
                                          const std::set<int>& inert) {
   const auto& rows = table.event_list;
@@ -264,10 +268,25 @@ std::vector<std::uint16_t> canonicalRows(const game::EscapeEventDataManager& tab
     }
     return to->second;
   };
+  // The first switch row of each event: the dials of an unsolved switch puzzle are set by the
+  // answer whatever they show, so their positions do not change what can follow.
+  std::map<int, std::uint16_t> firstSwitch;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (rows[i]->eventStatus == D::MAIN_EVENT_SWITCH && read.count(rows[i]->eventNo) == 0) {
+      firstSwitch.emplace(rows[i]->eventNo, static_cast<std::uint16_t>(i));
+    }
+  }
   std::vector<std::uint16_t> canonical(rows.size());
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (inert.count(rows[i]->eventNo) != 0) {
       canonical[i] = firstRow[rows[i]->eventNo];
+      continue;
+    }
+    if (const auto dial = firstSwitch.find(rows[i]->eventNo);
+        dial != firstSwitch.end() && rows[i]->eventStatus == D::MAIN_EVENT_SWITCH &&
+        rows[dial->second]->hintNo == rows[i]->hintNo &&
+        rows[dial->second]->dispFlag == rows[i]->dispFlag) {
+      canonical[i] = dial->second;
       continue;
     }
     std::uint16_t at = static_cast<std::uint16_t>(i);
@@ -410,6 +429,9 @@ class Solver {
   /// Which script pairs, returns, back targets, puzzles, messages, hints, items and sounds the
   /// exploration reached, against all there are.
   nlohmann::json coverageReport();
+  /// Which events take the most rows (as keyed) across the states explored: the ones that
+  /// multiply the states of the game.
+  nlohmann::json spreadReport() const;
   std::string playTo(int id) const;
 
   SolveOptions options_;
@@ -427,6 +449,7 @@ class Solver {
   std::map<std::string, int> saves_;
   std::vector<std::string> saveOrder_;
   std::size_t moves_ = 0;
+  std::size_t expanded_ = 0;
   std::size_t restoreMismatches_ = 0;
   bool truncated_ = false;
   std::string restoreDifference_;
@@ -851,17 +874,22 @@ Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
     why = "no answer";
     return Outcome::Refused;
   }
+  // The game checks the answer when a switch is tapped: when every switch shows its digit
+  // already, the last one is turned round once to its digit again.
+  int taps = 0;
   for (std::size_t place = 1; place <= answer->size(); ++place) {
     const int digit = (*answer)[place - 1] - '0';
     const bool last = place == answer->size();
     bool matched = false;
-    for (int guard = 0; guard < 16; ++guard) {
+    for (int guard = 0; guard < 32; ++guard) {
       int found = -1;
       game::MapCommonBase* map = session_->mapRoot();
       for (std::size_t k = 0; map != nullptr && k < map->eventList.size(); ++k) {
+        // The switches of the open view: a map may hold another puzzle's in another view.
         const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
+        engine::GameObject* object = eventObject(static_cast<int>(k));
         if (row != nullptr && row->eventStatus == D::MAIN_EVENT_SWITCH &&
-            row->id2No == static_cast<int>(place)) {
+            row->id2No == static_cast<int>(place) && object != nullptr && takesTaps(*object)) {
           found = static_cast<int>(k);
           break;
         }
@@ -871,7 +899,7 @@ Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
         return place > 1 ? Outcome::Rest : Outcome::Refused;
       }
       const game::EscapeEventData* row = currentRowOf(found);
-      if (row->idNo == digit && !matched) {
+      if (row->idNo == digit && !matched && !(last && !wrong && taps == 0)) {
         matched = true;
         if (!(wrong && last)) {
           break;
@@ -882,6 +910,7 @@ Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
       if (!tapObject(found, why)) {
         return Outcome::Refused;
       }
+      ++taps;
       Outcome outcome = rest();
       if (outcome != Outcome::Rest) {
         return outcome;
@@ -1298,6 +1327,9 @@ void Solver::explore(int start) {
         return;
       }
       expand(id);
+      if (options_.progress && ++expanded_ % 1000 == 0) {
+        options_.progress(nodes_.size(), moves_);
+      }
       for (int to : nodes_[id].next) {
         if (to >= 0 && !nodes_[to].expanded) {
           next.push_back(to);
@@ -1306,6 +1338,67 @@ void Solver::explore(int start) {
     }
     level.swap(next);
   }
+}
+
+nlohmann::json Solver::spreadReport() const {
+  game::EscapeEventDataManager* table = events();
+  nlohmann::json out = nlohmann::json::object();
+  if (table == nullptr) {
+    return out;
+  }
+  std::map<int, std::set<std::uint16_t>> rowsOf;
+  for (const Node& node : nodes_) {
+    for (std::uint16_t row : node.state.currentRows) {
+      const std::uint16_t keyed = row < canonicalRow_.size() ? canonicalRow_[row] : row;
+      if (keyed < table->event_list.size()) {
+        rowsOf[table->event_list[keyed]->eventNo].insert(keyed);
+      }
+    }
+  }
+  std::vector<std::pair<std::size_t, int>> counts;
+  for (const auto& [eventNo, rows] : rowsOf) {
+    if (rows.size() > 1) {
+      counts.push_back({rows.size(), eventNo});
+    }
+  }
+  std::sort(counts.rbegin(), counts.rend());
+  // How many states each place (map and view) has, and how many camera poses and sets of rows
+  // they show there.
+  std::map<std::pair<int, int>, std::set<std::string>> poses;
+  std::map<std::pair<int, int>, std::size_t> statesAt;
+  std::map<std::pair<int, int>, std::set<std::string>> rowSets;
+  for (const Node& node : nodes_) {
+    if (node.ending) {
+      continue;
+    }
+    const std::pair<int, int> place{node.state.map, node.state.person ? node.state.personNo : 0};
+    ++statesAt[place];
+    std::string pose(reinterpret_cast<const char*>(&node.state.cameraPosition),
+                     sizeof node.state.cameraPosition);
+    pose.append(reinterpret_cast<const char*>(&node.state.cameraRotation),
+                sizeof node.state.cameraRotation);
+    poses[place].insert(pose);
+    std::string rows;
+    for (std::uint16_t row : node.state.currentRows) {
+      const std::uint16_t keyed = row < canonicalRow_.size() ? canonicalRow_[row] : row;
+      rows.append(reinterpret_cast<const char*>(&keyed), sizeof keyed);
+    }
+    rowSets[place].insert(rows);
+  }
+  nlohmann::json places = nlohmann::json::array();
+  for (const auto& [place, count] : statesAt) {
+    places.push_back({{"map", place.first},
+                      {"view", place.second},
+                      {"states", count},
+                      {"poses", poses[place].size()},
+                      {"rowSets", rowSets[place].size()}});
+  }
+  nlohmann::json events = nlohmann::json::array();
+  for (std::size_t i = 0; i < counts.size() && i < 30; ++i) {
+    events.push_back({{"event", counts[i].second}, {"rows", counts[i].first}});
+  }
+  out = {{"events", events}, {"places", places}};
+  return out;
 }
 
 std::vector<std::string> Solver::movesTo(int id) const {
@@ -1617,6 +1710,7 @@ SolveResult Solver::run() {
   report["truncated"] = truncated_;
   report["restoreMismatches"] = restoreMismatches_;
   report["coverage"] = coverageReport();
+  report["spread"] = spreadReport();
   result.normalPlay = normalEndNode_ == kNoNode ? std::string() : playTo(normalEndNode_);
   result.truePlay = trueEndNode_ == kNoNode ? std::string() : playTo(trueEndNode_);
   result.passed = normal && reachedTrue && deadCount == 0 && stuck_.empty() && !truncated_;

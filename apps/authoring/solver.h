@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -15,6 +16,8 @@ struct SolveOptions {
   std::size_t maxStates = 200000;
   /// A move whose game has not come to rest after this many seconds of game time is stuck.
   double restLimitSeconds = 60.0;
+  /// Called now and then while the exploration runs, with the states and moves so far.
+  std::function<void(std::size_t states, std::size_t moves)> progress;
 };
 
 /// What the solver found.

@@ -11,6 +11,7 @@
 #include "apps/authoring/skeleton.h"
 #include "apps/authoring/solver.h"
 #include "apps/merivane/command_line.h"
+#include "game/content/table_text.h"
 
 namespace app {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: merivane --skeleton [--json] [--resources DIR]\n"
     "       merivane --check [--resources DIR]\n"
-    "       merivane --solve [--resources DIR] [--report FILE] [--plays DIR]\n"
+    "       merivane --solve [--resources DIR] [--report FILE] [--plays DIR] [--max-states N]\n"
     "\n"
     "  --skeleton        what the code reserves (event numbers, states, camera and own states,\n"
     "                    puzzles, person views, the endings) per map, beside what the content\n"
@@ -31,6 +32,7 @@ constexpr const char* kUsage =
     "                    point; exit 0 when both endings are reachable, no state is a dead end\n"
     "                    and no move leaves the game stuck, else 1\n"
     "  --report FILE     write the solver's report (JSON) to FILE (default: standard output)\n"
+    "  --max-states N    stop exploring after N states and say so (default 200000)\n"
     "  --plays DIR       write the shortest plays to each ending as DIR/normal_ending.play and\n"
     "                    DIR/true_ending.play\n"
     "  --resources DIR   the content folder\n";
@@ -64,6 +66,17 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
       tool = line.flag();
     } else if (line.is("--json")) {
       json = true;
+    } else if (line.is("--max-states")) {
+      const std::optional<std::string> value = line.value(false);
+      if (!value) {
+        return line.missingValue();
+      }
+      std::int32_t count = 0;
+      if (game::table_text::parseInt32(*value, count) != game::table_text::FieldStatus::kOk ||
+          count < 1) {
+        return line.fail("--max-states takes a number of states from 1");
+      }
+      options.maxStates = static_cast<std::size_t>(count);
     } else if (line.is("--resources") || line.is("--report") || line.is("--plays")) {
       const std::optional<std::string> value = line.value(false);
       if (!value) {
@@ -96,6 +109,12 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
     return faults.empty() ? 0 : 1;
   }
   const auto began = std::chrono::steady_clock::now();
+  options.progress = [began](std::size_t states, std::size_t moves) {
+    const double so_far =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    std::cerr << "merivane: solver: " << states << " states, " << moves << " moves after "
+              << std::lround(so_far) << " s\n";
+  };
   authoring::SolveResult result = authoring::solve(options);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
