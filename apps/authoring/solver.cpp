@@ -1660,6 +1660,15 @@ SolveResult Solver::run() {
   };
   const std::vector<char> toNormal = reaching(normalEnds);
   const std::vector<char> toTrue = reaching(trueEnds);
+  // An exploration cut short leaves states it never expanded: what they lead to is not known,
+  // so only a state that reaches neither an ending nor one of them is known to be a dead end.
+  std::vector<int> open;
+  for (int id = 0; id < count; ++id) {
+    if (!nodes_[id].expanded && !nodes_[id].ending) {
+      open.push_back(id);
+    }
+  }
+  const std::vector<char> toOpen = reaching(open);
 
   nlohmann::json deadEnds = nlohmann::json::array();
   std::size_t states = 0;
@@ -1669,7 +1678,7 @@ SolveResult Solver::run() {
       continue;
     }
     ++states;
-    if (!toNormal[id] && !toTrue[id]) {
+    if (!toNormal[id] && !toTrue[id] && !toOpen[id]) {
       ++deadCount;
       if (deadEnds.size() < 20) {
         deadEnds.push_back({{"state", id}, {"moves", movesTo(id)}});
@@ -1703,6 +1712,7 @@ SolveResult Solver::run() {
   report["savePoints"] = std::move(savePoints);
   report["deadEnds"] = std::move(deadEnds);
   report["deadEndCount"] = deadCount;
+  report["unexplored"] = open.size();
   report["stuck"] = stuck_;
   report["hintless"] = std::move(hintless);
   report["hintlessCount"] = hintless_.size();

@@ -137,12 +137,20 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
       }
     }
   }
-  std::cerr << "merivane: solver: " << result.report.value("states", 0) << " states, "
-            << result.report.value("moves", 0) << " moves in " << seconds << " s; "
+  const nlohmann::json& r = result.report;
+  // Cut short by --max-states with nothing wrong in what was explored: not a proof, but not a
+  // fault either.
+  const bool cleanSoFar = r.value("truncated", false) && r.value("deadEndCount", 1) == 0 &&
+                          r.value("hintlessCount", 1) == 0 && r["stuck"].empty() &&
+                          r["faults"].empty();
+  std::cerr << "merivane: solver: " << r.value("states", 0) << " states, " << r.value("moves", 0)
+            << " moves in " << seconds << " s; "
             << (result.passed ? "the game can always be finished"
+                : cleanSoFar  ? "cut short at the state limit, with no fault, dead end, stuck "
+                                "move or state without a hint in what was explored"
                               : "the game cannot always be finished")
             << "\n";
-  return result.passed ? 0 : 1;
+  return result.passed ? 0 : cleanSoFar ? 3 : 1;
 }
 
 }  // namespace app
