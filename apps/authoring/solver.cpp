@@ -8,6 +8,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "apps/authoring/content_index.h"
@@ -383,6 +384,10 @@ class Solver {
   explicit Solver(const SolveOptions& options) : options_(options), watcher_(coverage_) {}
 
   SolveResult run();
+  /// A play from a new game to an ending (the true one when `wantTrue`), found greedily: from
+  /// each save point, breadth first to the nearest state saved anew, then on from there. Empty
+  /// (with `why`) when a save point leads to no further one within `limit` states.
+  std::string playThrough(bool wantTrue, std::size_t limit, std::size_t& taps, std::string& why);
 
  private:
   // The session and its parts.
@@ -432,7 +437,8 @@ class Solver {
   /// Which events take the most rows (as keyed) across the states explored: the ones that
   /// multiply the states of the game.
   nlohmann::json spreadReport() const;
-  std::string playTo(int id) const;
+  std::string playTo(
+      int id, const char* title = "The shortest way found by the solver (merivane --solve).") const;
 
   SolveOptions options_;
   std::unique_ptr<PlaySession> session_;
@@ -1410,12 +1416,12 @@ std::vector<std::string> Solver::movesTo(int id) const {
   return moves;
 }
 
-std::string Solver::playTo(int id) const {
+std::string Solver::playTo(int id, const char* title) const {
   std::vector<int> chain;
   for (int at = id; at != kNoNode; at = nodes_[at].parent) {
     chain.push_back(at);
   }
-  std::string text = "# The shortest way found by the solver (merivane --solve).\n";
+  std::string text = std::string("# ") + title + "\n";
   for (const std::string& line : prefix_) {
     text += line + "\n";
   }
@@ -1580,6 +1586,127 @@ nlohmann::json Solver::coverageReport() {
           {"sounds", coverageOf(soundFiles, sounds_)}};
 }
 
+std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& taps,
+                                std::string& why) {
+  newSession(std::nullopt);
+  session_->frame();
+  session_->frame();
+  engine::GameObject* newGame = buttonBoundTo(session_->world(), "onBtn1");
+  if (newGame == nullptr || !session_->click(*newGame, why) || rest() != Outcome::Rest) {
+    why = "a new game does not start: " + why;
+    return {};
+  }
+  prefix_ = session_->takeLines();
+  if (game::EscapeEventDataManager* table = events()) {
+    inertEvents_ = findInertEvents(*table);
+    canonicalRow_ = canonicalRows(*table, inertEvents_);
+  }
+  // Each stretch from one save point to the next is searched afresh: the way on may cross
+  // places the stretch before passed through.
+  auto place = [this](GameState state, int parent, std::string text,
+                      std::vector<std::string> lines) {
+    Node node;
+    node.state = std::move(state);
+    node.parent = parent;
+    node.moveText = std::move(text);
+    node.lines = std::move(lines);
+    nodes_.push_back(std::move(node));
+    return static_cast<int>(nodes_.size()) - 1;
+  };
+  std::set<int> savedBefore;
+  int from = place(capture(), kNoNode, "new game", {});
+  for (;;) {
+    savedBefore.insert(nodes_[from].state.savedLists);
+    std::unordered_set<std::string> seen{nodes_[from].state.key(&canonicalRow_)};
+    std::deque<int> queue{from};
+    int next = kNoNode;
+    std::size_t explored = 0;
+    while (!queue.empty() && next == kNoNode) {
+      const int id = queue.front();
+      queue.pop_front();
+      if (++explored > limit) {
+        break;
+      }
+      const GameState here = nodes_[id].state;
+      if (!restore(here)) {
+        fault("restore: state " + std::to_string(id) + ": " + restoreDifference_);
+        continue;
+      }
+      bool first = true;
+      for (const Move& move : movesOf(here)) {
+        if (!first && !restore(here)) {
+          fault("restore: state " + std::to_string(id) + ": " + restoreDifference_);
+          break;
+        }
+        first = false;
+        session_->takeLines();
+        std::string objectPath;
+        if (engine::GameObject* object = eventObject(move.object)) {
+          objectPath = engine::World::pathOf(*object);
+        }
+        const std::string text = describeMove(move, objectPath);
+        std::string refusal;
+        const std::size_t diagnosticsBefore = session_->world().diagnostics().entries().size();
+        const Outcome outcome = apply(move, refusal);
+        ++moves_;
+        std::vector<std::string> lines = session_->takeLines();
+        const auto& entries = session_->world().diagnostics().entries();
+        for (std::size_t i = diagnosticsBefore; i < entries.size(); ++i) {
+          fault("diagnostic after " + text + ": " + entries[i].where + ": " + entries[i].what);
+        }
+        if (outcome == Outcome::NormalEnding || outcome == Outcome::TrueEnding) {
+          if ((outcome == Outcome::TrueEnding) != wantTrue) {
+            continue;
+          }
+          Node ending;
+          ending.parent = id;
+          ending.moveText = text;
+          ending.lines = std::move(lines);
+          ending.ending = true;
+          nodes_.push_back(std::move(ending));
+          taps = 0;
+          const std::string play =
+              playTo(static_cast<int>(nodes_.size()) - 1,
+                     "A way found from save point to save point (merivane --solve --through).");
+          for (std::size_t at = play.find("\ntap "); at != std::string::npos;
+               at = play.find("\ntap ", at + 1)) {
+            ++taps;
+          }
+          for (std::size_t at = play.find("\nclick "); at != std::string::npos;
+               at = play.find("\nclick ", at + 1)) {
+            ++taps;
+          }
+          return play;
+        }
+        if (outcome != Outcome::Rest) {
+          continue;
+        }
+        GameState after = capture();
+        // The way to the normal ending keeps clear of the true ending's flag.
+        if (!wantTrue && after.trueFlag != 0) {
+          continue;
+        }
+        if (!seen.insert(after.key(&canonicalRow_)).second) {
+          continue;
+        }
+        const int to = place(std::move(after), id, text, std::move(lines));
+        if (savedBefore.count(nodes_[to].state.savedLists) == 0) {
+          next = to;
+          break;
+        }
+        queue.push_back(to);
+      }
+    }
+    if (next == kNoNode) {
+      why = "no later save point or ending within " + std::to_string(limit) +
+            " states of the save point after: " + nodes_[from].moveText +
+            (faults_.empty() ? std::string() : "; first fault: " + faults_.front());
+      return {};
+    }
+    from = next;
+  }
+}
+
 SolveResult Solver::run() {
   SolveResult result;
   newSession(std::nullopt);
@@ -1733,6 +1860,13 @@ SolveResult Solver::run() {
 SolveResult solve(const SolveOptions& options) {
   Solver solver(options);
   return solver.run();
+}
+
+PlayThrough playThrough(const SolveOptions& options, bool wantTrue) {
+  Solver solver(options);
+  PlayThrough result;
+  result.play = solver.playThrough(wantTrue, options.maxStates, result.taps, result.why);
+  return result;
 }
 
 }  // namespace authoring

@@ -46,4 +46,14 @@ struct SolveResult {
 /// `seconds` is not measured here: the caller adds it.
 SolveResult solve(const SolveOptions& options);
 
+/// A play from a new game to an ending through the real game, found greedily from save point
+/// to save point (not the shortest, and not a proof that the game can always be finished: it
+/// shows that it can be, and how, where the whole game is too large to explore).
+struct PlayThrough {
+  std::string play;  ///< a play script; empty when none was found
+  std::size_t taps = 0;  ///< the taps and clicks it makes
+  std::string why;  ///< why none was found
+};
+PlayThrough playThrough(const SolveOptions& options, bool wantTrue);
+
 }  // namespace authoring

@@ -21,6 +21,7 @@ constexpr const char* kUsage =
     "usage: merivane --skeleton [--json] [--resources DIR]\n"
     "       merivane --check [--resources DIR]\n"
     "       merivane --solve [--resources DIR] [--report FILE] [--plays DIR] [--max-states N]\n"
+    "       merivane --solve --through [--resources DIR] [--plays DIR] [--max-states N]\n"
     "\n"
     "  --skeleton        what the code reserves (event numbers, states, camera and own states,\n"
     "                    puzzles, person views, the endings) per map, beside what the content\n"
@@ -33,6 +34,8 @@ constexpr const char* kUsage =
     "                    and no move leaves the game stuck, else 1\n"
     "  --report FILE     write the solver's report (JSON) to FILE (default: standard output)\n"
     "  --max-states N    stop exploring after N states and say so (default 200000)\n"
+    "  --through         find one play to each ending, from save point to save point, instead\n"
+    "                    of exploring every state\n"
     "  --plays DIR       write the shortest plays to each ending as DIR/normal_ending.play and\n"
     "                    DIR/true_ending.play\n"
     "  --resources DIR   the content folder\n";
@@ -50,6 +53,33 @@ bool isContentToolCommandLine(int argc, char** argv) {
   return hasAnyFlag(argc, argv, {"--solve", "--check", "--skeleton"});
 }
 
+// `--solve --through`: a play to each ending found from save point to save point, written to
+// DIR/normal_ending.play and DIR/true_ending.play.
+int playThrough(const authoring::SolveOptions& options, const std::string& playsDir) {
+  int status = 0;
+  std::error_code error;
+  if (!playsDir.empty()) {
+    std::filesystem::create_directories(playsDir, error);
+  }
+  for (const bool wantTrue : {false, true}) {
+    const char* name = wantTrue ? "true_ending.play" : "normal_ending.play";
+    const authoring::PlayThrough found = authoring::playThrough(options, wantTrue);
+    if (found.play.empty()) {
+      std::cerr << "merivane: solver: no play to the " << (wantTrue ? "true" : "normal")
+                << " ending: " << found.why << "\n";
+      status = 1;
+      continue;
+    }
+    std::cerr << "merivane: solver: a play to the " << (wantTrue ? "true" : "normal")
+              << " ending in " << found.taps << " taps and clicks\n";
+    if (!playsDir.empty() && !writeText(playsDir + "/" + name, found.play)) {
+      std::cerr << "merivane: cannot write '" << playsDir << "/" << name << "'\n";
+      return 1;
+    }
+  }
+  return status;
+}
+
 int runContentTool(int argc, char** argv, const std::string& defaultResources) {
   authoring::SolveOptions options;
   options.resourcesDir = defaultResources;
@@ -57,6 +87,7 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
   std::string playsDir;
   std::string tool;
   bool json = false;
+  bool through = false;
   CommandLine line(argc, argv, kUsage);
   while (line.next()) {
     if (line.is("--solve") || line.is("--check") || line.is("--skeleton")) {
@@ -66,6 +97,8 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
       tool = line.flag();
     } else if (line.is("--json")) {
       json = true;
+    } else if (line.is("--through")) {
+      through = true;
     } else if (line.is("--max-states")) {
       const std::optional<std::string> value = line.value(false);
       if (!value) {
@@ -107,6 +140,9 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
     std::cerr << "merivane: check: " << faults.size() << (faults.size() == 1 ? " fault" : " faults")
               << "\n";
     return faults.empty() ? 0 : 1;
+  }
+  if (through) {
+    return playThrough(options, playsDir);
   }
   const auto began = std::chrono::steady_clock::now();
   options.progress = [began](std::size_t states, std::size_t moves) {

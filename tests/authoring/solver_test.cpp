@@ -87,6 +87,21 @@ TEST(Solver, TheShippedGamesFirstStatesHoldNoFault) {
   EXPECT_GT(report["unexplored"].get<int>(), 0) << "the game is explored whole: prove it whole";
 }
 
+// A play to each ending, found from save point to save point through the real game, replays
+// through the binary and reaches its own ending.
+TEST(Solver, TheShippedGameCanBeFinishedBothWays) {
+  authoring::SolveOptions options;
+  options.resourcesDir = MERIVANE_SOURCE_RESOURCES;
+  for (const bool wantTrue : {false, true}) {
+    const authoring::PlayThrough found = authoring::playThrough(options, wantTrue);
+    ASSERT_FALSE(found.play.empty()) << found.why;
+    EXPECT_GT(found.taps, 100u);
+    std::string last;
+    ASSERT_EQ(replay(MERIVANE_SOURCE_RESOURCES, found.play, last), 0) << found.play << last;
+    EXPECT_EQ(nlohmann::json::parse(last)["ending"]["arrangement"], wantTrue ? "true" : "normal");
+  }
+}
+
 // The starter game the faults below are made in.
 TEST(Solver, TheStarterGameCanAlwaysBeFinishedAndItsShortestPlaysReplay) {
   expectFinishable(testcontent::starterDir());
@@ -134,6 +149,18 @@ TEST(Solver, NamesAPuzzleWhoseAnswerCannotBeEntered) {
       << result.report["faults"].dump(1);
   EXPECT_NE(result.report["coverage"]["puzzles"]["missing"].dump().find("switch63"),
             std::string::npos);
+}
+
+TEST(Solver, APlayThroughAGameThatCannotBeFinishedSaysWhereItStopped) {
+  // The lamps' answer cannot be entered: no save point lies beyond the study's.
+  ContentCopy content;
+  content.replaceLine("CsvFile/PuzzleList.csv", "switch63,", "switch63,315\n");
+  authoring::SolveOptions options;
+  options.resourcesDir = content.dir();
+  options.restLimitSeconds = 10.0;
+  const authoring::PlayThrough found = authoring::playThrough(options, false);
+  EXPECT_TRUE(found.play.empty());
+  EXPECT_NE(found.why.find("no later save point or ending"), std::string::npos) << found.why;
 }
 
 TEST(Solver, FindsAndNamesAStuckAction) {
