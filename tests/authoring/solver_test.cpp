@@ -71,13 +71,19 @@ void expectFinishable(const std::string& resources) {
   }
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr std::size_t kFirstStates = 300;  // the sanitizers slow the game down twentyfold
+#else
+constexpr std::size_t kFirstStates = 3000;
+#endif
+
 // The shipped game is too large to explore whole in a test: its first states hold no fault,
 // no stuck move, no state without a hint and no state known to be a dead end. Each map's road
 // and both endings are played by the walks of plays/rooms (HeadlessDriver).
 TEST(Solver, TheShippedGamesFirstStatesHoldNoFault) {
   authoring::SolveOptions options;
   options.resourcesDir = MERIVANE_SOURCE_RESOURCES;
-  options.maxStates = 3000;
+  options.maxStates = kFirstStates;
   const nlohmann::json report = authoring::solve(options).report;
   EXPECT_TRUE(report["faults"].empty()) << report["faults"].dump(2);
   EXPECT_TRUE(report["stuck"].empty()) << report["stuck"].dump(2);
