@@ -424,6 +424,12 @@ class Solver {
   void playInertRows(int id, const Move& move, const std::string& text);
   int currentRowOfEvent(int eventNo) const;
   void noteHint(int id);
+  /// What a move is called in reports and plays.
+  std::string moveText(const Move& move);
+  /// Makes the move and lets the game come to rest; `lines` gets the script lines it played,
+  /// and every diagnostic it raised is a fault named after `context`.
+  Outcome playMove(const Move& move, const std::string& context, std::vector<std::string>& lines,
+                   std::string& refusal);
   void noteSave(int node, const std::string& stored);
   void fault(std::string text) {
     if (faults_.size() < 200 && faultSeen_.insert(text).second) {
@@ -1160,6 +1166,27 @@ void Solver::noteHint(int id) {
   }
 }
 
+std::string Solver::moveText(const Move& move) {
+  std::string objectPath;
+  if (engine::GameObject* object = eventObject(move.object)) {
+    objectPath = engine::World::pathOf(*object);
+  }
+  return describeMove(move, objectPath);
+}
+
+Outcome Solver::playMove(const Move& move, const std::string& context,
+                         std::vector<std::string>& lines, std::string& refusal) {
+  const std::size_t diagnosticsBefore = session_->world().diagnostics().entries().size();
+  const Outcome outcome = apply(move, refusal);
+  ++moves_;
+  lines = session_->takeLines();
+  const auto& entries = session_->world().diagnostics().entries();
+  for (std::size_t i = diagnosticsBefore; i < entries.size(); ++i) {
+    fault("diagnostic after " + context + ": " + entries[i].where + ": " + entries[i].what);
+  }
+  return outcome;
+}
+
 void Solver::expand(int id) {
   nodes_[id].expanded = true;
   if (!restore(nodes_[id].state)) {
@@ -1185,22 +1212,12 @@ void Solver::expand(int id) {
     }
     first = false;
     session_->takeLines();
-    const std::size_t diagnosticsBefore = session_->world().diagnostics().entries().size();
-    std::string objectPath;
-    if (engine::GameObject* object = eventObject(move.object)) {
-      objectPath = engine::World::pathOf(*object);
-    }
-    const std::string text = describeMove(move, objectPath);
+    const std::string text = moveText(move);
     std::string refusal;
     const std::string storedBefore = session_->store().getString(kSaveKey).value_or(std::string());
-    Outcome outcome = apply(move, refusal);
-    ++moves_;
-    std::vector<std::string> lines = session_->takeLines();
-    const auto& entries = session_->world().diagnostics().entries();
-    for (std::size_t i = diagnosticsBefore; i < entries.size(); ++i) {
-      fault("diagnostic after " + text + " (from state " + std::to_string(id) +
-            "): " + entries[i].where + ": " + entries[i].what);
-    }
+    std::vector<std::string> lines;
+    const Outcome outcome =
+        playMove(move, text + " (from state " + std::to_string(id) + ")", lines, refusal);
     if (outcome == Outcome::Refused) {
       fault("move refused: " + text + ": " + refusal);
       continue;
@@ -1278,16 +1295,10 @@ void Solver::playInertRows(int id, const Move& move, const std::string& text) {
     if (row < 0 || !playedInertRows_.insert(row).second) {
       return;
     }
-    const std::size_t diagnosticsBefore = session_->world().diagnostics().entries().size();
     std::string refusal;
-    const Outcome outcome = apply(move, refusal);
-    ++moves_;
-    std::vector<std::string> lines = session_->takeLines();
-    const auto& entries = session_->world().diagnostics().entries();
-    for (std::size_t i = diagnosticsBefore; i < entries.size(); ++i) {
-      fault("diagnostic after " + text + " again (from state " + std::to_string(id) +
-            "): " + entries[i].where + ": " + entries[i].what);
-    }
+    std::vector<std::string> lines;
+    const Outcome outcome =
+        playMove(move, text + " again (from state " + std::to_string(id) + ")", lines, refusal);
     if (outcome == Outcome::Refused) {
       fault("move refused: " + text + " again: " + refusal);
       return;
@@ -1640,20 +1651,10 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
         }
         first = false;
         session_->takeLines();
-        std::string objectPath;
-        if (engine::GameObject* object = eventObject(move.object)) {
-          objectPath = engine::World::pathOf(*object);
-        }
-        const std::string text = describeMove(move, objectPath);
+        const std::string text = moveText(move);
         std::string refusal;
-        const std::size_t diagnosticsBefore = session_->world().diagnostics().entries().size();
-        const Outcome outcome = apply(move, refusal);
-        ++moves_;
-        std::vector<std::string> lines = session_->takeLines();
-        const auto& entries = session_->world().diagnostics().entries();
-        for (std::size_t i = diagnosticsBefore; i < entries.size(); ++i) {
-          fault("diagnostic after " + text + ": " + entries[i].where + ": " + entries[i].what);
-        }
+        std::vector<std::string> lines;
+        const Outcome outcome = playMove(move, text, lines, refusal);
         if (outcome == Outcome::NormalEnding || outcome == Outcome::TrueEnding) {
           if ((outcome == Outcome::TrueEnding) != wantTrue) {
             continue;
@@ -1664,17 +1665,15 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
           ending.lines = std::move(lines);
           ending.ending = true;
           nodes_.push_back(std::move(ending));
-          taps = 0;
           const std::string play =
               playTo(static_cast<int>(nodes_.size()) - 1,
                      "A way found from save point to save point (merivane --solve --through).");
-          for (std::size_t at = play.find("\ntap "); at != std::string::npos;
-               at = play.find("\ntap ", at + 1)) {
-            ++taps;
-          }
-          for (std::size_t at = play.find("\nclick "); at != std::string::npos;
-               at = play.find("\nclick ", at + 1)) {
-            ++taps;
+          taps = 0;
+          for (const char* command : {"\ntap ", "\nclick "}) {
+            for (std::size_t at = play.find(command); at != std::string::npos;
+                 at = play.find(command, at + 1)) {
+              ++taps;
+            }
           }
           return play;
         }
