@@ -138,6 +138,27 @@ std::string differences(const GameState& a, const GameState& b) {
   return d;
 }
 
+/// The events some rule of the code reads the state of: the puzzles' extra conditions and the
+/// script steps that test or run another event.
+std::set<int> eventsTheCodeReads() {
+  std::set<int> read{game::kActWithoutDefault.eventNo, game::kHiddenWithoutTrueFlag.eventNo};
+  for (const game::SwitchPuzzle& p : game::kSwitchPuzzles) {
+    read.insert(p.conditionEventNo);
+  }
+  for (const game::SequencePuzzle& p : game::kSequencePuzzles) {
+    read.insert(p.conditionEventNo);
+  }
+  for (const game::ActionEntry& entry : game::actionScript()) {
+    for (int i = 0; i < entry.stepCount; ++i) {
+      if (entry.steps[i].op == game::ActionOp::EraseItemUnless ||
+          entry.steps[i].op == game::ActionOp::RunEventIfCleared) {
+        read.insert(entry.steps[i].a);
+      }
+    }
+  }
+  return read;
+}
+
 /// The events whose row matters to nothing but their own next tap: every row a common tap, a
 /// message, a script row or nothing (no item, map, view, switch or key), without a change list,
 /// a save point or a clearing, all rows shown alike and naming one hint; no other row, puzzle,
@@ -149,7 +170,7 @@ std::string differences(const GameState& a, const GameState& b) {
 /// over another object's.
 std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
   std::map<int, std::vector<const game::EscapeEventData*>> rowsOf;
-  std::set<int> named;  // events some other row or rule of the code names
+  std::set<int> named = eventsTheCodeReads();  // and those some other row or rule names
   for (const auto& row : table.event_list) {
     rowsOf[row->eventNo].push_back(row.get());
     if (!row->changeFlag) {
@@ -164,10 +185,10 @@ std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
     }
   }
   for (const game::SwitchPuzzle& p : game::kSwitchPuzzles) {
-    named.insert({p.puzzleEventNo, p.conditionEventNo, p.rewardEventNo});
+    named.insert({p.puzzleEventNo, p.rewardEventNo});
   }
   for (const game::SequencePuzzle& p : game::kSequencePuzzles) {
-    named.insert({p.conditionEventNo, p.rewardEventNo});
+    named.insert(p.rewardEventNo);
   }
   for (const game::CameraReturn& r : game::cameraReturns()) {
     named.insert({r.eventNo, r.nextEventNo});
@@ -175,7 +196,6 @@ std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
   for (const game::PersonBack& back : game::personBacks()) {
     named.insert(back.eventNo);
   }
-  named.insert({game::kActWithoutDefault.eventNo, game::kHiddenWithoutTrueFlag.eventNo});
   for (const game::ActionEntry& entry : game::actionScript()) {
     for (int i = 0; i < entry.stepCount; ++i) {
       const game::ActionStep& step = entry.steps[i];
@@ -215,27 +235,6 @@ std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
     }
   }
   return inert;
-}
-
-/// The events some rule of the code reads the state of: the puzzles' extra conditions and the
-/// script steps that test or run another event.
-std::set<int> eventsTheCodeReads() {
-  std::set<int> read{game::kActWithoutDefault.eventNo, game::kHiddenWithoutTrueFlag.eventNo};
-  for (const game::SwitchPuzzle& p : game::kSwitchPuzzles) {
-    read.insert(p.conditionEventNo);
-  }
-  for (const game::SequencePuzzle& p : game::kSequencePuzzles) {
-    read.insert(p.conditionEventNo);
-  }
-  for (const game::ActionEntry& entry : game::actionScript()) {
-    for (int i = 0; i < entry.stepCount; ++i) {
-      if (entry.steps[i].op == game::ActionOp::EraseItemUnless ||
-          entry.steps[i].op == game::ActionOp::RunEventIfCleared) {
-        read.insert(entry.steps[i].a);
-      }
-    }
-  }
-  return read;
 }
 
 /// The row each row of the table is keyed as. Every row of an inert event is keyed as the
