@@ -3,13 +3,20 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "apps/authoring/content_index.h"
 #include "apps/authoring/play_session.h"
@@ -34,7 +41,9 @@
 #include "game/menus/end_common.h"
 #include "game/messages/message_scene_common.h"
 #include "game/root/my_app_common.h"
+#include "game/save/game_save_data_json.h"
 #include "game/save/game_save_data_manager.h"
+#include "game/save/json_mapper.h"
 
 namespace authoring {
 
@@ -43,6 +52,8 @@ namespace {
 using D = game::DefinesCommon;
 
 constexpr const char* kSaveKey = "gameSaveData";
+/// The item of the placeholder lists: no item has a number below 1.
+constexpr std::int32_t kPlaceholderItem = -1;
 /// Frames in a row the game must be at rest before a move counts as done.
 constexpr int kRestFrames = 2;
 /// The longest a restored state's animations are given to reach their last frames.
@@ -64,19 +75,19 @@ struct GameState {
   int bgm = 0;
   int clearFlag = 0;
   int trueFlag = 0;
-  /// The saved record's lists as of the last save point (the back button and the clearing
-  /// write the record without refreshing them, so they decide what a later continue finds),
-  /// by their number in the solver's table of lists: many states share them.
+  /// The saved record's lists as of the last save point, by their number in the solver's table
+  /// of lists. Nothing in play reads them: the back button and the clearing write them to the
+  /// store as they are, and only a later continue reads them back. So the exploration leaves
+  /// them out of a state's identity and follows them along the moves instead (see
+  /// `Solver::storesWritten`); there a state holds the lists its last move refreshed, or the
+  /// solver's placeholder when the move left them as they were.
   int savedLists = 0;
   /// Per object of the map's event list: 1 when it is active, 2 when a collider takes taps.
   std::vector<std::uint8_t> objects;
 
-  /// The saved lists with the rows of inert events left out (see `findInertEvents`).
-  int savedKey = 0;
-
   /// The state's identity. With `canonical` (a row index for every row of the event table) the
-  /// rows of inert events all read as their event's first row and the saved lists as
-  /// `savedKey`: states that differ only there have the same future.
+  /// rows of inert events all read as their event's first row and the saved lists are left
+  /// out: states that differ only there have the same future in play.
   std::string key(const std::vector<std::uint16_t>* canonical = nullptr) const {
     std::string k;
     auto put = [&k](int value) { k.append(reinterpret_cast<const char*>(&value), sizeof value); };
@@ -107,7 +118,9 @@ struct GameState {
     put(bgm);
     put(clearFlag);
     put(trueFlag);
-    put(canonical != nullptr ? savedKey : savedLists);
+    if (canonical == nullptr) {
+      put(savedLists);
+    }
     k.append(reinterpret_cast<const char*>(objects.data()), objects.size());
     return k;
   }
@@ -318,6 +331,11 @@ struct Move {
 enum class Outcome { Rest, NormalEnding, TrueEnding, Stuck, Refused };
 
 constexpr int kNoNode = -1;
+/// States expanded between two looks at the number of states: the same batches whatever the
+/// number of processes, so that the exploration cut short is cut at the same place.
+constexpr std::size_t kBatch = 512;
+/// States a process of the solver plays at least, each time it is started.
+constexpr std::size_t kStatesPerJob = 16;
 
 struct Node {
   GameState state;
@@ -326,6 +344,9 @@ struct Node {
   std::vector<std::string> lines;
   /// Successors: node ids, or the virtual ends below.
   std::vector<int> next;
+  /// For each successor: the saved lists the move left (the placeholder when it left them as
+  /// they were before it).
+  std::vector<int> nextLists;
   bool expanded = false;
   /// The node stands for reaching an ending; its moves are the way there.
   bool ending = false;
@@ -417,10 +438,44 @@ class Solver {
   int addNode(GameState state, int parent, std::string moveText, std::vector<std::string> lines,
               bool& added);
   void explore(int start);
-  void expand(int id);
+  /// What a move from a state came to.
+  struct MoveResult {
+    std::string text;
+    Outcome outcome = Outcome::Refused;
+    /// The state at rest after it.
+    GameState state;
+    std::vector<std::string> lines;
+    /// The record the move wrote to the store, if it wrote one.
+    std::string written;
+    /// A tap played again on an inert event (see `playInertRows`), and the row it played.
+    bool again = false;
+    int row = -1;
+    /// A tap on an inert event that left the state as it was: the event, whose rows are played
+    /// again by the results after it.
+    int inertEvent = 0;
+  };
+  /// Every move of a state, played through the game.
+  struct Expansion {
+    int id = kNoNode;
+    std::vector<MoveResult> results;
+  };
+  /// Plays every move of state `id` through the game; coverage, faults and hints go to the
+  /// solver's own records, the states reached to the expansion.
+  Expansion simulate(int id);
+  MoveResult simulateMove(const Move& move, const std::string& text, int from);
+  /// Takes an expansion's states and moves into the graph.
+  void takeIn(Expansion expansion);
+  /// The expansions of `ids`, in their order: split among `options_.jobs` processes forked
+  /// from this one when there are enough of them.
+  std::vector<Expansion> simulateAll(const std::vector<int>& ids);
   /// After a tap on an inert event left the state's key as it was: taps it on while it shows
   /// rows not yet played (their messages, script entries and faults are met once).
-  void playInertRows(int id, const Move& move, const std::string& text);
+  void markPlayed(const GameState& state, int eventNo, std::set<int>& played) const;
+  void playInertRows(const GameState& here, const std::string& hereKey, const Move& move,
+                     const std::string& text, Expansion& expansion);
+  /// A state as another process of the solver reads it back: the lists by their contents.
+  nlohmann::json stateJson(const GameState& state) const;
+  GameState stateFrom(const nlohmann::json& json);
   int currentRowOfEvent(int eventNo) const;
   void noteHint(int id);
   /// What a move is called in reports and plays.
@@ -429,7 +484,26 @@ class Solver {
   /// and every diagnostic it raised is a fault named after `context`.
   Outcome playMove(const Move& move, const std::string& context, std::vector<std::string>& lines,
                    std::string& refusal);
-  void noteSave(int node, const std::string& stored);
+  void link(int from, int to, int lists);
+  /// A record the game wrote to the store during a move from `from` that led to `at`.
+  struct Write {
+    int from;
+    int at;
+    std::string text;
+  };
+  /// A store the game can hold, and the state after the move that wrote it.
+  struct Store {
+    std::string text;
+    int at;
+  };
+  /// Every store the moves found can write, with the lists followed along the moves: a record
+  /// written while the placeholder stood for the lists is one store for each lists the state
+  /// before can hold.
+  std::vector<Store> storesWritten();
+  /// What tells stores apart for continuing them.
+  std::string storeIdentity(const std::string& text) const;
+  void putLists(int id, game::GameSaveData& record) const;
+  int listsId(std::vector<std::int32_t> lists);
   void fault(std::string text) {
     if (faults_.size() < 200 && faultSeen_.insert(text).second) {
       faults_.push_back(std::move(text));
@@ -457,8 +531,15 @@ class Solver {
   std::set<std::string> faultSeen_;
   std::vector<nlohmann::json> stuck_;
   std::vector<int> hintless_;
-  std::map<std::string, int> saves_;
-  std::vector<std::string> saveOrder_;
+  /// Where the exploration started (a new game, each continued store) and the lists it held.
+  std::vector<std::pair<int, int>> starts_;
+  std::vector<Write> writes_;
+  /// The stores to continue, told apart by `storeIdentity`, in the order found.
+  std::vector<Store> saves_;
+  std::set<std::string> saveIdentities_;
+  /// While exploring, a restored state's record holds the placeholder lists.
+  bool followLists_ = false;
+  int placeholderLists_ = -1;
   std::size_t moves_ = 0;
   std::size_t expanded_ = 0;
   std::size_t restoreMismatches_ = 0;
@@ -468,12 +549,13 @@ class Solver {
   int trueEndNode_ = kNoNode;
   std::map<std::vector<std::int32_t>, int> savedListIds_;
   std::vector<const std::vector<std::int32_t>*> savedLists_;
-  std::map<std::vector<std::int32_t>, int> canonicalListIds_;
   /// Events whose rows change nothing but themselves (see `findInertEvents`), the canonical
   /// row of every row of the table, and the rows of inert events played so far.
   std::set<int> inertEvents_;
   std::vector<std::uint16_t> canonicalRow_;
   std::set<int> playedInertRows_;
+  /// The inert rows played as the graph takes the expansions in (see `takeIn`).
+  std::set<int> takenInertRows_;
 };
 
 void Solver::newSession(const std::optional<std::string>& stored) {
@@ -598,26 +680,17 @@ GameState Solver::capture() {
     }
     lists.push_back(-2);
     lists.insert(lists.end(), saved->itemSaveList.begin(), saved->itemSaveList.end());
-    std::vector<std::int32_t> canonical;
-    for (const std::vector<std::int32_t>& pair : saved->eventSaveList) {
-      if (pair.empty() || inertEvents_.count(pair[0]) == 0) {
-        canonical.insert(canonical.end(), pair.begin(), pair.end());
-        canonical.push_back(-1);
-      }
-    }
-    canonical.push_back(-2);
-    canonical.insert(canonical.end(), saved->itemSaveList.begin(), saved->itemSaveList.end());
-    auto [at, added] =
-        savedListIds_.emplace(std::move(lists), static_cast<int>(savedLists_.size()));
-    if (added) {
-      savedLists_.push_back(&at->first);
-    }
-    s.savedLists = at->second;
-    s.savedKey =
-        canonicalListIds_.emplace(std::move(canonical), static_cast<int>(canonicalListIds_.size()))
-            .first->second;
+    s.savedLists = listsId(std::move(lists));
   }
   return s;
+}
+
+int Solver::listsId(std::vector<std::int32_t> lists) {
+  auto [at, added] = savedListIds_.emplace(std::move(lists), static_cast<int>(savedLists_.size()));
+  if (added) {
+    savedLists_.push_back(&at->first);
+  }
+  return at->second;
 }
 
 bool Solver::atRest() const {
@@ -764,22 +837,10 @@ bool Solver::restore(const GameState& state) {
   saved->nowBgmNo = state.bgm;
   saved->clearFlag = state.clearFlag;
   saved->trueFlag = state.trueFlag;
-  saved->eventSaveList.clear();
-  saved->itemSaveList.clear();
-  std::vector<std::int32_t> pair;
-  bool itemsNow = false;
-  for (std::int32_t value : *savedLists_[state.savedLists]) {
-    if (itemsNow) {
-      saved->itemSaveList.push_back(value);
-    } else if (value == -2) {
-      itemsNow = true;
-    } else if (value == -1) {
-      saved->eventSaveList.push_back(pair);
-      pair.clear();
-    } else {
-      pair.push_back(value);
-    }
-  }
+  // While the lists are followed along the moves, the record holds the placeholder: a move
+  // that refreshes them shows, and a store written with them shows where they go.
+  const int lists = followLists_ ? placeholderLists_ : state.savedLists;
+  putLists(lists, *saved);
   ui->setGameStatus(D::STAT_GAME_PLAY);
   ui->nowPersonFlag = state.person;
   ui->nowPersonNo = state.personNo;
@@ -828,8 +889,10 @@ bool Solver::restore(const GameState& state) {
     ui->myCameraObj->transform().setLocalRotation(state.cameraRotation);
   }
   const GameState now = capture();
-  if (now.key() != state.key()) {
-    restoreDifference_ = differences(state, now);
+  GameState expected = state;
+  expected.savedLists = lists;
+  if (now.key() != expected.key()) {
+    restoreDifference_ = differences(expected, now);
     return false;
   }
   return true;
@@ -1128,10 +1191,100 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
   return id;
 }
 
-void Solver::noteSave(int node, const std::string& stored) {
-  if (saves_.emplace(stored, node).second) {
-    saveOrder_.push_back(stored);
+void Solver::link(int from, int to, int lists) {
+  nodes_[from].next.push_back(to);
+  nodes_[from].nextLists.push_back(lists);
+}
+
+void Solver::putLists(int id, game::GameSaveData& record) const {
+  record.eventSaveList.clear();
+  record.itemSaveList.clear();
+  std::vector<std::int32_t> pair;
+  bool itemsNow = false;
+  for (std::int32_t value : *savedLists_[id]) {
+    if (itemsNow) {
+      record.itemSaveList.push_back(value);
+    } else if (value == -2) {
+      itemsNow = true;
+    } else if (value == -1) {
+      record.eventSaveList.push_back(pair);
+      pair.clear();
+    } else {
+      pair.push_back(value);
+    }
   }
+}
+
+std::vector<Solver::Store> Solver::storesWritten() {
+  // Which lists each state can hold: from each start, along every move, the lists a move
+  // refreshed or else the ones the state before held.
+  const std::size_t count = nodes_.size();
+  std::vector<std::vector<int>> held(count);
+  std::deque<int> queue;
+  auto add = [&](int node, const std::vector<int>& lists) {
+    std::vector<int> merged;
+    std::set_union(held[node].begin(), held[node].end(), lists.begin(), lists.end(),
+                   std::back_inserter(merged));
+    if (merged.size() != held[node].size()) {
+      held[node].swap(merged);
+      queue.push_back(node);
+    }
+  };
+  for (const auto& [node, lists] : starts_) {
+    add(node, {lists});
+  }
+  while (!queue.empty()) {
+    const int at = queue.front();
+    queue.pop_front();
+    const Node& node = nodes_[at];
+    for (std::size_t k = 0; k < node.next.size(); ++k) {
+      const int to = node.next[k];
+      if (to < 0) {
+        continue;
+      }
+      if (node.nextLists[k] == placeholderLists_) {
+        add(to, held[at]);
+      } else {
+        add(to, {node.nextLists[k]});
+      }
+    }
+  }
+  // A record written with the placeholder is one store for each lists the state before held.
+  std::vector<Store> stores;
+  for (const Write& write : writes_) {
+    game::JsonReadResult<game::GameSaveData> read =
+        game::JsonMapper::ToObject<game::GameSaveData>(write.text);
+    if (!read.ok()) {
+      fault("a move wrote a record the game cannot read back: " + read.error);
+      continue;
+    }
+    game::GameSaveData record = std::move(*read.value);
+    const bool placeholder = record.eventSaveList.empty() && record.itemSaveList.size() == 1 &&
+                             record.itemSaveList.front() == kPlaceholderItem;
+    if (!placeholder) {
+      stores.push_back({game::JsonMapper::ToJson(record), write.at});
+      continue;
+    }
+    for (int lists : held[write.from]) {
+      putLists(lists, record);
+      stores.push_back({game::JsonMapper::ToJson(record), write.at});
+    }
+  }
+  return stores;
+}
+
+std::string Solver::storeIdentity(const std::string& text) const {
+  // Stores that differ only in the saved rows of inert events continue into states keyed alike.
+  game::JsonReadResult<game::GameSaveData> read =
+      game::JsonMapper::ToObject<game::GameSaveData>(text);
+  if (!read.ok()) {
+    return text;
+  }
+  game::GameSaveData record = std::move(*read.value);
+  std::erase_if(record.eventSaveList, [this](const std::vector<std::int32_t>& pair) {
+    return !pair.empty() && inertEvents_.count(pair[0]) != 0;
+  });
+  return game::JsonMapper::ToJson(record);
 }
 
 void Solver::noteHint(int id) {
@@ -1177,7 +1330,6 @@ Outcome Solver::playMove(const Move& move, const std::string& context,
                          std::vector<std::string>& lines, std::string& refusal) {
   const std::size_t diagnosticsBefore = session_->world().diagnostics().entries().size();
   const Outcome outcome = apply(move, refusal);
-  ++moves_;
   lines = session_->takeLines();
   const auto& entries = session_->world().diagnostics().entries();
   for (std::size_t i = diagnosticsBefore; i < entries.size(); ++i) {
@@ -1186,17 +1338,18 @@ Outcome Solver::playMove(const Move& move, const std::string& context,
   return outcome;
 }
 
-void Solver::expand(int id) {
-  nodes_[id].expanded = true;
+Solver::Expansion Solver::simulate(int id) {
+  Expansion expansion;
+  expansion.id = id;
   if (!restore(nodes_[id].state)) {
     ++restoreMismatches_;
-    // Reach the state the long way: its moves from a new game, in a fresh session.
     fault("restore: state " + std::to_string(id) +
           " could not be set up directly: " + restoreDifference_);
-    return;
+    return expansion;
   }
   session_->takeLines();
   const GameState here = nodes_[id].state;
+  const std::string hereKey = here.key(&canonicalRow_);
   std::vector<Move> moves = movesOf(here);
   if (!moves.empty()) {
     noteHint(id);
@@ -1211,24 +1364,79 @@ void Solver::expand(int id) {
     }
     first = false;
     session_->takeLines();
-    const std::string text = moveText(move);
-    std::string refusal;
-    const std::string storedBefore = session_->store().getString(kSaveKey).value_or(std::string());
-    std::vector<std::string> lines;
-    const Outcome outcome =
-        playMove(move, text + " (from state " + std::to_string(id) + ")", lines, refusal);
-    if (outcome == Outcome::Refused) {
-      fault("move refused: " + text + ": " + refusal);
+    MoveResult result = simulateMove(move, moveText(move), id);
+    const bool stays = result.outcome == Outcome::Rest && result.state.key(&canonicalRow_) == hereKey;
+    const std::string text = result.text;
+    expansion.results.push_back(std::move(result));
+    if (stays && move.kind == MoveKind::Tap) {
+      playInertRows(here, hereKey, move, text, expansion);
+    }
+  }
+  return expansion;
+}
+
+Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& text, int from) {
+  MoveResult result;
+  result.text = text;
+  // A blank record in the store before the move shows every write it makes, even one of the
+  // text a sibling move wrote: the lists the text stands for depend on the state before.
+  session_->store().setString(kSaveKey, std::string());
+  std::string refusal;
+  result.outcome = playMove(move, text + " (from state " + std::to_string(from) + ")",
+                            result.lines, refusal);
+  if (result.outcome == Outcome::Refused) {
+    fault("move refused: " + text + ": " + refusal);
+    return result;
+  }
+  result.written = session_->store().getString(kSaveKey).value_or(std::string());
+  if (result.outcome == Outcome::Rest) {
+    result.state = capture();
+  }
+  return result;
+}
+
+void Solver::markPlayed(const GameState& state, int eventNo, std::set<int>& played) const {
+  if (game::EscapeEventDataManager* table = events()) {
+    for (const std::uint16_t row : state.currentRows) {
+      if (row < table->event_list.size() && table->event_list[row]->eventNo == eventNo) {
+        played.insert(row);
+      }
+    }
+  }
+}
+
+void Solver::takeIn(Expansion expansion) {
+  const int id = expansion.id;
+  nodes_[id].expanded = true;
+  // A process playing a run of states knew only its own inert rows played: it may have played
+  // rows again that an earlier run played. The graph takes them in as one process would have.
+  bool replaying = false;
+  for (MoveResult& result : expansion.results) {
+    if (result.again) {
+      if (!replaying || !takenInertRows_.insert(result.row).second) {
+        replaying = false;
+        continue;
+      }
+    } else {
+      replaying = result.inertEvent != 0;
+      if (replaying) {
+        markPlayed(nodes_[id].state, result.inertEvent, takenInertRows_);
+      }
+    }
+    ++moves_;
+    if (result.outcome == Outcome::Refused) {
       continue;
     }
-    const std::string storedAfter = session_->store().getString(kSaveKey).value_or(std::string());
-    if (outcome == Outcome::NormalEnding || outcome == Outcome::TrueEnding) {
-      const int end = outcome == Outcome::TrueEnding ? kTrueEnd : kNormalEnd;
-      nodes_[id].next.push_back(end);
+    if (result.outcome == Outcome::NormalEnding || result.outcome == Outcome::TrueEnding) {
+      if (result.again) {
+        continue;
+      }
+      const int end = result.outcome == Outcome::TrueEnding ? kTrueEnd : kNormalEnd;
+      link(id, end, placeholderLists_);
       Node ending;
       ending.parent = id;
-      ending.moveText = text;
-      ending.lines = std::move(lines);
+      ending.moveText = result.text;
+      ending.lines = std::move(result.lines);
       const int endId = static_cast<int>(nodes_.size());
       nodes_.push_back(std::move(ending));
       nodes_[endId].expanded = true;
@@ -1238,24 +1446,27 @@ void Solver::expand(int id) {
       if (first == kNoNode) {
         first = endId;
       }
-      if (storedAfter != storedBefore && !storedAfter.empty()) {
-        noteSave(id, storedAfter);
+      if (!result.written.empty()) {
+        writes_.push_back({id, id, std::move(result.written)});
       }
       continue;
     }
-    if (outcome == Outcome::Stuck) {
-      nodes_[id].next.push_back(kStuckEnd);
-      stuck_.push_back({{"move", text}, {"from", movesTo(id)}});
+    if (result.outcome == Outcome::Stuck) {
+      if (!result.again) {
+        link(id, kStuckEnd, placeholderLists_);
+      }
+      stuck_.push_back({{"move", result.text}, {"from", movesTo(id)}});
       continue;
     }
     bool added = false;
-    const int to = addNode(capture(), id, text, std::move(lines), added);
-    nodes_[id].next.push_back(to);
-    if (storedAfter != storedBefore && !storedAfter.empty()) {
-      noteSave(to, storedAfter);
+    const int lists = result.state.savedLists;
+    const int to = addNode(std::move(result.state), id, result.text, std::move(result.lines), added);
+    if (result.again && to == id) {
+      continue;
     }
-    if (to == id && move.kind == MoveKind::Tap) {
-      playInertRows(id, move, text);
+    link(id, to, lists);
+    if (!result.written.empty()) {
+      writes_.push_back({id, to, std::move(result.written)});
     }
   }
 }
@@ -1272,51 +1483,227 @@ int Solver::currentRowOfEvent(int eventNo) const {
   return -1;
 }
 
-void Solver::playInertRows(int id, const Move& move, const std::string& text) {
+void Solver::playInertRows(const GameState& here, const std::string& hereKey, const Move& move,
+                           const std::string& text, Expansion& expansion) {
   engine::GameObject* object = eventObject(move.object);
   auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
   if (sprite == nullptr || inertEvents_.count(sprite->myEventNo) == 0) {
     return;
   }
   const int eventNo = sprite->myEventNo;
+  expansion.results.back().inertEvent = eventNo;
   // The tap just made played the row the state keeps; play on while the event shows rows not
   // yet played, then leave it: any state keyed alike stands for all of its rows.
-  if (game::EscapeEventDataManager* table = events()) {
-    for (const std::uint16_t row : nodes_[id].state.currentRows) {
-      if (row < table->event_list.size() && table->event_list[row]->eventNo == eventNo) {
-        playedInertRows_.insert(row);
-      }
-    }
-  }
-  const std::string hereKey = nodes_[id].state.key(&canonicalRow_);
+  markPlayed(here, eventNo, playedInertRows_);
   for (;;) {
     const int row = currentRowOfEvent(eventNo);
     if (row < 0 || !playedInertRows_.insert(row).second) {
       return;
     }
-    std::string refusal;
-    std::vector<std::string> lines;
-    const Outcome outcome =
-        playMove(move, text + " again (from state " + std::to_string(id) + ")", lines, refusal);
-    if (outcome == Outcome::Refused) {
-      fault("move refused: " + text + " again: " + refusal);
-      return;
-    }
-    if (outcome == Outcome::Stuck) {
-      stuck_.push_back({{"move", text + " again"}, {"from", movesTo(id)}});
-      return;
-    }
-    if (outcome != Outcome::Rest) {
-      return;
-    }
-    GameState after = capture();
-    if (after.key(&canonicalRow_) != hereKey) {
-      bool added = false;
-      nodes_[id].next.push_back(
-          addNode(std::move(after), id, text + " again", std::move(lines), added));
+    MoveResult result = simulateMove(move, text + " again", expansion.id);
+    result.again = true;
+    result.row = row;
+    const bool stays =
+        result.outcome == Outcome::Rest && result.state.key(&canonicalRow_) == hereKey;
+    expansion.results.push_back(std::move(result));
+    if (!stays) {
       return;
     }
   }
+}
+
+namespace {
+
+nlohmann::json pairsJson(const std::set<std::pair<int, int>>& pairs) {
+  nlohmann::json out = nlohmann::json::array();
+  for (const auto& [a, b] : pairs) {
+    out.push_back({a, b});
+  }
+  return out;
+}
+
+void addPairs(const nlohmann::json& from, std::set<std::pair<int, int>>& to) {
+  for (const nlohmann::json& pair : from) {
+    to.insert({pair[0].get<int>(), pair[1].get<int>()});
+  }
+}
+
+template <class Set>
+void addAll(const nlohmann::json& from, Set& to) {
+  for (const nlohmann::json& value : from) {
+    to.insert(value.get<typename Set::value_type>());
+  }
+}
+
+}  // namespace
+
+nlohmann::json Solver::stateJson(const GameState& s) const {
+  const engine::Vec3& p = s.cameraPosition;
+  const engine::Quat& q = s.cameraRotation;
+  return {{"map", s.map},
+          {"person", s.person},
+          {"personNo", s.personNo},
+          {"camera", {s.cameraEvent, s.cameraCount}},
+          {"pose", {p.x, p.y, p.z, q.x, q.y, q.z, q.w}},
+          {"rows", s.currentRows},
+          {"items", s.items},
+          {"buffer", s.buffer},
+          {"record", {s.bgm, s.clearFlag, s.trueFlag}},
+          {"lists", *savedLists_[s.savedLists]},
+          {"objects", s.objects}};
+}
+
+GameState Solver::stateFrom(const nlohmann::json& j) {
+  GameState s;
+  s.map = j["map"];
+  s.person = j["person"];
+  s.personNo = j["personNo"];
+  s.cameraEvent = j["camera"][0];
+  s.cameraCount = j["camera"][1];
+  const nlohmann::json& pose = j["pose"];
+  s.cameraPosition = {pose[0].get<float>(), pose[1].get<float>(), pose[2].get<float>()};
+  s.cameraRotation = {pose[3].get<float>(), pose[4].get<float>(), pose[5].get<float>(),
+                      pose[6].get<float>()};
+  s.currentRows = j["rows"].get<std::vector<std::uint16_t>>();
+  s.items = j["items"].get<std::vector<int>>();
+  s.buffer = j["buffer"];
+  s.bgm = j["record"][0];
+  s.clearFlag = j["record"][1];
+  s.trueFlag = j["record"][2];
+  s.savedLists = listsId(j["lists"].get<std::vector<std::int32_t>>());
+  s.objects = j["objects"].get<std::vector<std::uint8_t>>();
+  return s;
+}
+
+std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) {
+  std::vector<Expansion> out;
+  const std::size_t jobs = std::min(options_.jobs, ids.size() / kStatesPerJob);
+  if (jobs <= 1) {
+    for (int id : ids) {
+      out.push_back(simulate(id));
+    }
+    return out;
+  }
+  // Each process plays a run of states from a copy of this one (the states, the session and
+  // the records so far) and writes what it found to a file of its own; this one reads them back
+  // in order. A process that fails has its states played here instead.
+  const std::size_t faultsBefore = faults_.size();
+  const std::size_t hintlessBefore = hintless_.size();
+  const std::size_t restoresBefore = restoreMismatches_;
+  struct Job {
+    std::size_t begin;
+    std::size_t end;
+    std::filesystem::path file;
+    pid_t pid;
+  };
+  std::vector<Job> started;
+  std::fflush(nullptr);
+  for (std::size_t k = 0; k < jobs; ++k) {
+    Job job{ids.size() * k / jobs, ids.size() * (k + 1) / jobs,
+            std::filesystem::temp_directory_path() /
+                ("merivane-solver-" + std::to_string(::getpid()) + "-" + std::to_string(k)),
+            -1};
+    job.pid = ::fork();
+    if (job.pid == 0) {
+      nlohmann::json found;
+      nlohmann::json expansions = nlohmann::json::array();
+      for (std::size_t i = job.begin; i < job.end; ++i) {
+        Expansion expansion = simulate(ids[i]);
+        nlohmann::json results = nlohmann::json::array();
+        for (const MoveResult& r : expansion.results) {
+          results.push_back({{"text", r.text},
+                             {"outcome", static_cast<int>(r.outcome)},
+                             {"state", r.outcome == Outcome::Rest ? stateJson(r.state)
+                                                                  : nlohmann::json()},
+                             {"lines", r.lines},
+                             {"written", r.written},
+                             {"again", r.again},
+                             {"row", r.row},
+                             {"inertEvent", r.inertEvent}});
+        }
+        expansions.push_back({{"id", expansion.id}, {"results", std::move(results)}});
+      }
+      found["expansions"] = std::move(expansions);
+      found["coverage"] = {{"actions", pairsJson(coverage_.actions)},
+                           {"returns", pairsJson(coverage_.returns)},
+                           {"backMaps", coverage_.backMaps},
+                           {"puzzles", coverage_.puzzles},
+                           {"messages", pairsJson(coverage_.messages)},
+                           {"hints", coverage_.hints}};
+      found["faults"] = std::vector<std::string>(
+          faults_.begin() + static_cast<std::ptrdiff_t>(faultsBefore), faults_.end());
+      found["hintless"] = std::vector<int>(
+          hintless_.begin() + static_cast<std::ptrdiff_t>(hintlessBefore), hintless_.end());
+      found["restoreMismatches"] = restoreMismatches_ - restoresBefore;
+      found["sounds"] = session_->audio().heard();
+      const std::vector<std::uint8_t> bytes = nlohmann::json::to_cbor(found);
+      std::ofstream file(job.file, std::ios::binary);
+      file.write(reinterpret_cast<const char*>(bytes.data()),
+                 static_cast<std::streamsize>(bytes.size()));
+      file.close();
+      std::_Exit(file ? 0 : 1);
+    }
+    started.push_back(std::move(job));
+  }
+  for (const Job& job : started) {
+    bool read = false;
+    if (job.pid > 0) {
+      int status = 0;
+      ::waitpid(job.pid, &status, 0);
+      std::ifstream file(job.file, std::ios::binary);
+      const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                            std::istreambuf_iterator<char>());
+      file.close();
+      std::error_code ignored;
+      std::filesystem::remove(job.file, ignored);
+      const nlohmann::json found = WIFEXITED(status) && WEXITSTATUS(status) == 0
+                                       ? nlohmann::json::from_cbor(bytes, true, false)
+                                       : nlohmann::json();
+      if (found.is_object()) {
+        read = true;
+        for (const nlohmann::json& e : found["expansions"]) {
+          Expansion expansion;
+          expansion.id = e["id"];
+          for (const nlohmann::json& r : e["results"]) {
+            MoveResult result;
+            result.text = r["text"];
+            result.outcome = static_cast<Outcome>(r["outcome"].get<int>());
+            if (result.outcome == Outcome::Rest) {
+              result.state = stateFrom(r["state"]);
+            }
+            result.lines = r["lines"].get<std::vector<std::string>>();
+            result.written = r["written"];
+            result.again = r["again"];
+            result.row = r["row"];
+            result.inertEvent = r["inertEvent"];
+            expansion.results.push_back(std::move(result));
+          }
+          out.push_back(std::move(expansion));
+        }
+        const nlohmann::json& c = found["coverage"];
+        addPairs(c["actions"], coverage_.actions);
+        addPairs(c["returns"], coverage_.returns);
+        addAll(c["backMaps"], coverage_.backMaps);
+        addAll(c["puzzles"], coverage_.puzzles);
+        addPairs(c["messages"], coverage_.messages);
+        addAll(c["hints"], coverage_.hints);
+        for (const nlohmann::json& text : found["faults"]) {
+          fault(text.get<std::string>());
+        }
+        for (const nlohmann::json& id : found["hintless"]) {
+          hintless_.push_back(id.get<int>());
+        }
+        addAll(found["sounds"], sounds_);
+        restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
+      }
+    }
+    if (!read) {
+      for (std::size_t i = job.begin; i < job.end; ++i) {
+        out.push_back(simulate(ids[i]));
+      }
+    }
+  }
+  return out;
 }
 
 void Solver::explore(int start) {
@@ -1333,23 +1720,38 @@ void Solver::explore(int start) {
       }
       return ma < mb;
     });
-    std::vector<int> next;
+    // Each state once, in the order met: a state met again in its own level is expanded there.
+    std::vector<int> open;
+    std::unordered_set<int> listed;
     for (int id : level) {
-      if (nodes_[id].expanded) {
-        continue;
+      if (!nodes_[id].expanded && listed.insert(id).second) {
+        open.push_back(id);
       }
+    }
+    std::vector<int> next;
+    const std::size_t batch = kBatch;
+    for (std::size_t at = 0; at < open.size(); at += batch) {
       if (nodes_.size() >= options_.maxStates) {
         truncated_ = true;
         return;
       }
-      expand(id);
-      if (options_.progress && ++expanded_ % 1000 == 0) {
-        options_.progress(nodes_.size(), moves_);
-      }
-      for (int to : nodes_[id].next) {
-        if (to >= 0 && !nodes_[to].expanded) {
-          next.push_back(to);
+      const std::vector<int> part(open.begin() + static_cast<std::ptrdiff_t>(at),
+                                  open.begin() + static_cast<std::ptrdiff_t>(
+                                                     std::min(open.size(), at + batch)));
+      for (Expansion& expansion : simulateAll(part)) {
+        const int id = expansion.id;
+        takeIn(std::move(expansion));
+        for (int to : nodes_[id].next) {
+          if (to >= 0 && !nodes_[to].expanded) {
+            next.push_back(to);
+          }
         }
+      }
+      playedInertRows_ = takenInertRows_;
+      const std::size_t before = expanded_;
+      expanded_ += part.size();
+      if (options_.progress && before / 1000 != expanded_ / 1000) {
+        options_.progress(nodes_.size(), moves_);
       }
     }
     level.swap(next);
@@ -1726,27 +2128,45 @@ SolveResult Solver::run() {
     inertEvents_ = findInertEvents(*table);
     canonicalRow_ = canonicalRows(*table, inertEvents_);
   }
+  followLists_ = true;
+  placeholderLists_ = listsId({-2, kPlaceholderItem});
   bool added = false;
-  const int start = addNode(capture(), kNoNode, "new game", {}, added);
+  GameState first = capture();
+  const int firstLists = first.savedLists;
+  const int start = addNode(std::move(first), kNoNode, "new game", {}, added);
+  starts_.push_back({start, firstLists});
   explore(start);
 
-  // Every save point, continued through the store and the home screen's continue button.
-  std::map<std::string, int> continued;
-  for (std::size_t i = 0; i < saveOrder_.size() && !truncated_; ++i) {
-    const std::string stored = saveOrder_[i];
-    newSession(stored);
-    session_->frame();
-    session_->frame();
-    engine::GameObject* resume = buttonBoundTo(session_->world(), "onBtn2");
-    if (resume == nullptr || !session_->click(*resume, why) || rest() != Outcome::Rest) {
-      fault("save point " + std::to_string(i + 1) + ": continuing does not come to rest");
-      continue;
+  // Every store the game can write, continued through the home screen's continue button; the
+  // states explored from there may write further ones.
+  std::map<std::size_t, int> continued;
+  for (std::size_t done = 0; !truncated_;) {
+    for (Store& store : storesWritten()) {
+      if (saveIdentities_.insert(storeIdentity(store.text)).second) {
+        saves_.push_back(std::move(store));
+      }
     }
-    session_->takeLines();
-    const int from = saves_[stored];
-    const int at = addNode(capture(), from, "continue from the save point", {}, added);
-    continued[stored] = at;
-    explore(at);
+    if (done == saves_.size()) {
+      break;
+    }
+    for (; done < saves_.size() && !truncated_; ++done) {
+      newSession(saves_[done].text);
+      session_->frame();
+      session_->frame();
+      engine::GameObject* resume = buttonBoundTo(session_->world(), "onBtn2");
+      if (resume == nullptr || !session_->click(*resume, why) || rest() != Outcome::Rest) {
+        fault("save point " + std::to_string(done + 1) + ": continuing does not come to rest");
+        continue;
+      }
+      session_->takeLines();
+      GameState resumed = capture();
+      const int lists = resumed.savedLists;
+      const int at =
+          addNode(std::move(resumed), saves_[done].at, "continue from the save point", {}, added);
+      starts_.push_back({at, lists});
+      continued[done] = at;
+      explore(at);
+    }
   }
 
   // Which endings each state can still reach: backwards over the moves found.
@@ -1811,10 +2231,10 @@ SolveResult Solver::run() {
     }
   }
   nlohmann::json savePoints = nlohmann::json::array();
-  for (std::size_t i = 0; i < saveOrder_.size(); ++i) {
-    auto at = continued.find(saveOrder_[i]);
+  for (std::size_t i = 0; i < saves_.size(); ++i) {
+    auto at = continued.find(i);
     const bool known = at != continued.end();
-    savePoints.push_back({{"savedAfter", movesTo(saves_[saveOrder_[i]])},
+    savePoints.push_back({{"savedAfter", movesTo(saves_[i].at)},
                           {"continued", known},
                           {"normal", known && toNormal[at->second] != 0},
                           {"true", known && toTrue[at->second] != 0}});

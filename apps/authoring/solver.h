@@ -14,6 +14,9 @@ struct SolveOptions {
   std::string resourcesDir = "resources";
   /// The exploration stops (and says so) after this many states.
   std::size_t maxStates = 200000;
+  /// Processes that play states at once (forked from the solver's, each with a copy of the
+  /// game). The results do not depend on it.
+  std::size_t jobs = 1;
   /// A move whose game has not come to rest after this many seconds of game time is stuck.
   double restLimitSeconds = 60.0;
   /// Called now and then while the exploration runs, with the states and moves so far.

@@ -1,10 +1,12 @@
 #include "apps/merivane/content_tools_run.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "apps/authoring/content_check.h"
 #include "apps/authoring/content_index.h"
@@ -21,6 +23,7 @@ constexpr const char* kUsage =
     "usage: merivane --skeleton [--json] [--resources DIR]\n"
     "       merivane --check [--resources DIR]\n"
     "       merivane --solve [--resources DIR] [--report FILE] [--plays DIR] [--max-states N]\n"
+    "                        [--jobs N]\n"
     "       merivane --solve --through [--resources DIR] [--plays DIR] [--max-states N]\n"
     "\n"
     "  --skeleton        what the code reserves (event numbers, states, camera and own states,\n"
@@ -34,6 +37,8 @@ constexpr const char* kUsage =
     "                    and no move leaves the game stuck, else 1\n"
     "  --report FILE     write the solver's report (JSON) to FILE (default: standard output)\n"
     "  --max-states N    stop exploring after N states and say so (default 200000)\n"
+    "  --jobs N          play states in N processes at once (default: one per core); the\n"
+    "                    report is the same\n"
     "  --through         find one play to each ending, from save point to save point, instead\n"
     "                    of exploring every state\n"
     "  --plays DIR       write the shortest plays to each ending as DIR/normal_ending.play and\n"
@@ -82,6 +87,7 @@ int playThrough(const authoring::SolveOptions& options, const std::string& plays
 
 int runContentTool(int argc, char** argv, const std::string& defaultResources) {
   authoring::SolveOptions options;
+  options.jobs = std::max(1u, std::thread::hardware_concurrency());
   options.resourcesDir = defaultResources;
   std::string reportPath;
   std::string playsDir;
@@ -99,17 +105,19 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
       json = true;
     } else if (line.is("--through")) {
       through = true;
-    } else if (line.is("--max-states")) {
+    } else if (line.is("--max-states") || line.is("--jobs")) {
+      const bool jobs = line.is("--jobs");
       const std::optional<std::string> value = line.value(false);
       if (!value) {
         return line.missingValue();
       }
       std::int32_t count = 0;
       if (game::table_text::parseInt32(*value, count) != game::table_text::FieldStatus::kOk ||
-          count < 1) {
-        return line.fail("--max-states takes a number of states from 1");
+          count < 1 || (jobs && count > 256)) {
+        return line.fail(jobs ? "--jobs takes a number of processes from 1 to 256"
+                              : "--max-states takes a number of states from 1");
       }
-      options.maxStates = static_cast<std::size_t>(count);
+      (jobs ? options.jobs : options.maxStates) = static_cast<std::size_t>(count);
     } else if (line.is("--resources") || line.is("--report") || line.is("--plays")) {
       const std::optional<std::string> value = line.value(false);
       if (!value) {

@@ -91,6 +91,11 @@ TEST(Solver, TheShippedGamesFirstStatesHoldNoFault) {
   EXPECT_EQ(report["hintlessCount"], 0) << report["hintless"].dump(2);
   EXPECT_EQ(report["restoreMismatches"], 0);
   EXPECT_GT(report["unexplored"].get<int>(), 0) << "the game is explored whole: prove it whole";
+
+  // Played in several processes at once, the exploration finds the same states, moves and
+  // coverage, in the same order.
+  options.jobs = 3;
+  EXPECT_EQ(authoring::solve(options).report, report);
 }
 
 // A play to each ending, found from save point to save point through the real game, replays
