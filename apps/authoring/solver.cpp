@@ -1,6 +1,7 @@
 #include "apps/authoring/solver.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <deque>
 #include <cstdio>
@@ -15,6 +16,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -331,11 +333,13 @@ struct Move {
 enum class Outcome { Rest, NormalEnding, TrueEnding, Stuck, Refused };
 
 constexpr int kNoNode = -1;
-/// States expanded between two looks at the number of states: the same batches whatever the
-/// number of processes, so that the exploration cut short is cut at the same place.
-constexpr std::size_t kBatch = 512;
+/// States expanded at most between two looks at the number of states: the same batches
+/// whatever the number of processes, so that an exploration cut short is cut at the same place.
+constexpr std::size_t kBatch = 1024;
 /// States a process of the solver plays at least, each time it is started.
 constexpr std::size_t kStatesPerJob = 16;
+/// States a process takes at a time.
+constexpr std::size_t kNeighbours = 8;
 
 struct Node {
   GameState state;
@@ -447,12 +451,10 @@ class Solver {
     std::vector<std::string> lines;
     /// The record the move wrote to the store, if it wrote one.
     std::string written;
-    /// A tap played again on an inert event (see `playInertRows`), and the row it played.
-    bool again = false;
-    int row = -1;
-    /// A tap on an inert event that left the state as it was: the event, whose rows are played
-    /// again by the results after it.
+    /// A tap on an inert event that left the state as it was: the event and the tap, to be
+    /// played again (see `playInertRows`).
     int inertEvent = 0;
+    Move move;
   };
   /// Every move of a state, played through the game.
   struct Expansion {
@@ -471,8 +473,19 @@ class Solver {
   /// After a tap on an inert event left the state's key as it was: taps it on while it shows
   /// rows not yet played (their messages, script entries and faults are met once).
   void markPlayed(const GameState& state, int eventNo, std::set<int>& played) const;
-  void playInertRows(const GameState& here, const std::string& hereKey, const Move& move,
-                     const std::string& text, Expansion& expansion);
+  /// A tap on an inert event that left state `id`'s key as it was.
+  struct Replay {
+    int id;
+    int eventNo;
+    /// The row the tap left the event showing.
+    int row;
+    Move move;
+    std::string text;
+  };
+  /// Taps the event on from the state while it shows rows not yet played (their messages,
+  /// script entries and faults are met once). The solver does it itself, between batches of
+  /// expansions, in the order the taps were taken in: the rows played so far decide it.
+  void playInertRows(const Replay& replay);
   /// A state as another process of the solver reads it back: the lists by their contents.
   nlohmann::json stateJson(const GameState& state) const;
   GameState stateFrom(const nlohmann::json& json);
@@ -554,8 +567,7 @@ class Solver {
   std::set<int> inertEvents_;
   std::vector<std::uint16_t> canonicalRow_;
   std::set<int> playedInertRows_;
-  /// The inert rows played as the graph takes the expansions in (see `takeIn`).
-  std::set<int> takenInertRows_;
+  std::vector<Replay> replays_;
 };
 
 void Solver::newSession(const std::optional<std::string>& stored) {
@@ -1365,12 +1377,16 @@ Solver::Expansion Solver::simulate(int id) {
     first = false;
     session_->takeLines();
     MoveResult result = simulateMove(move, moveText(move), id);
-    const bool stays = result.outcome == Outcome::Rest && result.state.key(&canonicalRow_) == hereKey;
-    const std::string text = result.text;
-    expansion.results.push_back(std::move(result));
-    if (stays && move.kind == MoveKind::Tap) {
-      playInertRows(here, hereKey, move, text, expansion);
+    if (move.kind == MoveKind::Tap && result.outcome == Outcome::Rest &&
+        result.state.key(&canonicalRow_) == hereKey) {
+      engine::GameObject* object = eventObject(move.object);
+      auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
+      if (sprite != nullptr && inertEvents_.count(sprite->myEventNo) != 0) {
+        result.inertEvent = sprite->myEventNo;
+        result.move = move;
+      }
     }
+    expansion.results.push_back(std::move(result));
   }
   return expansion;
 }
@@ -1408,29 +1424,23 @@ void Solver::markPlayed(const GameState& state, int eventNo, std::set<int>& play
 void Solver::takeIn(Expansion expansion) {
   const int id = expansion.id;
   nodes_[id].expanded = true;
-  // A process playing a run of states knew only its own inert rows played: it may have played
-  // rows again that an earlier run played. The graph takes them in as one process would have.
-  bool replaying = false;
   for (MoveResult& result : expansion.results) {
-    if (result.again) {
-      if (!replaying || !takenInertRows_.insert(result.row).second) {
-        replaying = false;
-        continue;
-      }
-    } else {
-      replaying = result.inertEvent != 0;
-      if (replaying) {
-        markPlayed(nodes_[id].state, result.inertEvent, takenInertRows_);
+    ++moves_;
+    if (result.inertEvent != 0) {
+      // The tap played the row the state keeps; the row it shows now is played later, once.
+      markPlayed(nodes_[id].state, result.inertEvent, playedInertRows_);
+      for (std::uint16_t row : result.state.currentRows) {
+        if (row < events()->event_list.size() &&
+            events()->event_list[row]->eventNo == result.inertEvent &&
+            playedInertRows_.count(row) == 0) {
+          replays_.push_back({id, result.inertEvent, row, result.move, result.text});
+        }
       }
     }
-    ++moves_;
     if (result.outcome == Outcome::Refused) {
       continue;
     }
     if (result.outcome == Outcome::NormalEnding || result.outcome == Outcome::TrueEnding) {
-      if (result.again) {
-        continue;
-      }
       const int end = result.outcome == Outcome::TrueEnding ? kTrueEnd : kNormalEnd;
       link(id, end, placeholderLists_);
       Node ending;
@@ -1452,18 +1462,13 @@ void Solver::takeIn(Expansion expansion) {
       continue;
     }
     if (result.outcome == Outcome::Stuck) {
-      if (!result.again) {
-        link(id, kStuckEnd, placeholderLists_);
-      }
+      link(id, kStuckEnd, placeholderLists_);
       stuck_.push_back({{"move", result.text}, {"from", movesTo(id)}});
       continue;
     }
     bool added = false;
     const int lists = result.state.savedLists;
     const int to = addNode(std::move(result.state), id, result.text, std::move(result.lines), added);
-    if (result.again && to == id) {
-      continue;
-    }
     link(id, to, lists);
     if (!result.written.empty()) {
       writes_.push_back({id, to, std::move(result.written)});
@@ -1483,33 +1488,49 @@ int Solver::currentRowOfEvent(int eventNo) const {
   return -1;
 }
 
-void Solver::playInertRows(const GameState& here, const std::string& hereKey, const Move& move,
-                           const std::string& text, Expansion& expansion) {
-  engine::GameObject* object = eventObject(move.object);
-  auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
-  if (sprite == nullptr || inertEvents_.count(sprite->myEventNo) == 0) {
+void Solver::playInertRows(const Replay& replay) {
+  if (playedInertRows_.count(replay.row) != 0) {
+    return;  // an earlier replay played it
+  }
+  const GameState here = nodes_[replay.id].state;
+  const std::string hereKey = here.key(&canonicalRow_);
+  if (!restore(here)) {
+    ++restoreMismatches_;
+    fault("restore: state " + std::to_string(replay.id) +
+          " could not be set up again: " + restoreDifference_);
     return;
   }
-  const int eventNo = sprite->myEventNo;
-  expansion.results.back().inertEvent = eventNo;
-  // The tap just made played the row the state keeps; play on while the event shows rows not
-  // yet played, then leave it: any state keyed alike stands for all of its rows.
-  markPlayed(here, eventNo, playedInertRows_);
+  session_->takeLines();
+  // The tap that left the state as it was, once more, then on while the event shows rows not
+  // yet played: any state keyed alike stands for all of its rows.
+  MoveResult tap = simulateMove(replay.move, replay.text, replay.id);
+  if (tap.outcome != Outcome::Rest || tap.state.key(&canonicalRow_) != hereKey) {
+    fault("a tap on inert event " + std::to_string(replay.eventNo) +
+          " no longer leaves the state as it was: " + replay.text);
+    return;
+  }
+  Expansion expansion;
+  expansion.id = replay.id;
   for (;;) {
-    const int row = currentRowOfEvent(eventNo);
+    const int row = currentRowOfEvent(replay.eventNo);
     if (row < 0 || !playedInertRows_.insert(row).second) {
-      return;
+      break;
     }
-    MoveResult result = simulateMove(move, text + " again", expansion.id);
-    result.again = true;
-    result.row = row;
+    MoveResult result = simulateMove(replay.move, replay.text + " again", replay.id);
     const bool stays =
         result.outcome == Outcome::Rest && result.state.key(&canonicalRow_) == hereKey;
-    expansion.results.push_back(std::move(result));
-    if (!stays) {
-      return;
+    if (stays) {
+      ++moves_;
+      continue;
     }
+    // Where the rows lead elsewhere, the graph takes the move in (an ending reached this way
+    // is met by the tap from the state the event's rows lead to).
+    if (result.outcome != Outcome::NormalEnding && result.outcome != Outcome::TrueEnding) {
+      expansion.results.push_back(std::move(result));
+    }
+    break;
   }
+  takeIn(std::move(expansion));
 }
 
 namespace {
@@ -1584,30 +1605,39 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
     }
     return out;
   }
-  // Each process plays a run of states from a copy of this one (the states, the session and
-  // the records so far) and writes what it found to a file of its own; this one reads them back
-  // in order. A process that fails has its states played here instead.
+  // Each process plays states from a copy of this one (the states, the session and the records
+  // so far), a few neighbours at a time (neighbours are mostly on one map) taken from a counter
+  // the processes share, and writes what it found to a file of its own; this one puts the
+  // expansions back in order. The states of a process that fails are played here instead.
   const std::size_t faultsBefore = faults_.size();
   const std::size_t hintlessBefore = hintless_.size();
   const std::size_t restoresBefore = restoreMismatches_;
   struct Job {
-    std::size_t begin;
-    std::size_t end;
     std::filesystem::path file;
     pid_t pid;
   };
+  void* shared = ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE,
+                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+  if (shared == MAP_FAILED) {
+    for (int id : ids) {
+      out.push_back(simulate(id));
+    }
+    return out;
+  }
+  auto* taken = new (shared) std::atomic<std::size_t>(0);
   std::vector<Job> started;
   std::fflush(nullptr);
   for (std::size_t k = 0; k < jobs; ++k) {
-    Job job{ids.size() * k / jobs, ids.size() * (k + 1) / jobs,
-            std::filesystem::temp_directory_path() /
+    Job job{std::filesystem::temp_directory_path() /
                 ("merivane-solver-" + std::to_string(::getpid()) + "-" + std::to_string(k)),
             -1};
     job.pid = ::fork();
     if (job.pid == 0) {
       nlohmann::json found;
       nlohmann::json expansions = nlohmann::json::array();
-      for (std::size_t i = job.begin; i < job.end; ++i) {
+      for (std::size_t begin = taken->fetch_add(kNeighbours); begin < ids.size();
+           begin = taken->fetch_add(kNeighbours)) {
+       for (std::size_t i = begin; i < std::min(ids.size(), begin + kNeighbours); ++i) {
         Expansion expansion = simulate(ids[i]);
         nlohmann::json results = nlohmann::json::array();
         for (const MoveResult& r : expansion.results) {
@@ -1617,11 +1647,13 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
                                                                   : nlohmann::json()},
                              {"lines", r.lines},
                              {"written", r.written},
-                             {"again", r.again},
-                             {"row", r.row},
-                             {"inertEvent", r.inertEvent}});
+                             {"inertEvent", r.inertEvent},
+                             {"move", {static_cast<int>(r.move.kind), r.move.object,
+                                       r.move.itemId, r.move.puzzle}}});
         }
-        expansions.push_back({{"id", expansion.id}, {"results", std::move(results)}});
+        expansions.push_back(
+            {{"at", i}, {"id", expansion.id}, {"results", std::move(results)}});
+       }
       }
       found["expansions"] = std::move(expansions);
       found["coverage"] = {{"actions", pairsJson(coverage_.actions)},
@@ -1645,8 +1677,8 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
     }
     started.push_back(std::move(job));
   }
+  std::vector<Expansion> placed(ids.size());
   for (const Job& job : started) {
-    bool read = false;
     if (job.pid > 0) {
       int status = 0;
       ::waitpid(job.pid, &status, 0);
@@ -1660,7 +1692,6 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
                                        ? nlohmann::json::from_cbor(bytes, true, false)
                                        : nlohmann::json();
       if (found.is_object()) {
-        read = true;
         for (const nlohmann::json& e : found["expansions"]) {
           Expansion expansion;
           expansion.id = e["id"];
@@ -1673,12 +1704,13 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
             }
             result.lines = r["lines"].get<std::vector<std::string>>();
             result.written = r["written"];
-            result.again = r["again"];
-            result.row = r["row"];
             result.inertEvent = r["inertEvent"];
+            const nlohmann::json& m = r["move"];
+            result.move = {static_cast<MoveKind>(m[0].get<int>()), m[1].get<int>(),
+                           m[2].get<int>(), m[3].get<int>()};
             expansion.results.push_back(std::move(result));
           }
-          out.push_back(std::move(expansion));
+          placed[e["at"].get<std::size_t>()] = std::move(expansion);
         }
         const nlohmann::json& c = found["coverage"];
         addPairs(c["actions"], coverage_.actions);
@@ -1697,29 +1729,22 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
         restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
       }
     }
-    if (!read) {
-      for (std::size_t i = job.begin; i < job.end; ++i) {
-        out.push_back(simulate(ids[i]));
-      }
-    }
+  }
+  ::munmap(shared, sizeof(std::atomic<std::size_t>));
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    out.push_back(placed[i].id == kNoNode ? simulate(ids[i]) : std::move(placed[i]));
   }
   return out;
 }
 
 void Solver::explore(int start) {
   // Breadth first, level by level, so the first way found to anything is a shortest one; within
-  // a level the states of one map go together, which spares loading maps back and forth.
+  // a level the states of one map go together, which spares loading maps back and forth. The
+  // order depends on nothing but the states, so any number of processes finds the same graph.
   std::vector<int> level{start};
   while (!level.empty()) {
-    const int loaded = session_->loadedMapNo();
-    std::stable_sort(level.begin(), level.end(), [&](int a, int b) {
-      const int ma = nodes_[a].state.map;
-      const int mb = nodes_[b].state.map;
-      if ((ma == loaded) != (mb == loaded)) {
-        return ma == loaded;
-      }
-      return ma < mb;
-    });
+    std::stable_sort(level.begin(), level.end(),
+                     [&](int a, int b) { return nodes_[a].state.map < nodes_[b].state.map; });
     // Each state once, in the order met: a state met again in its own level is expanded there.
     std::vector<int> open;
     std::unordered_set<int> listed;
@@ -1729,12 +1754,13 @@ void Solver::explore(int start) {
       }
     }
     std::vector<int> next;
-    const std::size_t batch = kBatch;
-    for (std::size_t at = 0; at < open.size(); at += batch) {
+    for (std::size_t at = 0, batch = 0; at < open.size(); at += batch) {
       if (nodes_.size() >= options_.maxStates) {
         truncated_ = true;
         return;
       }
+      // No more states than the limit leaves room for, so a run cut short stops near it.
+      batch = std::min(kBatch, options_.maxStates - nodes_.size());
       const std::vector<int> part(open.begin() + static_cast<std::ptrdiff_t>(at),
                                   open.begin() + static_cast<std::ptrdiff_t>(
                                                      std::min(open.size(), at + batch)));
@@ -1747,7 +1773,18 @@ void Solver::explore(int start) {
           }
         }
       }
-      playedInertRows_ = takenInertRows_;
+      std::vector<Replay> replays;
+      replays.swap(replays_);
+      for (const Replay& replay : replays) {
+        playInertRows(replay);
+      }
+      for (const Replay& replay : replays) {
+        for (int to : nodes_[replay.id].next) {
+          if (to >= 0 && !nodes_[to].expanded) {
+            next.push_back(to);
+          }
+        }
+      }
       const std::size_t before = expanded_;
       expanded_ += part.size();
       if (options_.progress && before / 1000 != expanded_ / 1000) {
