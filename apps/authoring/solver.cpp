@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cstring>
 #include <deque>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -1633,6 +1634,9 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
             -1};
     job.pid = ::fork();
     if (job.pid == 0) {
+      // A stop asked from the terminal reaches every process: this one ends its share first.
+      std::signal(SIGINT, SIG_IGN);
+      std::signal(SIGTERM, SIG_IGN);
       nlohmann::json found;
       nlohmann::json expansions = nlohmann::json::array();
       for (std::size_t begin = taken->fetch_add(kNeighbours); begin < ids.size();
@@ -1755,7 +1759,7 @@ void Solver::explore(int start) {
     }
     std::vector<int> next;
     for (std::size_t at = 0, batch = 0; at < open.size(); at += batch) {
-      if (nodes_.size() >= options_.maxStates) {
+      if (nodes_.size() >= options_.maxStates || (options_.stop != nullptr && options_.stop->load())) {
         truncated_ = true;
         return;
       }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -19,6 +20,9 @@ struct SolveOptions {
   std::size_t jobs = 1;
   /// A move whose game has not come to rest after this many seconds of game time is stuck.
   double restLimitSeconds = 60.0;
+  /// When set (from a signal handler, say), the exploration stops at its next batch of states
+  /// as it does at `maxStates`.
+  const std::atomic<bool>* stop = nullptr;
   /// Called now and then while the exploration runs, with the states and moves so far.
   std::function<void(std::size_t states, std::size_t moves)> progress;
 };

@@ -1,6 +1,8 @@
 #include "apps/merivane/content_tools_run.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -36,7 +38,8 @@ constexpr const char* kUsage =
     "                    point; exit 0 when both endings are reachable, no state is a dead end\n"
     "                    and no move leaves the game stuck, else 1\n"
     "  --report FILE     write the solver's report (JSON) to FILE (default: standard output)\n"
-    "  --max-states N    stop exploring after N states and say so (default 200000)\n"
+    "  --max-states N    stop exploring after N states and say so (default 200000); Ctrl-C\n"
+    "                    stops it too, with the report of what was explored\n"
     "  --jobs N          play states in N processes at once (default: one per core); the\n"
     "                    report is the same\n"
     "  --through         find one play to each ending, from save point to save point, instead\n"
@@ -44,6 +47,12 @@ constexpr const char* kUsage =
     "  --plays DIR       write the shortest plays to each ending as DIR/normal_ending.play and\n"
     "                    DIR/true_ending.play\n"
     "  --resources DIR   the content folder\n";
+
+// Set by Ctrl-C or a termination request while the solver explores: it stops at the next batch
+// of states and reports what it found, as when cut short by --max-states.
+std::atomic<bool> stopRequested{false};
+
+extern "C" void requestStop(int) { stopRequested.store(true); }
 
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -159,7 +168,12 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
     std::cerr << "merivane: solver: " << states << " states, " << moves << " moves after "
               << std::lround(so_far) << " s\n";
   };
+  options.stop = &stopRequested;
+  std::signal(SIGINT, requestStop);
+  std::signal(SIGTERM, requestStop);
   authoring::SolveResult result = authoring::solve(options);
+  std::signal(SIGINT, SIG_DFL);
+  std::signal(SIGTERM, SIG_DFL);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   result.report["seconds"] = std::round(seconds * 1000.0) / 1000.0;
@@ -190,8 +204,10 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
   std::cerr << "merivane: solver: " << r.value("states", 0) << " states, " << r.value("moves", 0)
             << " moves in " << seconds << " s; "
             << (result.passed ? "the game can always be finished"
-                : cleanSoFar  ? "cut short at the state limit, with no fault, dead end, stuck "
-                                "move or state without a hint in what was explored"
+                : cleanSoFar  ? (stopRequested.load() ? std::string("stopped on request")
+                                                      : std::string("cut short at the state limit")) +
+                                   ", with no fault, dead end, stuck move or state without a hint "
+                                   "in what was explored"
                               : "the game cannot always be finished")
             << "\n";
   return result.passed ? 0 : cleanSoFar ? 3 : 1;
