@@ -413,6 +413,13 @@ class Solver {
   /// each save point, breadth first to the nearest state saved anew, then on from there. Empty
   /// (with `why`) when a save point leads to no further one within `limit` states.
   std::string playThrough(bool wantTrue, std::size_t limit, std::size_t& taps, std::string& why);
+  /// The states, faults and coverage of what `playThrough` played.
+  nlohmann::json throughReport() {
+    return {{"states", nodes_.size()},
+            {"faults", faults_},
+            {"hintlessCount", hintless_.size()},
+            {"coverage", coverageReport()}};
+  }
 
  private:
   // The session and its parts.
@@ -2058,6 +2065,9 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
   // places the stretch before passed through.
   auto place = [this](GameState state, int parent, std::string text,
                       std::vector<std::string> lines) {
+    for (int item : state.items) {
+      coverage_.items.insert(item);
+    }
     Node node;
     node.state = std::move(state);
     node.parent = parent;
@@ -2085,8 +2095,12 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
         fault("restore: state " + std::to_string(id) + ": " + restoreDifference_);
         continue;
       }
+      const std::vector<Move> moves = movesOf(here);
+      if (!moves.empty()) {
+        noteHint(id);
+      }
       bool first = true;
-      for (const Move& move : movesOf(here)) {
+      for (const Move& move : moves) {
         if (!first && !restore(here)) {
           fault("restore: state " + std::to_string(id) + ": " + restoreDifference_);
           break;
@@ -2325,6 +2339,7 @@ PlayThrough playThrough(const SolveOptions& options, bool wantTrue) {
   Solver solver(options);
   PlayThrough result;
   result.play = solver.playThrough(wantTrue, options.maxStates, result.taps, result.why);
+  result.report = solver.throughReport();
   return result;
 }
 

@@ -60,6 +60,9 @@ struct PlayThrough {
   std::string play;  ///< a play script; empty when none was found
   std::size_t taps = 0;  ///< the taps and clicks it makes
   std::string why;  ///< why none was found
+  /// What the search played on the way: `states`, `faults`, and `coverage` as in `solve`'s
+  /// report.
+  nlohmann::json report;
 };
 PlayThrough playThrough(const SolveOptions& options, bool wantTrue);
 

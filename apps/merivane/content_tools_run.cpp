@@ -26,7 +26,8 @@ constexpr const char* kUsage =
     "       merivane --check [--resources DIR]\n"
     "       merivane --solve [--resources DIR] [--report FILE] [--plays DIR] [--max-states N]\n"
     "                        [--jobs N]\n"
-    "       merivane --solve --through [--resources DIR] [--plays DIR] [--max-states N]\n"
+    "       merivane --solve --through [--resources DIR] [--plays DIR] [--report FILE]\n"
+    "                        [--max-states N]\n"
     "\n"
     "  --skeleton        what the code reserves (event numbers, states, camera and own states,\n"
     "                    puzzles, person views, the endings) per map, beside what the content\n"
@@ -43,7 +44,8 @@ constexpr const char* kUsage =
     "  --jobs N          play states in N processes at once (default: one per core); the\n"
     "                    report is the same\n"
     "  --through         find one play to each ending, from save point to save point, instead\n"
-    "                    of exploring every state\n"
+    "                    of exploring every state; its report holds the coverage of what the\n"
+    "                    two searches played\n"
     "  --plays DIR       write the shortest plays to each ending as DIR/normal_ending.play and\n"
     "                    DIR/true_ending.play\n"
     "  --resources DIR   the content folder\n";
@@ -69,15 +71,40 @@ bool isContentToolCommandLine(int argc, char** argv) {
 
 // `--solve --through`: a play to each ending found from save point to save point, written to
 // DIR/normal_ending.play and DIR/true_ending.play.
-int playThrough(const authoring::SolveOptions& options, const std::string& playsDir) {
+// With `reportPath`, the coverage of both searches together: what either of them played.
+int playThrough(const authoring::SolveOptions& options, const std::string& playsDir,
+                const std::string& reportPath) {
   int status = 0;
   std::error_code error;
   if (!playsDir.empty()) {
     std::filesystem::create_directories(playsDir, error);
   }
+  nlohmann::json report = {{"states", 0}, {"faults", nlohmann::json::array()}};
   for (const bool wantTrue : {false, true}) {
     const char* name = wantTrue ? "true_ending.play" : "normal_ending.play";
     const authoring::PlayThrough found = authoring::playThrough(options, wantTrue);
+    report["states"] = report["states"].get<std::size_t>() + found.report.value("states", 0u);
+    report["hintlessCount"] =
+        report.value("hintlessCount", 0u) + found.report.value("hintlessCount", 0u);
+    for (const nlohmann::json& fault : found.report.value("faults", nlohmann::json::array())) {
+      report["faults"].push_back(fault);
+    }
+    if (!report.contains("coverage")) {
+      report["coverage"] = found.report.value("coverage", nlohmann::json::object());
+    } else {
+      for (auto& [kind, part] : report["coverage"].items()) {
+        const nlohmann::json& other = found.report["coverage"][kind];
+        nlohmann::json missing = nlohmann::json::array();
+        for (const nlohmann::json& name : part["missing"]) {
+          if (std::find(other["missing"].begin(), other["missing"].end(), name) !=
+              other["missing"].end()) {
+            missing.push_back(name);
+          }
+        }
+        part["reached"] = part["total"].get<std::size_t>() - missing.size();
+        part["missing"] = std::move(missing);
+      }
+    }
     if (found.play.empty()) {
       std::cerr << "merivane: solver: no play to the " << (wantTrue ? "true" : "normal")
                 << " ending: " << found.why << "\n";
@@ -90,6 +117,10 @@ int playThrough(const authoring::SolveOptions& options, const std::string& plays
       std::cerr << "merivane: cannot write '" << playsDir << "/" << name << "'\n";
       return 1;
     }
+  }
+  if (!reportPath.empty() && !writeText(reportPath, report.dump(2) + "\n")) {
+    std::cerr << "merivane: cannot write the report to '" << reportPath << "'\n";
+    return 1;
   }
   return status;
 }
@@ -159,7 +190,7 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
     return faults.empty() ? 0 : 1;
   }
   if (through) {
-    return playThrough(options, playsDir);
+    return playThrough(options, playsDir, reportPath);
   }
   const auto began = std::chrono::steady_clock::now();
   options.progress = [began](std::size_t states, std::size_t moves) {
