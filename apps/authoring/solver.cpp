@@ -345,8 +345,10 @@ constexpr std::size_t kNeighbours = 8;
 struct Node {
   GameState state;
   int parent = kNoNode;
-  std::string moveText;
-  std::vector<std::string> lines;
+  /// The move's name and the script lines it played, kept once in the solver's pools: most
+  /// moves are the same taps from many states.
+  const std::string* moveText = nullptr;
+  const std::vector<std::string>* lines = nullptr;
   /// Successors: node ids, or the virtual ends below.
   std::vector<int> next;
   /// For each successor: the saved lists the move left (the placeholder when it left them as
@@ -545,7 +547,28 @@ class Solver {
   Coverage coverage_;
   Watcher watcher_;
   std::vector<Node> nodes_;
-  std::unordered_map<std::string, int> index_;
+  /// The nodes by their key: a set of node ids hashed by the key of their state, which is made
+  /// again for a comparison instead of being kept.
+  struct KeyHash {
+    const Solver* solver;
+    std::size_t operator()(int id) const { return solver->keyHashes_[id]; }
+  };
+  struct KeyEqual {
+    const Solver* solver;
+    bool operator()(int a, int b) const {
+      return solver->keyHashes_[a] == solver->keyHashes_[b] &&
+             solver->nodes_[a].state.key(&solver->canonicalRow_) ==
+                 solver->nodes_[b].state.key(&solver->canonicalRow_);
+    }
+  };
+  std::vector<std::size_t> keyHashes_;
+  std::unordered_set<int, KeyHash, KeyEqual> index_{0, KeyHash{this}, KeyEqual{this}};
+  std::unordered_set<std::string> texts_;
+  std::set<std::vector<std::string>> lineSets_;
+  const std::string* intern(std::string text) { return &*texts_.insert(std::move(text)).first; }
+  const std::vector<std::string>* intern(std::vector<std::string> lines) {
+    return &*lineSets_.insert(std::move(lines)).first;
+  }
   std::vector<std::string> prefix_;
   std::set<std::string> sounds_;
   std::vector<std::string> faults_;
@@ -1190,21 +1213,24 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
 
 int Solver::addNode(GameState state, int parent, std::string moveText,
                     std::vector<std::string> lines, bool& added) {
-  std::string key = state.key(&canonicalRow_);
-  auto found = index_.find(key);
-  if (found != index_.end()) {
-    added = false;
-    return found->second;
-  }
-  added = true;
+  // The state goes in as a node of its own, and out again when the index has its key already.
+  const std::size_t hash = std::hash<std::string>{}(state.key(&canonicalRow_));
   const int id = static_cast<int>(nodes_.size());
   Node node;
   node.state = std::move(state);
   node.parent = parent;
-  node.moveText = std::move(moveText);
-  node.lines = std::move(lines);
   nodes_.push_back(std::move(node));
-  index_.emplace(std::move(key), id);
+  keyHashes_.resize(nodes_.size());
+  keyHashes_[id] = hash;
+  auto [at, inserted] = index_.insert(id);
+  if (!inserted) {
+    nodes_.pop_back();
+    added = false;
+    return *at;
+  }
+  added = true;
+  nodes_[id].moveText = intern(std::move(moveText));
+  nodes_[id].lines = intern(std::move(lines));
   for (int item : nodes_[id].state.items) {
     coverage_.items.insert(item);
   }
@@ -1453,8 +1479,8 @@ void Solver::takeIn(Expansion expansion) {
       link(id, end, placeholderLists_);
       Node ending;
       ending.parent = id;
-      ending.moveText = result.text;
-      ending.lines = std::move(result.lines);
+      ending.moveText = intern(result.text);
+      ending.lines = intern(std::move(result.lines));
       const int endId = static_cast<int>(nodes_.size());
       nodes_.push_back(std::move(ending));
       nodes_[endId].expanded = true;
@@ -1870,7 +1896,7 @@ nlohmann::json Solver::spreadReport() const {
 std::vector<std::string> Solver::movesTo(int id) const {
   std::vector<std::string> moves;
   for (int at = id; at != kNoNode && nodes_[at].parent != kNoNode; at = nodes_[at].parent) {
-    moves.push_back(nodes_[at].moveText);
+    moves.push_back(*nodes_[at].moveText);
   }
   std::reverse(moves.begin(), moves.end());
   return moves;
@@ -1889,8 +1915,8 @@ std::string Solver::playTo(int id, const char* title) const {
     if (nodes_[*it].parent == kNoNode) {
       continue;
     }
-    text += "# " + nodes_[*it].moveText + "\n";
-    for (const std::string& line : nodes_[*it].lines) {
+    text += "# " + *nodes_[*it].moveText + "\n";
+    for (const std::string& line : *nodes_[*it].lines) {
       text += line + "\n";
     }
   }
@@ -2071,8 +2097,8 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
     Node node;
     node.state = std::move(state);
     node.parent = parent;
-    node.moveText = std::move(text);
-    node.lines = std::move(lines);
+    node.moveText = intern(std::move(text));
+    node.lines = intern(std::move(lines));
     nodes_.push_back(std::move(node));
     return static_cast<int>(nodes_.size()) - 1;
   };
@@ -2117,8 +2143,8 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
           }
           Node ending;
           ending.parent = id;
-          ending.moveText = text;
-          ending.lines = std::move(lines);
+          ending.moveText = intern(text);
+          ending.lines = intern(std::move(lines));
           ending.ending = true;
           nodes_.push_back(std::move(ending));
           const std::string play =
@@ -2154,7 +2180,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
     }
     if (next == kNoNode) {
       why = "no later save point or ending within " + std::to_string(limit) +
-            " states of the save point after: " + nodes_[from].moveText +
+            " states of the save point after: " + *nodes_[from].moveText +
             (faults_.empty() ? std::string() : "; first fault: " + faults_.front());
       return {};
     }
