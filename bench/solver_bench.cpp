@@ -112,9 +112,12 @@ std::string generateContent() {
   return dir.string();
 }
 
-void runSolver(benchmark::State& state, const std::string& resources) {
+// The argument is the number of processes that play states at once.
+void runSolver(benchmark::State& state, const std::string& resources, std::size_t maxStates) {
   authoring::SolveOptions options;
   options.resourcesDir = resources;
+  options.maxStates = maxStates;
+  options.jobs = static_cast<std::size_t>(state.range(0));
   nlohmann::json report;
   for (auto _ : state) {
     report = authoring::solve(options).report;
@@ -129,16 +132,19 @@ void runSolver(benchmark::State& state, const std::string& resources) {
   state.counters["peak_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-void BM_SolveShippedContent(benchmark::State& state) {
-  runSolver(state, MERIVANE_SOURCE_ROOT "/resources");
+// The shipped game is far larger than a benchmark explores: its first 20,000 states.
+void BM_SolveShippedContentFirstStates(benchmark::State& state) {
+  runSolver(state, MERIVANE_SOURCE_ROOT "/resources", 20000);
 }
-BENCHMARK(BM_SolveShippedContent)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveShippedContentFirstStates)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 
 void BM_SolveGenerated16Maps(benchmark::State& state) {
   static const std::string content = generateContent();
-  runSolver(state, content);
+  runSolver(state, content, 200000);
 }
-BENCHMARK(BM_SolveGenerated16Maps)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SolveGenerated16Maps)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 

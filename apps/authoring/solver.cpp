@@ -1,6 +1,7 @@
 #include "apps/authoring/solver.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cstring>
 #include <deque>
@@ -8,11 +9,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <optional>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -451,7 +454,8 @@ class Solver {
   // The exploration.
   int addNode(GameState state, int parent, std::string moveText, std::vector<std::string> lines,
               bool& added);
-  void explore(int start);
+  /// Breadth first from the states of `level`.
+  void explore(std::vector<int> level);
   /// What a move from a state came to.
   struct MoveResult {
     std::string text;
@@ -499,6 +503,15 @@ class Solver {
   /// A state as another process of the solver reads it back: the lists by their contents.
   nlohmann::json stateJson(const GameState& state) const;
   GameState stateFrom(const nlohmann::json& json);
+  nlohmann::json expansionJson(const Expansion& expansion) const;
+  Expansion expansionFrom(const nlohmann::json& json);
+  /// `work(0)` to `work(count - 1)`, in order: split among `options_.jobs` processes forked from
+  /// this one when there are enough items, each taking in its coverage, faults and hints.
+  std::vector<nlohmann::json> inProcesses(std::size_t count,
+                                          const std::function<nlohmann::json(std::size_t)>& work);
+  /// The state a continue from `text` comes to rest in, as `stateJson`; null, with a fault
+  /// named after save point `number`, when it does not.
+  nlohmann::json continueFrom(const std::string& text, std::size_t number);
   int currentRowOfEvent(int eventNo) const;
   void noteHint(int id);
   /// What a move is called in reports and plays.
@@ -512,19 +525,27 @@ class Solver {
   struct Write {
     int from;
     int at;
-    std::string text;
+    /// The record's map, music and flags.
+    std::array<int, 4> header;
+    /// Its lists, or the placeholder when the move left them as they were before it.
+    int lists;
   };
-  /// A store the game can hold, and the state after the move that wrote it.
+  /// A store the game can hold, the state after the move that wrote it, and what tells stores
+  /// apart for continuing them (the lists without the saved rows of inert events).
   struct Store {
     std::string text;
     int at;
+    std::array<int, 4> header;
+    int canonicalLists;
   };
   /// Every store the moves found can write, with the lists followed along the moves: a record
   /// written while the placeholder stood for the lists is one store for each lists the state
   /// before can hold.
   std::vector<Store> storesWritten();
-  /// What tells stores apart for continuing them.
-  std::string storeIdentity(const std::string& text) const;
+  /// Takes in a record a move from `from` to `at` wrote to the store.
+  void noteWrite(int from, int at, const std::string& text);
+  std::vector<std::int32_t> listsOf(const game::GameSaveData& record, bool canonical) const;
+  int canonicalLists(int id);
   void putLists(int id, game::GameSaveData& record) const;
   int listsId(std::vector<std::int32_t> lists);
   void fault(std::string text) {
@@ -578,9 +599,14 @@ class Solver {
   /// Where the exploration started (a new game, each continued store) and the lists it held.
   std::vector<std::pair<int, int>> starts_;
   std::vector<Write> writes_;
+  std::set<std::tuple<int, std::array<int, 4>, int>> writeKeys_;
+  /// The stores made so far from the writes (see `storesWritten`), and the canonical lists of
+  /// each lists.
+  std::set<std::pair<std::array<int, 4>, int>> storeKeys_;
+  std::vector<int> canonicalOf_;
   /// The stores to continue, told apart by `storeIdentity`, in the order found.
   std::vector<Store> saves_;
-  std::set<std::string> saveIdentities_;
+  std::set<std::pair<std::array<int, 4>, int>> saveIdentities_;
   /// While exploring, a restored state's record holds the placeholder lists.
   bool followLists_ = false;
   int placeholderLists_ = -1;
@@ -715,15 +741,7 @@ GameState Solver::capture() {
     s.bgm = saved->nowBgmNo;
     s.clearFlag = saved->clearFlag;
     s.trueFlag = saved->trueFlag;
-    // The pairs, each closed by -1, then -2 and the items.
-    std::vector<std::int32_t> lists;
-    for (const std::vector<std::int32_t>& pair : saved->eventSaveList) {
-      lists.insert(lists.end(), pair.begin(), pair.end());
-      lists.push_back(-1);
-    }
-    lists.push_back(-2);
-    lists.insert(lists.end(), saved->itemSaveList.begin(), saved->itemSaveList.end());
-    s.savedLists = listsId(std::move(lists));
+    s.savedLists = listsId(listsOf(*saved, false));
   }
   return s;
 }
@@ -1298,40 +1316,66 @@ std::vector<Solver::Store> Solver::storesWritten() {
   // A record written with the placeholder is one store for each lists the state before held.
   std::vector<Store> stores;
   for (const Write& write : writes_) {
-    game::JsonReadResult<game::GameSaveData> read =
-        game::JsonMapper::ToObject<game::GameSaveData>(write.text);
-    if (!read.ok()) {
-      fault("a move wrote a record the game cannot read back: " + read.error);
-      continue;
-    }
-    game::GameSaveData record = std::move(*read.value);
-    const bool placeholder = record.eventSaveList.empty() && record.itemSaveList.size() == 1 &&
-                             record.itemSaveList.front() == kPlaceholderItem;
-    if (!placeholder) {
-      stores.push_back({game::JsonMapper::ToJson(record), write.at});
-      continue;
-    }
-    for (int lists : held[write.from]) {
-      putLists(lists, record);
-      stores.push_back({game::JsonMapper::ToJson(record), write.at});
+    const bool placeholder = write.lists == placeholderLists_;
+    for (int lists : placeholder ? held[write.from] : std::vector<int>{write.lists}) {
+      if (storeKeys_.insert({write.header, lists}).second) {
+        game::GameSaveData record;
+        std::tie(record.startMapNo, record.nowBgmNo, record.clearFlag, record.trueFlag) =
+            std::tuple{write.header[0], write.header[1], write.header[2], write.header[3]};
+        putLists(lists, record);
+        stores.push_back({game::JsonMapper::ToJson(record), write.at, write.header,
+                          canonicalLists(lists)});
+      }
     }
   }
   return stores;
 }
 
-std::string Solver::storeIdentity(const std::string& text) const {
-  // Stores that differ only in the saved rows of inert events continue into states keyed alike.
+void Solver::noteWrite(int from, int at, const std::string& text) {
   game::JsonReadResult<game::GameSaveData> read =
       game::JsonMapper::ToObject<game::GameSaveData>(text);
   if (!read.ok()) {
-    return text;
+    fault("a move wrote a record the game cannot read back: " + read.error);
+    return;
   }
-  game::GameSaveData record = std::move(*read.value);
-  std::erase_if(record.eventSaveList, [this](const std::vector<std::int32_t>& pair) {
-    return !pair.empty() && inertEvents_.count(pair[0]) != 0;
-  });
-  return game::JsonMapper::ToJson(record);
+  const game::GameSaveData& record = *read.value;
+  const std::array<int, 4> header{record.startMapNo, record.nowBgmNo, record.clearFlag,
+                                  record.trueFlag};
+  const bool placeholder = record.eventSaveList.empty() && record.itemSaveList.size() == 1 &&
+                           record.itemSaveList.front() == kPlaceholderItem;
+  const int lists = placeholder ? placeholderLists_ : listsId(listsOf(record, false));
+  // A record of real lists is the same store whichever state wrote it.
+  if (writeKeys_.insert({placeholder ? from : kNoNode, header, lists}).second) {
+    writes_.push_back({from, at, header, lists});
+  }
 }
+
+std::vector<std::int32_t> Solver::listsOf(const game::GameSaveData& record, bool canonical) const {
+  // The pairs, each closed by -1, then -2 and the items.
+  std::vector<std::int32_t> lists;
+  for (const std::vector<std::int32_t>& pair : record.eventSaveList) {
+    if (!canonical || pair.empty() || inertEvents_.count(pair[0]) == 0) {
+      lists.insert(lists.end(), pair.begin(), pair.end());
+      lists.push_back(-1);
+    }
+  }
+  lists.push_back(-2);
+  lists.insert(lists.end(), record.itemSaveList.begin(), record.itemSaveList.end());
+  return lists;
+}
+
+int Solver::canonicalLists(int id) {
+  if (canonicalOf_.size() <= static_cast<std::size_t>(id)) {
+    canonicalOf_.resize(static_cast<std::size_t>(id) + 1, -1);
+  }
+  if (canonicalOf_[id] < 0) {
+    game::GameSaveData record;
+    putLists(id, record);
+    canonicalOf_[id] = listsId(listsOf(record, true));
+  }
+  return canonicalOf_[id];
+}
+
 
 void Solver::noteHint(int id) {
   game::MyAppCommon* root = session_->root();
@@ -1491,7 +1535,7 @@ void Solver::takeIn(Expansion expansion) {
         first = endId;
       }
       if (!result.written.empty()) {
-        writes_.push_back({id, id, std::move(result.written)});
+        noteWrite(id, id, result.written);
       }
       continue;
     }
@@ -1505,7 +1549,7 @@ void Solver::takeIn(Expansion expansion) {
     const int to = addNode(std::move(result.state), id, result.text, std::move(result.lines), added);
     link(id, to, lists);
     if (!result.written.empty()) {
-      writes_.push_back({id, to, std::move(result.written)});
+      noteWrite(id, to, result.written);
     }
   }
 }
@@ -1630,35 +1674,68 @@ GameState Solver::stateFrom(const nlohmann::json& j) {
   return s;
 }
 
-std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) {
-  std::vector<Expansion> out;
-  const std::size_t jobs = std::min(options_.jobs, ids.size() / kStatesPerJob);
-  if (jobs <= 1) {
-    for (int id : ids) {
-      out.push_back(simulate(id));
+nlohmann::json Solver::expansionJson(const Expansion& expansion) const {
+  nlohmann::json results = nlohmann::json::array();
+  for (const MoveResult& r : expansion.results) {
+    results.push_back(
+        {{"text", r.text},
+         {"outcome", static_cast<int>(r.outcome)},
+         {"state", r.outcome == Outcome::Rest ? stateJson(r.state) : nlohmann::json()},
+         {"lines", r.lines},
+         {"written", r.written},
+         {"inertEvent", r.inertEvent},
+         {"move", {static_cast<int>(r.move.kind), r.move.object, r.move.itemId, r.move.puzzle}}});
+  }
+  return {{"id", expansion.id}, {"results", std::move(results)}};
+}
+
+Solver::Expansion Solver::expansionFrom(const nlohmann::json& e) {
+  Expansion expansion;
+  expansion.id = e["id"];
+  for (const nlohmann::json& r : e["results"]) {
+    MoveResult result;
+    result.text = r["text"];
+    result.outcome = static_cast<Outcome>(r["outcome"].get<int>());
+    if (result.outcome == Outcome::Rest) {
+      result.state = stateFrom(r["state"]);
+    }
+    result.lines = r["lines"].get<std::vector<std::string>>();
+    result.written = r["written"];
+    result.inertEvent = r["inertEvent"];
+    const nlohmann::json& m = r["move"];
+    result.move = {static_cast<MoveKind>(m[0].get<int>()), m[1].get<int>(), m[2].get<int>(),
+                   m[3].get<int>()};
+    expansion.results.push_back(std::move(result));
+  }
+  return expansion;
+}
+
+std::vector<nlohmann::json> Solver::inProcesses(
+    std::size_t count, const std::function<nlohmann::json(std::size_t)>& work) {
+  std::vector<nlohmann::json> out(count);
+  const std::size_t jobs = std::min(options_.jobs, count / kStatesPerJob);
+  void* shared = jobs > 1 ? ::mmap(nullptr, sizeof(std::atomic<std::size_t>),
+                                   PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)
+                          : MAP_FAILED;
+  if (shared == MAP_FAILED) {
+    for (std::size_t i = 0; i < count; ++i) {
+      out[i] = work(i);
     }
     return out;
   }
-  // Each process plays states from a copy of this one (the states, the session and the records
-  // so far), a few neighbours at a time (neighbours are mostly on one map) taken from a counter
-  // the processes share, and writes what it found to a file of its own; this one puts the
-  // expansions back in order. The states of a process that fails are played here instead.
+  // Each process works from a copy of this one (the states, the session and the records so
+  // far), on a few neighbouring items at a time (neighbouring states are mostly on one map)
+  // taken from a counter the processes share, and writes what it found to a file of its own;
+  // this one puts the results back in order and takes in the records. The items of a process
+  // that fails are worked here instead.
   const std::size_t faultsBefore = faults_.size();
   const std::size_t hintlessBefore = hintless_.size();
   const std::size_t restoresBefore = restoreMismatches_;
+  auto* taken = new (shared) std::atomic<std::size_t>(0);
   struct Job {
     std::filesystem::path file;
     pid_t pid;
   };
-  void* shared = ::mmap(nullptr, sizeof(std::atomic<std::size_t>), PROT_READ | PROT_WRITE,
-                        MAP_SHARED | MAP_ANONYMOUS, -1, 0);
-  if (shared == MAP_FAILED) {
-    for (int id : ids) {
-      out.push_back(simulate(id));
-    }
-    return out;
-  }
-  auto* taken = new (shared) std::atomic<std::size_t>(0);
   std::vector<Job> started;
   std::fflush(nullptr);
   for (std::size_t k = 0; k < jobs; ++k) {
@@ -1670,29 +1747,15 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
       // A stop asked from the terminal reaches every process: this one ends its share first.
       std::signal(SIGINT, SIG_IGN);
       std::signal(SIGTERM, SIG_IGN);
-      nlohmann::json found;
-      nlohmann::json expansions = nlohmann::json::array();
-      for (std::size_t begin = taken->fetch_add(kNeighbours); begin < ids.size();
+      nlohmann::json results = nlohmann::json::array();
+      for (std::size_t begin = taken->fetch_add(kNeighbours); begin < count;
            begin = taken->fetch_add(kNeighbours)) {
-       for (std::size_t i = begin; i < std::min(ids.size(), begin + kNeighbours); ++i) {
-        Expansion expansion = simulate(ids[i]);
-        nlohmann::json results = nlohmann::json::array();
-        for (const MoveResult& r : expansion.results) {
-          results.push_back({{"text", r.text},
-                             {"outcome", static_cast<int>(r.outcome)},
-                             {"state", r.outcome == Outcome::Rest ? stateJson(r.state)
-                                                                  : nlohmann::json()},
-                             {"lines", r.lines},
-                             {"written", r.written},
-                             {"inertEvent", r.inertEvent},
-                             {"move", {static_cast<int>(r.move.kind), r.move.object,
-                                       r.move.itemId, r.move.puzzle}}});
+        for (std::size_t i = begin; i < std::min(count, begin + kNeighbours); ++i) {
+          results.push_back({{"at", i}, {"result", work(i)}});
         }
-        expansions.push_back(
-            {{"at", i}, {"id", expansion.id}, {"results", std::move(results)}});
-       }
       }
-      found["expansions"] = std::move(expansions);
+      nlohmann::json found;
+      found["results"] = std::move(results);
       found["coverage"] = {{"actions", pairsJson(coverage_.actions)},
                            {"returns", pairsJson(coverage_.returns)},
                            {"backMaps", coverage_.backMaps},
@@ -1714,71 +1777,89 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
     }
     started.push_back(std::move(job));
   }
-  std::vector<Expansion> placed(ids.size());
+  std::vector<char> done(count, 0);
   for (const Job& job : started) {
-    if (job.pid > 0) {
-      int status = 0;
-      ::waitpid(job.pid, &status, 0);
-      std::ifstream file(job.file, std::ios::binary);
-      const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                            std::istreambuf_iterator<char>());
-      file.close();
-      std::error_code ignored;
-      std::filesystem::remove(job.file, ignored);
-      const nlohmann::json found = WIFEXITED(status) && WEXITSTATUS(status) == 0
-                                       ? nlohmann::json::from_cbor(bytes, true, false)
-                                       : nlohmann::json();
-      if (found.is_object()) {
-        for (const nlohmann::json& e : found["expansions"]) {
-          Expansion expansion;
-          expansion.id = e["id"];
-          for (const nlohmann::json& r : e["results"]) {
-            MoveResult result;
-            result.text = r["text"];
-            result.outcome = static_cast<Outcome>(r["outcome"].get<int>());
-            if (result.outcome == Outcome::Rest) {
-              result.state = stateFrom(r["state"]);
-            }
-            result.lines = r["lines"].get<std::vector<std::string>>();
-            result.written = r["written"];
-            result.inertEvent = r["inertEvent"];
-            const nlohmann::json& m = r["move"];
-            result.move = {static_cast<MoveKind>(m[0].get<int>()), m[1].get<int>(),
-                           m[2].get<int>(), m[3].get<int>()};
-            expansion.results.push_back(std::move(result));
-          }
-          placed[e["at"].get<std::size_t>()] = std::move(expansion);
-        }
-        const nlohmann::json& c = found["coverage"];
-        addPairs(c["actions"], coverage_.actions);
-        addPairs(c["returns"], coverage_.returns);
-        addAll(c["backMaps"], coverage_.backMaps);
-        addAll(c["puzzles"], coverage_.puzzles);
-        addPairs(c["messages"], coverage_.messages);
-        addAll(c["hints"], coverage_.hints);
-        for (const nlohmann::json& text : found["faults"]) {
-          fault(text.get<std::string>());
-        }
-        for (const nlohmann::json& id : found["hintless"]) {
-          hintless_.push_back(id.get<int>());
-        }
-        addAll(found["sounds"], sounds_);
-        restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
-      }
+    if (job.pid <= 0) {
+      continue;
     }
+    int status = 0;
+    ::waitpid(job.pid, &status, 0);
+    std::ifstream file(job.file, std::ios::binary);
+    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
+                                          std::istreambuf_iterator<char>());
+    file.close();
+    std::error_code ignored;
+    std::filesystem::remove(job.file, ignored);
+    const nlohmann::json found = WIFEXITED(status) && WEXITSTATUS(status) == 0
+                                     ? nlohmann::json::from_cbor(bytes, true, false)
+                                     : nlohmann::json();
+    if (!found.is_object()) {
+      continue;
+    }
+    for (const nlohmann::json& r : found["results"]) {
+      const std::size_t at = r["at"];
+      out[at] = r["result"];
+      done[at] = 1;
+    }
+    const nlohmann::json& c = found["coverage"];
+    addPairs(c["actions"], coverage_.actions);
+    addPairs(c["returns"], coverage_.returns);
+    addAll(c["backMaps"], coverage_.backMaps);
+    addAll(c["puzzles"], coverage_.puzzles);
+    addPairs(c["messages"], coverage_.messages);
+    addAll(c["hints"], coverage_.hints);
+    for (const nlohmann::json& text : found["faults"]) {
+      fault(text.get<std::string>());
+    }
+    for (const nlohmann::json& id : found["hintless"]) {
+      hintless_.push_back(id.get<int>());
+    }
+    addAll(found["sounds"], sounds_);
+    restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
   }
   ::munmap(shared, sizeof(std::atomic<std::size_t>));
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    out.push_back(placed[i].id == kNoNode ? simulate(ids[i]) : std::move(placed[i]));
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!done[i]) {
+      out[i] = work(i);
+    }
   }
   return out;
 }
 
-void Solver::explore(int start) {
+std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) {
+  if (std::min(options_.jobs, ids.size() / kStatesPerJob) <= 1) {
+    std::vector<Expansion> out;
+    for (int id : ids) {
+      out.push_back(simulate(id));
+    }
+    return out;
+  }
+  std::vector<Expansion> out;
+  for (const nlohmann::json& found :
+       inProcesses(ids.size(), [&](std::size_t i) { return expansionJson(simulate(ids[i])); })) {
+    out.push_back(expansionFrom(found));
+  }
+  return out;
+}
+
+nlohmann::json Solver::continueFrom(const std::string& text, std::size_t number) {
+  newSession(text);
+  session_->frame();
+  session_->frame();
+  std::string why;
+  engine::GameObject* resume = buttonBoundTo(session_->world(), "onBtn2");
+  if (resume == nullptr || !session_->click(*resume, why) || rest() != Outcome::Rest) {
+    fault("save point " + std::to_string(number) + ": continuing does not come to rest");
+    return nullptr;
+  }
+  session_->takeLines();
+  return stateJson(capture());
+}
+
+void Solver::explore(std::vector<int> level) {
   // Breadth first, level by level, so the first way found to anything is a shortest one; within
   // a level the states of one map go together, which spares loading maps back and forth. The
   // order depends on nothing but the states, so any number of processes finds the same graph.
-  std::vector<int> level{start};
   while (!level.empty()) {
     std::stable_sort(level.begin(), level.end(),
                      [&](int a, int b) { return nodes_[a].state.map < nodes_[b].state.map; });
@@ -2216,38 +2297,44 @@ SolveResult Solver::run() {
   const int firstLists = first.savedLists;
   const int start = addNode(std::move(first), kNoNode, "new game", {}, added);
   starts_.push_back({start, firstLists});
-  explore(start);
+  explore({start});
 
   // Every store the game can write, continued through the home screen's continue button; the
   // states explored from there may write further ones.
   std::map<std::size_t, int> continued;
   for (std::size_t done = 0; !truncated_;) {
     for (Store& store : storesWritten()) {
-      if (saveIdentities_.insert(storeIdentity(store.text)).second) {
+      if (saveIdentities_.insert({store.header, store.canonicalLists}).second) {
         saves_.push_back(std::move(store));
       }
     }
     if (done == saves_.size()) {
       break;
     }
-    for (; done < saves_.size() && !truncated_; ++done) {
-      newSession(saves_[done].text);
-      session_->frame();
-      session_->frame();
-      engine::GameObject* resume = buttonBoundTo(session_->world(), "onBtn2");
-      if (resume == nullptr || !session_->click(*resume, why) || rest() != Outcome::Rest) {
-        fault("save point " + std::to_string(done + 1) + ": continuing does not come to rest");
+    // The new stores continued at once, then explored together.
+    const std::size_t from = done;
+    const std::vector<nlohmann::json> resumed = inProcesses(
+        saves_.size() - from,
+        [&](std::size_t i) { return continueFrom(saves_[from + i].text, from + i + 1); });
+    std::vector<int> level;
+    for (std::size_t i = 0; i < resumed.size(); ++i, ++done) {
+      if (resumed[i].is_null()) {
         continue;
       }
-      session_->takeLines();
-      GameState resumed = capture();
-      const int lists = resumed.savedLists;
+      GameState state = stateFrom(resumed[i]);
+      const int lists = state.savedLists;
       const int at =
-          addNode(std::move(resumed), saves_[done].at, "continue from the save point", {}, added);
+          addNode(std::move(state), saves_[done].at, "continue from the save point", {}, added);
       starts_.push_back({at, lists});
       continued[done] = at;
-      explore(at);
+      level.push_back(at);
     }
+    // The session is on the home screen of the last store continued here: back to the game.
+    if (!reachGameScreen()) {
+      fault("the game screen does not come back after continuing the save points");
+      break;
+    }
+    explore(level);
   }
 
   // Which endings each state can still reach: backwards over the moves found.
