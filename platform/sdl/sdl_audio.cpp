@@ -75,7 +75,7 @@ bool SdlAudio::openDevice(engine::Diagnostics& diagnostics) {
   for (auto& [clip, file] : undecoded_) {
     const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
     if (std::optional<std::string> bytes = files_.readFile(file)) {
-      keep(*clip, decode(file, *bytes, ogg, clip->lengthSeconds(), diagnostics));
+      keep(*clip, file, decode(file, *bytes, ogg, clip->lengthSeconds(), diagnostics));
     }
   }
   undecoded_.clear();
@@ -142,9 +142,11 @@ SdlAudio::Decoded SdlAudio::decode(const std::string& file, const std::string& b
   return decoded;
 }
 
-void SdlAudio::keep(const engine::AudioClip& clip, Decoded decoded) {
+void SdlAudio::keep(const engine::AudioClip& clip, const std::string& file, Decoded decoded) {
   if (decoded.chunk != nullptr) {
-    chunks_.emplace(&clip, decoded.chunk);
+    // Its length and that it sounds are known now; the samples wait until it first plays.
+    Mix_FreeChunk(decoded.chunk);
+    unplayed_.emplace(&clip, file);
   }
   if (decoded.stream) {
     streamable_.emplace(&clip, std::move(*decoded.stream));
@@ -184,7 +186,7 @@ std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view pat
     }
     Decoded decoded = decode(file, *bytes, ogg, info.lengthSeconds, diagnostics);
     clip = std::make_shared<engine::AudioClip>(std::string(path), decoded.length);
-    keep(*clip, std::move(decoded));
+    keep(*clip, file, std::move(decoded));
     break;
   }
   clips_.emplace(std::string(path), clip);
@@ -194,6 +196,17 @@ std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view pat
 Mix_Chunk* SdlAudio::chunkOf(const engine::AudioClip& clip) {
   if (auto it = chunks_.find(&clip); it != chunks_.end()) {
     return it->second;
+  }
+  if (auto unplayed = unplayed_.find(&clip); unplayed != unplayed_.end()) {
+    Mix_Chunk* chunk = nullptr;
+    if (std::optional<std::string> bytes = files_.readFile(unplayed->second)) {
+      chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    }
+    unplayed_.erase(unplayed);
+    if (chunk != nullptr) {
+      chunks_.emplace(&clip, chunk);
+    }
+    return chunk;
   }
   auto stream = streamable_.find(&clip);
   if (stream == streamable_.end()) {

@@ -21,7 +21,10 @@ namespace platform {
 
 /// Sound through SDL_mixer. Each audio source gets a mixer channel of its own for its voice
 /// (play, loop, volume, stop); one-shots take any free channel, so they overlap, and are
-/// stopped with their source. Clips are decoded once each and kept while the backend lives.
+/// stopped with their source. A short clip is decoded when it loads, which gives its length
+/// and tells whether it sounds, and let go again; it is decoded for good the first time it
+/// plays and kept from then on while the backend lives, so the effects of screens not reached
+/// take no memory.
 ///
 /// A clip is the first file found of `<path>.ogg`, then `<path>.wav`, as the headless backend
 /// picks it, so both front ends give a clip the same length. When both exist the Ogg file is
@@ -42,9 +45,9 @@ namespace platform {
 /// Without an audio device (none opens, or `openDevice` is false) clips still load, with the
 /// length their file's header gives, and nothing sounds: the game runs the same. The device
 /// can be opened later with `openDevice()` (the window does it once its first frame is on
-/// screen): clips loaded before are decoded then, and voices playing (looping ones, or those
-/// whose clip has not had time to end) start from their beginning. Does not own the file
-/// system; it must outlive the backend, and the backend every world it serves.
+/// screen): clips loaded before are decoded then (and let go again, as above), and voices playing
+/// (looping ones, or those whose clip has not had time to end) start from their beginning. Does not
+/// own the file system; it must outlive the backend, and the backend every world it serves.
 class SdlAudio final : public engine::AudioBackend {
  public:
   /// Clips of at least this many seconds (Ogg Vorbis only) are streamed.
@@ -67,6 +70,8 @@ class SdlAudio final : public engine::AudioBackend {
   /// Whether Ogg Vorbis files are decoded: the mixer has a decoder for them (asked once,
   /// when the device opens) and `decodeOgg` allowed it. False without a device.
   bool decodesOgg() const { return decodesOgg_; }
+  /// Clips held decoded now (those played at least once; 0 without a device).
+  size_t decodedClips() const { return chunks_.size(); }
   /// Mixer channels sounding now, the music stream counting as one (0 without a device).
   int channelsPlaying() const;
   /// Whether a voice is streaming a clip through the music stream now.
@@ -94,7 +99,7 @@ class SdlAudio final : public engine::AudioBackend {
   struct Decoded;
   Decoded decode(const std::string& file, const std::string& bytes, bool ogg, double headerLength,
                  engine::Diagnostics& diagnostics);
-  void keep(const engine::AudioClip& clip, Decoded decoded);
+  void keep(const engine::AudioClip& clip, const std::string& file, Decoded decoded);
   int freeChannel();
   int voiceOf(const engine::AudioSource& source);
   Mix_Chunk* chunkOf(const engine::AudioClip& clip);
@@ -117,6 +122,9 @@ class SdlAudio final : public engine::AudioBackend {
   std::unordered_map<const engine::AudioClip*, Mix_Chunk*> chunks_;
   /// Long Ogg clips by their file's bytes, streamed from there (or decoded on demand).
   std::unordered_map<const engine::AudioClip*, std::string> streamable_;
+  /// Short clips that decoded when loaded and have not played yet: their file, decoded again
+  /// when first played.
+  std::unordered_map<const engine::AudioClip*, std::string> unplayed_;
   /// Clips loaded before the device opened: their file, decoded when it opens.
   std::unordered_map<const engine::AudioClip*, std::string> undecoded_;
   /// Voices playing before the device opened, as they were last told.

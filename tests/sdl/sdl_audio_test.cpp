@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/key_value_store.h"
@@ -129,6 +130,35 @@ TEST(SdlAudio, VoicesReplaceOneShotsOverlapAndStopEndsBoth) {
   t.world.destroy(other.gameObject());
   t.world.step(1.0 / 60.0);
   EXPECT_EQ(t.audio.channelsPlaying(), 0);
+  EXPECT_TRUE(t.world.diagnostics().entries().empty());
+}
+
+TEST(SdlAudio, ShortClipsAreHeldDecodedOnlyOnceTheyHavePlayed) {
+  useDummyDevice();
+  AudioWorld t(true);
+  ASSERT_TRUE(t.audio.hasDevice()) << t.audio.deviceError();
+  const char* const paths[] = {"MusicFile/EventSe/e_se16", "MusicFile/EventSe/e_se13",
+                               "MusicFile/MenuSe/menu1"};
+  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+  for (const char* path : paths) {
+    clips.push_back(t.audio.loadClip(path, t.world.diagnostics()));
+    ASSERT_NE(clips.back(), nullptr) << path;
+    // Decoded once when loaded: the length is the mixer's, close to the header's.
+    EXPECT_NEAR(clips.back()->lengthSeconds(), headlessLength(t.files, path), 1e-3) << path;
+  }
+  EXPECT_EQ(t.audio.decodedClips(), 0u);
+
+  // Played, as a one-shot or as a voice, a clip is decoded and kept; played again it is the
+  // same one; the clips not played stay undecoded.
+  auto& speaker = t.source("Speaker");
+  speaker.playOneShot(clips[0]);
+  EXPECT_EQ(t.audio.decodedClips(), 1u);
+  speaker.playOneShot(clips[0]);
+  EXPECT_EQ(t.audio.decodedClips(), 1u);
+  auto& voice = t.source("Voice");
+  voice.setClip(clips[1]);
+  voice.play();
+  EXPECT_EQ(t.audio.decodedClips(), 2u);
   EXPECT_TRUE(t.world.diagnostics().entries().empty());
 }
 
