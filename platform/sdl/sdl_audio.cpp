@@ -93,8 +93,8 @@ SdlAudio::~SdlAudio() {
   }
   stopStream();
   Mix_HaltChannel(-1);
-  for (auto& [clip, chunk] : chunks_) {
-    Mix_FreeChunk(chunk);
+  for (auto& [clip, held] : chunks_) {
+    Mix_FreeChunk(held.chunk);
   }
   Mix_CloseAudio();
   Mix_Quit();
@@ -144,9 +144,9 @@ SdlAudio::Decoded SdlAudio::decode(const std::string& file, const std::string& b
 
 void SdlAudio::keep(const engine::AudioClip& clip, const std::string& file, Decoded decoded) {
   if (decoded.chunk != nullptr) {
-    // Its length and that it sounds are known now; the samples wait until it first plays.
+    // Its length and that it sounds are known now; the samples wait until it plays.
     Mix_FreeChunk(decoded.chunk);
-    unplayed_.emplace(&clip, file);
+    effectFiles_.emplace(&clip, file);
   }
   if (decoded.stream) {
     streamable_.emplace(&clip, std::move(*decoded.stream));
@@ -194,31 +194,55 @@ std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view pat
 }
 
 Mix_Chunk* SdlAudio::chunkOf(const engine::AudioClip& clip) {
+  ++plays_;
   if (auto it = chunks_.find(&clip); it != chunks_.end()) {
-    return it->second;
+    it->second.lastPlayed = plays_;
+    return it->second.chunk;
   }
-  if (auto unplayed = unplayed_.find(&clip); unplayed != unplayed_.end()) {
-    Mix_Chunk* chunk = nullptr;
-    if (std::optional<std::string> bytes = files_.readFile(unplayed->second)) {
+  Mix_Chunk* chunk = nullptr;
+  if (auto effect = effectFiles_.find(&clip); effect != effectFiles_.end()) {
+    if (std::optional<std::string> bytes = files_.readFile(effect->second)) {
       chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     }
-    unplayed_.erase(unplayed);
-    if (chunk != nullptr) {
-      chunks_.emplace(&clip, chunk);
-    }
-    return chunk;
+  } else if (auto stream = streamable_.find(&clip); stream != streamable_.end()) {
+    // A long clip wanted beside the stream: decoded whole, and held like a short one.
+    chunk = Mix_LoadWAV_RW(
+        SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size())), 1);
   }
-  auto stream = streamable_.find(&clip);
-  if (stream == streamable_.end()) {
-    return nullptr;
-  }
-  // A long clip wanted beside the stream: decoded whole once, and kept like a short one.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(
-      SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size())), 1);
   if (chunk != nullptr) {
-    chunks_.emplace(&clip, chunk);
+    chunks_.emplace(&clip, HeldChunk{chunk, plays_});
+    heldBytes_ += chunk->alen;
+    dropQuietChunks(chunk);
   }
   return chunk;
+}
+
+bool SdlAudio::sounding(const Mix_Chunk* chunk) const {
+  for (size_t i = 0; i < isVoice_.size(); ++i) {
+    const int channel = static_cast<int>(i);
+    if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void SdlAudio::dropQuietChunks(const Mix_Chunk* keep) {
+  while (heldBytes_ > kHeldBytes) {
+    auto oldest = chunks_.end();
+    for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+      if (it->second.chunk != keep && !sounding(it->second.chunk) &&
+          (oldest == chunks_.end() || it->second.lastPlayed < oldest->second.lastPlayed)) {
+        oldest = it;
+      }
+    }
+    if (oldest == chunks_.end()) {
+      return;
+    }
+    heldBytes_ -= oldest->second.chunk->alen;
+    Mix_FreeChunk(oldest->second.chunk);
+    chunks_.erase(oldest);
+  }
 }
 
 std::optional<SdlAudio::VoiceState> SdlAudio::voiceState(const engine::AudioSource& source) const {

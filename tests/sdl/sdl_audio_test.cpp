@@ -133,10 +133,11 @@ TEST(SdlAudio, VoicesReplaceOneShotsOverlapAndStopEndsBoth) {
   EXPECT_TRUE(t.world.diagnostics().entries().empty());
 }
 
-TEST(SdlAudio, ShortClipsAreHeldDecodedOnlyOnceTheyHavePlayed) {
+TEST(SdlAudio, ShortClipsAreHeldDecodedWhenPlayedAndTheQuietOldestLetGo) {
   useDummyDevice();
   AudioWorld t(true);
   ASSERT_TRUE(t.audio.hasDevice()) << t.audio.deviceError();
+  // The first clip decoded takes the whole allowance by itself; the two others fit in it.
   const char* const paths[] = {"MusicFile/EventSe/e_se16", "MusicFile/EventSe/e_se13",
                                "MusicFile/MenuSe/menu1"};
   std::vector<std::shared_ptr<const engine::AudioClip>> clips;
@@ -148,17 +149,27 @@ TEST(SdlAudio, ShortClipsAreHeldDecodedOnlyOnceTheyHavePlayed) {
   }
   EXPECT_EQ(t.audio.decodedClips(), 0u);
 
-  // Played, as a one-shot or as a voice, a clip is decoded and kept; played again it is the
-  // same one; the clips not played stay undecoded.
+  // A looping voice keeps its clip however much is held.
+  auto& loop = t.source("Loop");
+  loop.setClip(clips[0]);
+  loop.setLoop(true);
+  loop.play();
   auto& speaker = t.source("Speaker");
-  speaker.playOneShot(clips[0]);
-  EXPECT_EQ(t.audio.decodedClips(), 1u);
-  speaker.playOneShot(clips[0]);
-  EXPECT_EQ(t.audio.decodedClips(), 1u);
-  auto& voice = t.source("Voice");
-  voice.setClip(clips[1]);
-  voice.play();
-  EXPECT_EQ(t.audio.decodedClips(), 2u);
+  speaker.playOneShot(clips[1]);
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[0]));
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[1]));
+  EXPECT_FALSE(t.audio.holdsDecoded(*clips[2]));
+
+  // Quiet, the clip played longest ago is let go when another is decoded past the allowance.
+  loop.stop();
+  speaker.playOneShot(clips[2]);
+  EXPECT_FALSE(t.audio.holdsDecoded(*clips[0]));
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[1]));
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[2]));
+  // Played again, it is decoded again.
+  loop.play();
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[0]));
+  EXPECT_EQ(t.audio.voiceState(loop).value_or(platform::SdlAudio::VoiceState{}).sounding, true);
   EXPECT_TRUE(t.world.diagnostics().entries().empty());
 }
 
