@@ -38,5 +38,5 @@ xvfb-run -a -s "-screen 0 1080x1920x24" \
   "$build/merivane" --resources resources --store "$store" "${script[@]}" --frames "${FRAMES:-3600}" \
   2>/dev/null
 read -r rss user sys wall <"$report"
-echo "peak resident memory: $((rss / 1024)) MiB ($rss KiB)"
+echo "peak resident memory: $(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MiB ($rss KiB)"
 echo "CPU: user ${user} s + system ${sys} s over ${wall} s of wall time"

@@ -85,7 +85,7 @@ cp plays/rooms/map1.store "$work/map1.json"
 }
 read -r rss user sys wall <"$work/time"
 echo "walk (the shipped game's map1_walk.play, ${FRAMES:-3600} frames): peak resident memory" \
-  "$((rss / 1024)) MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
+  "$(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
 
 # The same over the starter game's walk (a store of its own, so it starts as a first run),
 # whose rooms it taps, put together as the tests do.
@@ -101,7 +101,7 @@ bash tools/starter_content.sh "$work/starter"
 }
 read -r rss user sys wall <"$work/time"
 echo "walk (the starter's full_game.play, ${FRAMES:-3600} frames): peak resident memory" \
-  "$((rss / 1024)) MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
+  "$(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
 
 # CPU on the still home screen: what the process used between 5 s and 25 s after it started.
 rm -f "$work/store.json"
