@@ -3,7 +3,9 @@
 #   - exec -> first presented home frame, for the game and for the reference (a program linked
 #     to the same libraries as the game that opens a window, presents one frame and quits;
 #     built here from bench/startup/), both timed by bench/startup/first_frame_timer.c;
-#   - peak resident memory over 60 s of the starter game's full_game.play in the window;
+#   - peak resident memory over 60 s in the window of the shipped game (plays/rooms/map1_walk.play
+#     from the saved game plays/rooms/map1.store: the guest room's whole road to the landing)
+#     and of the starter game's full_game.play;
 #   - CPU on the still home screen, as a share of one core;
 #   - a software-drawn 540 x 960 map frame, median and 99th percentile (bench/render_bench).
 # Uses a release build in build-rel/ (BUILD_DIR=... for another). RUNS=N start-ups of each
@@ -70,8 +72,23 @@ reference_ms=$(median <"$work/reference_ms")
 echo "first frame (median of $runs): game ${game_ms} ms, reference ${reference_ms} ms," \
   "ratio $(awk -v g="$game_ms" -v r="$reference_ms" 'BEGIN {printf "%.2f", g / r}')"
 
-# Peak memory over the played walk (a store of its own, so it starts as a first run). The walk
-# is the starter game's, whose rooms it taps, put together as the tests do.
+# Peak memory over a walk through the shipped game: its first map's road from a saved game
+# that continues there (a copy, so the walk leaves the saved game as it was).
+cp plays/rooms/map1.store "$work/map1.json"
+/usr/bin/time -o "$work/time" -f "%M %U %S %e" \
+  "$game" --resources resources --store "$work/map1.json" \
+  --script plays/rooms/map1_walk.play \
+  --frames "${FRAMES:-3600}" 2>"$work/walk.err" || {
+  echo "window.sh: the walk of the shipped game failed:" >&2
+  tail -n 5 "$work/walk.err" >&2
+  exit 1
+}
+read -r rss user sys wall <"$work/time"
+echo "walk (the shipped game's map1_walk.play, ${FRAMES:-3600} frames): peak resident memory" \
+  "$(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
+
+# The same over the starter game's walk (a store of its own, so it starts as a first run),
+# whose rooms it taps, put together as the tests do.
 rm -f "$work/store.json"
 bash tools/starter_content.sh "$work/starter"
 /usr/bin/time -o "$work/time" -f "%M %U %S %e" \
@@ -84,7 +101,7 @@ bash tools/starter_content.sh "$work/starter"
 }
 read -r rss user sys wall <"$work/time"
 echo "walk (the starter's full_game.play, ${FRAMES:-3600} frames): peak resident memory" \
-  "$((rss / 1024)) MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
+  "$(awk -v k="$rss" 'BEGIN {printf "%.1f", k / 1024}') MiB ($rss KiB), CPU ${user} s user + ${sys} s system over ${wall} s"
 
 # CPU on the still home screen: what the process used between 5 s and 25 s after it started.
 rm -f "$work/store.json"

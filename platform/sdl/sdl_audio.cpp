@@ -75,7 +75,7 @@ bool SdlAudio::openDevice(engine::Diagnostics& diagnostics) {
   for (auto& [clip, file] : undecoded_) {
     const bool ogg = file.size() > 4 && file.compare(file.size() - 4, 4, ".ogg") == 0;
     if (std::optional<std::string> bytes = files_.readFile(file)) {
-      keep(*clip, decode(file, *bytes, ogg, clip->lengthSeconds(), diagnostics));
+      keep(*clip, file, decode(file, *bytes, ogg, clip->lengthSeconds(), diagnostics));
     }
   }
   undecoded_.clear();
@@ -93,8 +93,8 @@ SdlAudio::~SdlAudio() {
   }
   stopStream();
   Mix_HaltChannel(-1);
-  for (auto& [clip, chunk] : chunks_) {
-    Mix_FreeChunk(chunk);
+  for (auto& [clip, held] : chunks_) {
+    Mix_FreeChunk(held.chunk);
   }
   Mix_CloseAudio();
   Mix_Quit();
@@ -142,9 +142,11 @@ SdlAudio::Decoded SdlAudio::decode(const std::string& file, const std::string& b
   return decoded;
 }
 
-void SdlAudio::keep(const engine::AudioClip& clip, Decoded decoded) {
+void SdlAudio::keep(const engine::AudioClip& clip, const std::string& file, Decoded decoded) {
   if (decoded.chunk != nullptr) {
-    chunks_.emplace(&clip, decoded.chunk);
+    // Its length and that it sounds are known now; the samples wait until it plays.
+    Mix_FreeChunk(decoded.chunk);
+    effectFiles_.emplace(&clip, file);
   }
   if (decoded.stream) {
     streamable_.emplace(&clip, std::move(*decoded.stream));
@@ -184,7 +186,7 @@ std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view pat
     }
     Decoded decoded = decode(file, *bytes, ogg, info.lengthSeconds, diagnostics);
     clip = std::make_shared<engine::AudioClip>(std::string(path), decoded.length);
-    keep(*clip, std::move(decoded));
+    keep(*clip, file, std::move(decoded));
     break;
   }
   clips_.emplace(std::string(path), clip);
@@ -192,20 +194,55 @@ std::shared_ptr<const engine::AudioClip> SdlAudio::loadClip(std::string_view pat
 }
 
 Mix_Chunk* SdlAudio::chunkOf(const engine::AudioClip& clip) {
+  ++plays_;
   if (auto it = chunks_.find(&clip); it != chunks_.end()) {
-    return it->second;
+    it->second.lastPlayed = plays_;
+    return it->second.chunk;
   }
-  auto stream = streamable_.find(&clip);
-  if (stream == streamable_.end()) {
-    return nullptr;
+  Mix_Chunk* chunk = nullptr;
+  if (auto effect = effectFiles_.find(&clip); effect != effectFiles_.end()) {
+    if (std::optional<std::string> bytes = files_.readFile(effect->second)) {
+      chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+    }
+  } else if (auto stream = streamable_.find(&clip); stream != streamable_.end()) {
+    // A long clip wanted beside the stream: decoded whole, and held like a short one.
+    chunk = Mix_LoadWAV_RW(
+        SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size())), 1);
   }
-  // A long clip wanted beside the stream: decoded whole once, and kept like a short one.
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(
-      SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size())), 1);
   if (chunk != nullptr) {
-    chunks_.emplace(&clip, chunk);
+    chunks_.emplace(&clip, HeldChunk{chunk, plays_});
+    heldBytes_ += chunk->alen;
+    dropQuietChunks(chunk);
   }
   return chunk;
+}
+
+bool SdlAudio::sounding(const Mix_Chunk* chunk) const {
+  for (size_t i = 0; i < isVoice_.size(); ++i) {
+    const int channel = static_cast<int>(i);
+    if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void SdlAudio::dropQuietChunks(const Mix_Chunk* keep) {
+  while (heldBytes_ > kHeldBytes) {
+    auto oldest = chunks_.end();
+    for (auto it = chunks_.begin(); it != chunks_.end(); ++it) {
+      if (it->second.chunk != keep && !sounding(it->second.chunk) &&
+          (oldest == chunks_.end() || it->second.lastPlayed < oldest->second.lastPlayed)) {
+        oldest = it;
+      }
+    }
+    if (oldest == chunks_.end()) {
+      return;
+    }
+    heldBytes_ -= oldest->second.chunk->alen;
+    Mix_FreeChunk(oldest->second.chunk);
+    chunks_.erase(oldest);
+  }
 }
 
 std::optional<SdlAudio::VoiceState> SdlAudio::voiceState(const engine::AudioSource& source) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -21,7 +22,11 @@ namespace platform {
 
 /// Sound through SDL_mixer. Each audio source gets a mixer channel of its own for its voice
 /// (play, loop, volume, stop); one-shots take any free channel, so they overlap, and are
-/// stopped with their source. Clips are decoded once each and kept while the backend lives.
+/// stopped with their source. A short clip is decoded when it loads, which gives its length
+/// and tells whether it sounds, and let go again; it is decoded again when it plays and held
+/// for the next time. Clips held decoded take at most `kHeldBytes` beside the one playing last:
+/// past that, those not sounding are let go, the one played longest ago first, so the effects
+/// of screens not reached or long left take no memory.
 ///
 /// A clip is the first file found of `<path>.ogg`, then `<path>.wav`, as the headless backend
 /// picks it, so both front ends give a clip the same length. When both exist the Ogg file is
@@ -42,9 +47,9 @@ namespace platform {
 /// Without an audio device (none opens, or `openDevice` is false) clips still load, with the
 /// length their file's header gives, and nothing sounds: the game runs the same. The device
 /// can be opened later with `openDevice()` (the window does it once its first frame is on
-/// screen): clips loaded before are decoded then, and voices playing (looping ones, or those
-/// whose clip has not had time to end) start from their beginning. Does not own the file
-/// system; it must outlive the backend, and the backend every world it serves.
+/// screen): clips loaded before are decoded then (and let go again, as above), and voices playing
+/// (looping ones, or those whose clip has not had time to end) start from their beginning. Does not
+/// own the file system; it must outlive the backend, and the backend every world it serves.
 class SdlAudio final : public engine::AudioBackend {
  public:
   /// Clips of at least this many seconds (Ogg Vorbis only) are streamed.
@@ -67,6 +72,12 @@ class SdlAudio final : public engine::AudioBackend {
   /// Whether Ogg Vorbis files are decoded: the mixer has a decoder for them (asked once,
   /// when the device opens) and `decodeOgg` allowed it. False without a device.
   bool decodesOgg() const { return decodesOgg_; }
+  /// Bytes of decoded samples held for clips not sounding before the oldest is let go.
+  static constexpr size_t kHeldBytes = 1024 * 1024;
+  /// Clips held decoded now (0 without a device).
+  size_t decodedClips() const { return chunks_.size(); }
+  /// Whether `clip` is held decoded now.
+  bool holdsDecoded(const engine::AudioClip& clip) const { return chunks_.count(&clip) != 0; }
   /// Mixer channels sounding now, the music stream counting as one (0 without a device).
   int channelsPlaying() const;
   /// Whether a voice is streaming a clip through the music stream now.
@@ -94,10 +105,16 @@ class SdlAudio final : public engine::AudioBackend {
   struct Decoded;
   Decoded decode(const std::string& file, const std::string& bytes, bool ogg, double headerLength,
                  engine::Diagnostics& diagnostics);
-  void keep(const engine::AudioClip& clip, Decoded decoded);
+  void keep(const engine::AudioClip& clip, const std::string& file, Decoded decoded);
   int freeChannel();
   int voiceOf(const engine::AudioSource& source);
+  /// The decoded samples of `clip` for playing it now, decoded when not held.
   Mix_Chunk* chunkOf(const engine::AudioClip& clip);
+  /// Whether a mixer channel plays `chunk` now.
+  bool sounding(const Mix_Chunk* chunk) const;
+  /// Lets go of quiet chunks, the one played longest ago first, until those held fit in
+  /// `kHeldBytes`; `keep` stays.
+  void dropQuietChunks(const Mix_Chunk* keep);
   /// `source`'s voice plays `clip` (null: falls silent): on the stream when the clip is long
   /// and the stream free, else on the voice's own channel.
   void startVoice(const engine::AudioSource& source, const engine::AudioClip* clip, bool loop,
@@ -114,9 +131,18 @@ class SdlAudio final : public engine::AudioBackend {
   int sampleRate_ = 0;
   int bytesPerFrame_ = 0;
   std::map<std::string, std::shared_ptr<const engine::AudioClip>, std::less<>> clips_;
-  std::unordered_map<const engine::AudioClip*, Mix_Chunk*> chunks_;
+  /// Decoded samples held, and when each last played (in plays counted by `plays_`).
+  struct HeldChunk {
+    Mix_Chunk* chunk = nullptr;
+    std::uint64_t lastPlayed = 0;
+  };
+  std::unordered_map<const engine::AudioClip*, HeldChunk> chunks_;
+  size_t heldBytes_ = 0;
+  std::uint64_t plays_ = 0;
   /// Long Ogg clips by their file's bytes, streamed from there (or decoded on demand).
   std::unordered_map<const engine::AudioClip*, std::string> streamable_;
+  /// Short clips that decoded when loaded: their file, decoded again when played while not held.
+  std::unordered_map<const engine::AudioClip*, std::string> effectFiles_;
   /// Clips loaded before the device opened: their file, decoded when it opens.
   std::unordered_map<const engine::AudioClip*, std::string> undecoded_;
   /// Voices playing before the device opened, as they were last told.

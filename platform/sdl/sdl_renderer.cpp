@@ -50,6 +50,12 @@ float determinant3(const engine::Mat4& m) {
 
 constexpr int kSkyStripPixels = 4;
 
+// Rows of a plain blended rectangle drawn per pair of triangles. SDL's software renderer fills
+// a blended triangle through a scratch picture the size of the triangle's bounds and blends
+// that onto the target; a full-screen fade would take a scratch of the whole screen twice a
+// frame, which stays in the heap's high water. Bands this high keep the scratch small.
+constexpr int kPlainBandRows = 32;
+
 // The gradient's colour at `t` (0 bottom, 1 top): the colours are evenly spaced keys.
 Color skyColorAt(const std::vector<Color>& colors, float t) {
   if (colors.size() == 1) {
@@ -361,6 +367,33 @@ void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Col
       batch.clip = *clip;
     }
     frame.batches.push_back(batch);
+  }
+  // An upright plain rectangle is cut into bands at whole rows: the software renderer places
+  // vertices on whole pixels and covers a pixel on an edge shared by two triangles once, so
+  // the bands cover exactly the pixels the whole rectangle would, each blended once with the
+  // same colour.
+  const bool upright = corners[0].y == corners[1].y && corners[2].y == corners[3].y &&
+                       corners[0].x == corners[3].x && corners[1].x == corners[2].x &&
+                       corners[0].y > corners[3].y;
+  if (texture == nullptr && upright) {
+    const float bottom = corners[0].y;
+    float top = corners[3].y;
+    while (top < bottom) {
+      // The next whole row boundary below `top`, the rows counted from the picture's top.
+      float next = std::floor(std::max(top, 0.0f) / kPlainBandRows + 1.0f) * kPlainBandRows;
+      // Below the picture nothing is filled: the rest goes in one band.
+      if (next >= bottom || top >= static_cast<float>(frame.height)) {
+        next = bottom;
+      }
+      const SDL_FPoint band[4] = {
+          {corners[0].x, next}, {corners[1].x, next}, {corners[1].x, top}, {corners[0].x, top}};
+      for (int k : {0, 1, 2, 0, 2, 3}) {
+        frame.vertices.push_back({band[k], color, tex[k]});
+      }
+      frame.batches.back().vertexCount += 6;
+      top = next;
+    }
+    return;
   }
   for (int k : {0, 1, 2, 0, 2, 3}) {
     frame.vertices.push_back({corners[k], color, tex[k]});

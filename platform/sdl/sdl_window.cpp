@@ -235,6 +235,10 @@ SdlWindow::SdlWindow(const char* title, int width, int height, bool preferSoftwa
   }
   // The window surface on the window system's own buffer, never on a GL texture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  // Each draw call is carried out at once rather than queued to the present: the software
+  // renderer gains nothing from a queue, and a frame's queue would keep every vertex of the
+  // frame a second time.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "0");
   renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
   if (renderer_ == nullptr) {
     error_ = std::string("cannot draw in the window: ") + SDL_GetError();

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/key_value_store.h"
@@ -129,6 +130,46 @@ TEST(SdlAudio, VoicesReplaceOneShotsOverlapAndStopEndsBoth) {
   t.world.destroy(other.gameObject());
   t.world.step(1.0 / 60.0);
   EXPECT_EQ(t.audio.channelsPlaying(), 0);
+  EXPECT_TRUE(t.world.diagnostics().entries().empty());
+}
+
+TEST(SdlAudio, ShortClipsAreHeldDecodedWhenPlayedAndTheQuietOldestLetGo) {
+  useDummyDevice();
+  AudioWorld t(true);
+  ASSERT_TRUE(t.audio.hasDevice()) << t.audio.deviceError();
+  // The first clip decoded takes the whole allowance by itself; the two others fit in it.
+  const char* const paths[] = {"MusicFile/EventSe/e_se16", "MusicFile/EventSe/e_se13",
+                               "MusicFile/MenuSe/menu1"};
+  std::vector<std::shared_ptr<const engine::AudioClip>> clips;
+  for (const char* path : paths) {
+    clips.push_back(t.audio.loadClip(path, t.world.diagnostics()));
+    ASSERT_NE(clips.back(), nullptr) << path;
+    // Decoded once when loaded: the length is the mixer's, close to the header's.
+    EXPECT_NEAR(clips.back()->lengthSeconds(), headlessLength(t.files, path), 1e-3) << path;
+  }
+  EXPECT_EQ(t.audio.decodedClips(), 0u);
+
+  // A looping voice keeps its clip however much is held.
+  auto& loop = t.source("Loop");
+  loop.setClip(clips[0]);
+  loop.setLoop(true);
+  loop.play();
+  auto& speaker = t.source("Speaker");
+  speaker.playOneShot(clips[1]);
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[0]));
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[1]));
+  EXPECT_FALSE(t.audio.holdsDecoded(*clips[2]));
+
+  // Quiet, the clip played longest ago is let go when another is decoded past the allowance.
+  loop.stop();
+  speaker.playOneShot(clips[2]);
+  EXPECT_FALSE(t.audio.holdsDecoded(*clips[0]));
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[1]));
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[2]));
+  // Played again, it is decoded again.
+  loop.play();
+  EXPECT_TRUE(t.audio.holdsDecoded(*clips[0]));
+  EXPECT_EQ(t.audio.voiceState(loop).value_or(platform::SdlAudio::VoiceState{}).sounding, true);
   EXPECT_TRUE(t.world.diagnostics().entries().empty());
 }
 

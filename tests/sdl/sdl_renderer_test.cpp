@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -199,6 +200,79 @@ TEST(SdlRenderer, TranslucentImageBlendsOverWhatIsBehind) {
       s.count({0, 0, kWidth, kHeight / 2 - 2}, [](SDL_Color c) { return near(c, 50, 50, 50, 2); }),
       kWidth * (kHeight / 2 - 2));
   EXPECT_TRUE(near(s.at(kWidth / 2, kHeight / 2 + 40), 0, 0, 0, 0));
+}
+
+// A plain translucent rectangle is sent to SDL in bands a few rows high; the picture must be the
+// one the whole rectangle drawn as two triangles gives, wherever its edges fall.
+TEST(SdlRenderer, PlainRectangleInBandsDrawsTheSamePixelsAsInOnePiece) {
+  struct Case {
+    const char* name;
+    engine::Vec2 position;
+    engine::Vec2 sizeDelta;
+  };
+  const Case cases[] = {
+      {"the whole screen", {0.0f, 0.0f}, {0.0f, 0.0f}},
+      {"edges between pixels", {3.3f, -7.7f}, {-101.5f, -33.3f}},
+      {"partly above the top", {0.0f, 700.0f}, {-20.0f, 0.0f}},
+      {"partly below the bottom", {11.0f, -750.0f}, {0.0f, 0.0f}},
+      {"thinner than a band", {0.0f, 0.0f}, {-300.0f, -941.0f}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Scene s("Ui");
+    s.world.findObject("Canvas/Message")->setActive(false);
+    s.world.findObject("Canvas/Icons")->setActive(false);
+    engine::RectTransform& rect = *s.world.findObject("Canvas/Veil")->transform().rect();
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.anchoredPosition = c.position;
+    rect.sizeDelta = c.sizeDelta;
+    s.world.step(1.0 / 60.0);
+    s.draw();
+
+    // The rectangle the bands make up, and each band's height.
+    const platform::SdlRenderer::Frame& frame = s.renderer.lastFrame();
+    ASSERT_EQ(static_cast<int>(frame.batches.size()), frame.meshBatches + 1);
+    const platform::SdlRenderer::Batch& batch = frame.batches.back();
+    ASSERT_GT(batch.vertexCount, 0);
+    SDL_FRect box{1e9f, 1e9f, -1e9f, -1e9f};
+    for (int i = 0; i < batch.vertexCount; i += 3) {
+      float top = 1e9f;
+      float bottom = -1e9f;
+      for (int k = 0; k < 3; ++k) {
+        const SDL_FPoint p =
+            frame.vertices[static_cast<size_t>(batch.firstVertex + i + k)].position;
+        box = {std::min(box.x, p.x), std::min(box.y, p.y), std::max(box.w, p.x),
+               std::max(box.h, p.y)};
+        top = std::min(top, p.y);
+        bottom = std::max(bottom, std::min(p.y, static_cast<float>(kHeight)));
+      }
+      EXPECT_LE(bottom - std::max(top, 0.0f), 32.0f);
+    }
+
+    platform::OffscreenTarget reference(kWidth, kHeight);
+    SDL_Renderer& r = reference.renderer();
+    SDL_SetRenderDrawColor(&r, 0, 0, 0, 255);
+    SDL_RenderClear(&r);
+    SDL_SetRenderDrawBlendMode(&r, SDL_BLENDMODE_BLEND);
+    const SDL_Color color = frame.vertices[static_cast<size_t>(batch.firstVertex)].color;
+    const SDL_Vertex whole[6] = {{{box.x, box.h}, color, {0, 1}}, {{box.w, box.h}, color, {1, 1}},
+                                 {{box.w, box.y}, color, {1, 0}}, {{box.x, box.h}, color, {0, 1}},
+                                 {{box.w, box.y}, color, {1, 0}}, {{box.x, box.y}, color, {0, 0}}};
+    SDL_RenderGeometry(&r, nullptr, whole, 6, nullptr, 0);
+    SDL_RenderPresent(&r);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y) {
+      for (int x = 0; x < kWidth; ++x) {
+        const SDL_Color a = s.at(x, y);
+        const SDL_Color b = reference.pixel(x, y);
+        differing += a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a ? 1 : 0;
+      }
+    }
+    EXPECT_EQ(differing, 0);
+    // Something was drawn at all: the veil lightens pixels.
+    EXPECT_GT(s.count({0, 0, kWidth, kHeight}, [](SDL_Color p) { return p.r > 0; }), 0);
+  }
 }
 
 TEST(SdlRenderer, AtlasSpriteShowsItsOwnRectangle) {
