@@ -136,15 +136,23 @@ void runSolver(benchmark::State& state, const std::string& resources, std::size_
 void BM_SolveShippedContentFirstStates(benchmark::State& state) {
   runSolver(state, MERIVANE_SOURCE_ROOT "/resources", 20000);
 }
-BENCHMARK(BM_SolveShippedContentFirstStates)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SolveShippedContentFirstStates)
+    ->Arg(1)
+    ->Arg(8)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 void BM_SolveGenerated16Maps(benchmark::State& state) {
   static const std::string content = generateContent();
   runSolver(state, content, 200000);
 }
-BENCHMARK(BM_SolveGenerated16Maps)->Arg(1)->Arg(8)->Iterations(1)->UseRealTime()->Unit(
-    benchmark::kMillisecond);
+BENCHMARK(BM_SolveGenerated16Maps)
+    ->Arg(1)
+    ->Arg(8)
+    ->Iterations(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

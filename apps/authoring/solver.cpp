@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cstring>
-#include <deque>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <deque>
 #include <filesystem>
-#include <functional>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -1323,8 +1323,8 @@ std::vector<Solver::Store> Solver::storesWritten() {
         std::tie(record.startMapNo, record.nowBgmNo, record.clearFlag, record.trueFlag) =
             std::tuple{write.header[0], write.header[1], write.header[2], write.header[3]};
         putLists(lists, record);
-        stores.push_back({game::JsonMapper::ToJson(record), write.at, write.header,
-                          canonicalLists(lists)});
+        stores.push_back(
+            {game::JsonMapper::ToJson(record), write.at, write.header, canonicalLists(lists)});
       }
     }
   }
@@ -1375,7 +1375,6 @@ int Solver::canonicalLists(int id) {
   }
   return canonicalOf_[id];
 }
-
 
 void Solver::noteHint(int id) {
   game::MyAppCommon* root = session_->root();
@@ -1476,8 +1475,8 @@ Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& tex
   // text a sibling move wrote: the lists the text stands for depend on the state before.
   session_->store().setString(kSaveKey, std::string());
   std::string refusal;
-  result.outcome = playMove(move, text + " (from state " + std::to_string(from) + ")",
-                            result.lines, refusal);
+  result.outcome =
+      playMove(move, text + " (from state " + std::to_string(from) + ")", result.lines, refusal);
   if (result.outcome == Outcome::Refused) {
     fault("move refused: " + text + ": " + refusal);
     return result;
@@ -1546,7 +1545,8 @@ void Solver::takeIn(Expansion expansion) {
     }
     bool added = false;
     const int lists = result.state.savedLists;
-    const int to = addNode(std::move(result.state), id, result.text, std::move(result.lines), added);
+    const int to =
+        addNode(std::move(result.state), id, result.text, std::move(result.lines), added);
     link(id, to, lists);
     if (!result.written.empty()) {
       noteWrite(id, to, result.written);
@@ -1873,15 +1873,16 @@ void Solver::explore(std::vector<int> level) {
     }
     std::vector<int> next;
     for (std::size_t at = 0, batch = 0; at < open.size(); at += batch) {
-      if (nodes_.size() >= options_.maxStates || (options_.stop != nullptr && options_.stop->load())) {
+      if (nodes_.size() >= options_.maxStates ||
+          (options_.stop != nullptr && options_.stop->load())) {
         truncated_ = true;
         return;
       }
       // No more states than the limit leaves room for, so a run cut short stops near it.
       batch = std::min(kBatch, options_.maxStates - nodes_.size());
-      const std::vector<int> part(open.begin() + static_cast<std::ptrdiff_t>(at),
-                                  open.begin() + static_cast<std::ptrdiff_t>(
-                                                     std::min(open.size(), at + batch)));
+      const std::vector<int> part(
+          open.begin() + static_cast<std::ptrdiff_t>(at),
+          open.begin() + static_cast<std::ptrdiff_t>(std::min(open.size(), at + batch)));
       for (Expansion& expansion : simulateAll(part)) {
         const int id = expansion.id;
         takeIn(std::move(expansion));

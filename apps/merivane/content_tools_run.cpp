@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <chrono>
 #include <cmath>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -54,7 +54,9 @@ constexpr const char* kUsage =
 // of states and reports what it found, as when cut short by --max-states.
 std::atomic<bool> stopRequested{false};
 
-extern "C" void requestStop(int) { stopRequested.store(true); }
+extern "C" void requestStop(int) {
+  stopRequested.store(true);
+}
 
 bool writeText(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -235,11 +237,12 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
   std::cerr << "merivane: solver: " << r.value("states", 0) << " states, " << r.value("moves", 0)
             << " moves in " << seconds << " s; "
             << (result.passed ? "the game can always be finished"
-                : cleanSoFar  ? (stopRequested.load() ? std::string("stopped on request")
-                                                      : std::string("cut short at the state limit")) +
-                                   ", with no fault, dead end, stuck move or state without a hint "
-                                   "in what was explored"
-                              : "the game cannot always be finished")
+                : cleanSoFar
+                    ? (stopRequested.load() ? std::string("stopped on request")
+                                            : std::string("cut short at the state limit")) +
+                          ", with no fault, dead end, stuck move or state without a hint "
+                          "in what was explored"
+                    : "the game cannot always be finished")
             << "\n";
   return result.passed ? 0 : cleanSoFar ? 3 : 1;
 }
