@@ -465,6 +465,8 @@ class Solver {
     std::vector<std::string> lines;
     /// The record the move wrote to the store, if it wrote one.
     std::string written;
+    /// Why the game refused the move, when it did.
+    std::string refusal;
     /// A tap on an inert event that left the state as it was: the event and the tap, to be
     /// played again (see `playInertRows`).
     int inertEvent = 0;
@@ -595,6 +597,10 @@ class Solver {
   std::vector<std::string> faults_;
   std::set<std::string> faultSeen_;
   std::vector<nlohmann::json> stuck_;
+  /// Moves the game refused (an object that takes taps but cannot be tapped): the first 20, each
+  /// with the moves to the first state it was refused in.
+  std::vector<nlohmann::json> refused_;
+  std::set<std::string> refusedSeen_;
   std::vector<int> hintless_;
   /// Where the exploration started (a new game, each continued store) and the lists it held.
   std::vector<std::pair<int, int>> starts_;
@@ -1479,6 +1485,7 @@ Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& tex
       playMove(move, text + " (from state " + std::to_string(from) + ")", result.lines, refusal);
   if (result.outcome == Outcome::Refused) {
     fault("move refused: " + text + ": " + refusal);
+    result.refusal = std::move(refusal);
     return result;
   }
   result.written = session_->store().getString(kSaveKey).value_or(std::string());
@@ -1515,6 +1522,10 @@ void Solver::takeIn(Expansion expansion) {
       }
     }
     if (result.outcome == Outcome::Refused) {
+      // The first state each refusal is met in, with the way there, for the report.
+      if (refused_.size() < 20 && refusedSeen_.insert(result.text + result.refusal).second) {
+        refused_.push_back({{"move", result.text}, {"why", result.refusal}, {"from", movesTo(id)}});
+      }
       continue;
     }
     if (result.outcome == Outcome::NormalEnding || result.outcome == Outcome::TrueEnding) {
@@ -1683,6 +1694,7 @@ nlohmann::json Solver::expansionJson(const Expansion& expansion) const {
          {"state", r.outcome == Outcome::Rest ? stateJson(r.state) : nlohmann::json()},
          {"lines", r.lines},
          {"written", r.written},
+         {"refusal", r.refusal},
          {"inertEvent", r.inertEvent},
          {"move", {static_cast<int>(r.move.kind), r.move.object, r.move.itemId, r.move.puzzle}}});
   }
@@ -1701,6 +1713,7 @@ Solver::Expansion Solver::expansionFrom(const nlohmann::json& e) {
     }
     result.lines = r["lines"].get<std::vector<std::string>>();
     result.written = r["written"];
+    result.refusal = r["refusal"];
     result.inertEvent = r["inertEvent"];
     const nlohmann::json& m = r["move"];
     result.move = {static_cast<MoveKind>(m[0].get<int>()), m[1].get<int>(), m[2].get<int>(),
@@ -2428,6 +2441,7 @@ SolveResult Solver::run() {
   report["deadEndCount"] = deadCount;
   report["unexplored"] = open.size();
   report["stuck"] = stuck_;
+  report["refused"] = refused_;
   report["hintless"] = std::move(hintless);
   report["hintlessCount"] = hintless_.size();
   report["faults"] = faults_;

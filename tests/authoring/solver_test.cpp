@@ -158,6 +158,14 @@ TEST(Solver, NamesAPuzzleWhoseAnswerCannotBeEntered) {
                 "switch puzzle 63: the answer: switch place 3 never shows 5"),
             std::string::npos)
       << result.report["faults"].dump(1);
+  // The refusal comes with the way to the state it was met in: through the door to the study,
+  // where the lamps are.
+  const nlohmann::json& refused = result.report["refused"];
+  ASSERT_FALSE(refused.empty());
+  EXPECT_EQ(refused[0]["move"], "switch puzzle 63: the answer");
+  EXPECT_EQ(refused[0]["why"], "switch place 3 never shows 5");
+  ASSERT_FALSE(refused[0]["from"].empty());
+  EXPECT_EQ(refused[0]["from"].back(), "tap Map1/Door") << refused.dump(1);
   EXPECT_NE(result.report["coverage"]["puzzles"]["missing"].dump().find("switch63"),
             std::string::npos);
 }
