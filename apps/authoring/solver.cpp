@@ -488,7 +488,8 @@ class Solver {
   std::vector<Expansion> simulateAll(const std::vector<int>& ids);
   /// After a tap on an inert event left the state's key as it was: taps it on while it shows
   /// rows not yet played (their messages, script entries and faults are met once).
-  void markPlayed(const GameState& state, int eventNo, std::set<int>& played) const;
+  /// The row of event `eventNo` current in `state`, or -1.
+  int rowIn(const GameState& state, int eventNo) const;
   /// A tap on an inert event that left state `id`'s key as it was.
   struct Replay {
     int id;
@@ -509,6 +510,10 @@ class Solver {
   Expansion expansionFrom(const nlohmann::json& json);
   /// `work(0)` to `work(count - 1)`, in order: split among `options_.jobs` processes forked from
   /// this one when there are enough items, each taking in its coverage, faults and hints.
+  /// The processes `inProcesses` starts for `count` items.
+  std::size_t jobsFor(std::size_t count) const {
+    return std::min(options_.jobs, count / kStatesPerJob);
+  }
   std::vector<nlohmann::json> inProcesses(std::size_t count,
                                           const std::function<nlohmann::json(std::size_t)>& work);
   /// The state a continue from `text` comes to rest in, as `stateJson`; null, with a fault
@@ -610,7 +615,7 @@ class Solver {
   /// each lists.
   std::set<std::pair<std::array<int, 4>, int>> storeKeys_;
   std::vector<int> canonicalOf_;
-  /// The stores to continue, told apart by `storeIdentity`, in the order found.
+  /// The stores to continue, told apart by their header and canonical lists, in the order found.
   std::vector<Store> saves_;
   std::set<std::pair<std::array<int, 4>, int>> saveIdentities_;
   /// While exploring, a restored state's record holds the placeholder lists.
@@ -1495,14 +1500,15 @@ Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& tex
   return result;
 }
 
-void Solver::markPlayed(const GameState& state, int eventNo, std::set<int>& played) const {
+int Solver::rowIn(const GameState& state, int eventNo) const {
   if (game::EscapeEventDataManager* table = events()) {
     for (const std::uint16_t row : state.currentRows) {
       if (row < table->event_list.size() && table->event_list[row]->eventNo == eventNo) {
-        played.insert(row);
+        return row;
       }
     }
   }
+  return -1;
 }
 
 void Solver::takeIn(Expansion expansion) {
@@ -1512,13 +1518,12 @@ void Solver::takeIn(Expansion expansion) {
     ++moves_;
     if (result.inertEvent != 0) {
       // The tap played the row the state keeps; the row it shows now is played later, once.
-      markPlayed(nodes_[id].state, result.inertEvent, playedInertRows_);
-      for (std::uint16_t row : result.state.currentRows) {
-        if (row < events()->event_list.size() &&
-            events()->event_list[row]->eventNo == result.inertEvent &&
-            playedInertRows_.count(row) == 0) {
-          replays_.push_back({id, result.inertEvent, row, result.move, result.text});
-        }
+      if (const int kept = rowIn(nodes_[id].state, result.inertEvent); kept >= 0) {
+        playedInertRows_.insert(kept);
+      }
+      const int shown = rowIn(result.state, result.inertEvent);
+      if (shown >= 0 && playedInertRows_.count(shown) == 0) {
+        replays_.push_back({id, result.inertEvent, shown, result.move, result.text});
       }
     }
     if (result.outcome == Outcome::Refused) {
@@ -1726,7 +1731,7 @@ Solver::Expansion Solver::expansionFrom(const nlohmann::json& e) {
 std::vector<nlohmann::json> Solver::inProcesses(
     std::size_t count, const std::function<nlohmann::json(std::size_t)>& work) {
   std::vector<nlohmann::json> out(count);
-  const std::size_t jobs = std::min(options_.jobs, count / kStatesPerJob);
+  const std::size_t jobs = jobsFor(count);
   void* shared = jobs > 1 ? ::mmap(nullptr, sizeof(std::atomic<std::size_t>),
                                    PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)
                           : MAP_FAILED;
@@ -1840,7 +1845,8 @@ std::vector<nlohmann::json> Solver::inProcesses(
 }
 
 std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) {
-  if (std::min(options_.jobs, ids.size() / kStatesPerJob) <= 1) {
+  // Alone, the expansions need not go through their JSON form.
+  if (jobsFor(ids.size()) <= 1) {
     std::vector<Expansion> out;
     for (int id : ids) {
       out.push_back(simulate(id));
