@@ -1,6 +1,8 @@
 #include "apps/authoring/content_check.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -18,6 +20,7 @@
 #include "game/core/defines_common.h"
 #include "game/events/event_action_script.h"
 #include "game/events/event_sprite_common.h"
+#include "game/game_ui/game_scene_camera_common.h"
 #include "game/root/my_app_common.h"
 
 namespace authoring {
@@ -73,6 +76,15 @@ void checkNumbering(const std::vector<std::shared_ptr<Row>>& rows, const char* f
       }
     }
   }
+}
+
+/// "(x, y, z) turned (x, y, z)", the Euler angles in degrees, to two decimals.
+std::string describePose(engine::Vec3 position, engine::Quat rotation) {
+  const engine::Vec3 e = rotation.toEuler();
+  char text[160];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f) turned (%.2f, %.2f, %.2f)", position.x,
+                position.y, position.z, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
+  return text;
 }
 
 }  // namespace
@@ -384,6 +396,27 @@ std::vector<Fault> checkContent(ContentIndex& index) {
   for (const game::translations::TextFault& text :
        game::translations::checkTranslations(index.session().world().resources())) {
     add(text.where(), text.what);
+  }
+
+  // A return to the map view must leave the camera where every map view is seen from: a map
+  // change does not move it, so a return ending elsewhere shows the next maps from there too.
+  for (const game::CameraReturn& row : game::cameraReturns()) {
+    const IndexedState* state = index.cameraState(row.animation);
+    if (row.nextEventCount >= 0 || state == nullptr || !state->loads) {
+      continue;
+    }
+    const engine::Vec3 d = state->endPosition - index.cameraPosition;
+    const engine::Quat a = state->endRotation;
+    const engine::Quat b = index.cameraRotation;
+    const float turn = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+    if (engine::length(d) > 1e-3f || turn < 1.0f - 1e-6f) {
+      add(state->clip + ".json",
+          std::string("the return ") + row.animation + " (event " + std::to_string(row.eventNo) +
+              ") ends at " + describePose(state->endPosition, state->endRotation) +
+              ", not where the game camera sees every map view from, " +
+              describePose(index.cameraPosition, index.cameraRotation) +
+              ": a map change leaves the camera where it is");
+    }
   }
 
   // What the script and the return table need of the content's staged rows.

@@ -119,6 +119,18 @@ void ContentIndex::indexGameScene() {
   if (engine::GameObject* camera = ui->myCameraObj.get()) {
     cameraFound = camera->getComponent<engine::AnimationPlayer>() != nullptr;
     cameraStates = statesOf(world, *camera);
+    engine::Transform& transform = camera->transform();
+    cameraPosition = transform.localPosition();
+    cameraRotation = transform.localRotation();
+    for (IndexedState& state : cameraStates) {
+      if (std::shared_ptr<const engine::Clip> clip = world.animation().clip(state.clip)) {
+        clip->apply(*camera, clip->duration);
+      }
+      state.endPosition = transform.localPosition();
+      state.endRotation = transform.localRotation();
+      transform.setLocalPosition(cameraPosition);
+      transform.setLocalRotation(cameraRotation);
+    }
   }
 }
 

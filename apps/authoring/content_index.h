@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "apps/authoring/play_session.h"
+#include "engine/math.h"
 
 namespace authoring {
 
@@ -26,6 +27,9 @@ struct IndexedState {
   bool loads = false;
   /// The handlers its events call, in time order, with their integer arguments (0 for none).
   std::vector<std::pair<std::string, int>> calls;
+  /// The camera's states only: its pose when the clip has run to its end.
+  engine::Vec3 endPosition;
+  engine::Quat endRotation;
 };
 
 /// An event object of a map scene.
@@ -66,6 +70,10 @@ class ContentIndex {
   std::vector<IndexedState> cameraStates;
   /// Whether the game scene has a camera with an animation player.
   bool cameraFound = false;
+  /// The game camera's pose as the game scene places it: where every map view is seen from,
+  /// since a map change leaves the camera where it is.
+  engine::Vec3 cameraPosition;
+  engine::Quat cameraRotation;
   /// The sky material path of each map's sky field (empty when unset).
   std::map<int, std::string> skies;
   /// Faults met while loading.

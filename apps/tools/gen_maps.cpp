@@ -18,17 +18,21 @@
 // The form is described in docs/content.md, "Writing a map".
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/math.h"
 
 namespace fs = std::filesystem;
 // Map files keep the order they are written in: objects, states and rows come out in it.
@@ -268,6 +272,108 @@ struct Output {
 // Named camera poses of a map: {"pos": [x, y, z], "rot": [x, y, z]}.
 using Poses = std::map<std::string, json>;
 
+// A number as the generated files write it: four decimals, whole numbers without a point.
+json tidy(double v) {
+  const double rounded = std::round(v * 10000.0) / 10000.0;
+  if (rounded == std::floor(rounded) && std::fabs(rounded) < 1e9)
+    return static_cast<long long>(rounded);
+  return rounded;
+}
+
+engine::Vec3 toVec3(const json& v) {
+  return {v[0].get<float>(), v[1].get<float>(), v[2].get<float>()};
+}
+
+json fromVec3(engine::Vec3 v) {
+  return json::array({tidy(v.x), tidy(v.y), tidy(v.z)});
+}
+
+// Euler angles as the files write them, each in (-180, 180].
+json fromRotation(engine::Quat q) {
+  engine::Vec3 e = q.toEuler();
+  for (float* angle : {&e.x, &e.y, &e.z}) {
+    *angle = static_cast<float>(tidy(*angle > 180.0f ? *angle - 360.0f : *angle).get<double>());
+    if (*angle <= -180.0f)
+      *angle += 360.0f;
+  }
+  return fromVec3(e);
+}
+
+// Where a map's room stands in the world. The game camera keeps its pose from map to map (a
+// map change does not move it), so every map view is seen from the camera's pose in
+// GameScene.json. A map file whose "map" pose is elsewhere is placed instead: its root is
+// turned and moved so that the camera, where it stands, sees the room as from that pose, and
+// the camera states' poses are carried along. Everything under the root, the objects' own clips
+// too, stays in the room's coordinates as written.
+struct Placement {
+  bool moved = false;
+  engine::Vec3 offset;
+  engine::Quat turn;
+
+  // The placement that brings the pose (position, Euler angles) to the camera's pose.
+  static Placement bringing(const json& pose, engine::Vec3 cameraPosition,
+                            engine::Quat cameraRotation) {
+    Placement p;
+    const engine::Vec3 at = toVec3(pose.at("pos"));
+    const engine::Quat facing = engine::Quat::fromEuler(toVec3(pose.at("rot")));
+    p.turn = cameraRotation * facing.inverse();
+    p.offset = cameraPosition - p.turn.rotate(at);
+    const engine::Vec3 d = p.offset;
+    p.moved = std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z) > 1e-5f ||
+              std::fabs(p.turn.w) < 1.0f - 1e-7f;
+    return p;
+  }
+  json point(const json& v) const { return fromVec3(offset + turn.rotate(toVec3(v))); }
+  json rotation(const json& v) const {
+    return fromRotation(turn * engine::Quat::fromEuler(toVec3(v)));
+  }
+  json pose(const json& p) const {
+    return json{{"pos", point(p.at("pos"))}, {"rot", rotation(p.at("rot"))}};
+  }
+  // A camera clip written out: its position and rotation keys, placed.
+  json cameraClip(json clip) const {
+    if (!clip.contains("curves") || !clip.at("curves").is_array())
+      return clip;
+    for (json& curve : clip.at("curves")) {
+      if (curve.contains("path") || !curve.contains("keys") || !curve.at("keys").is_array())
+        continue;
+      const std::string property = curve.value("property", "");
+      for (json& key : curve.at("keys")) {
+        if (!key.contains("v"))
+          continue;
+        if (property == "position")
+          key["v"] = point(key.at("v"));
+        else if (property == "rotation")
+          key["v"] = rotation(key.at("v"));
+      }
+    }
+    return clip;
+  }
+};
+
+// The game camera's pose in GameScene.json, where every map view is seen from.
+struct CameraPose {
+  engine::Vec3 position;
+  engine::Quat rotation;
+};
+
+CameraPose gameCameraPose(const fs::path& file);
+
+// The pose, read from the game scene when a map first needs it (after the map's own faults).
+class GameCamera {
+ public:
+  explicit GameCamera(fs::path scene) : scene_(std::move(scene)) {}
+  const CameraPose& pose() {
+    if (!pose_)
+      pose_ = gameCameraPose(scene_);
+    return *pose_;
+  }
+
+ private:
+  fs::path scene_;
+  std::optional<CameraPose> pose_;
+};
+
 // A straight move of one property from a value to another over the clip.
 json line(const char* property, const json& path, const json& from, const json& to,
           const json& time) {
@@ -450,7 +556,7 @@ struct SceneBuilder {
   }
 };
 
-void compileMap(const fs::path& file, Output& output, Tables& tables) {
+void compileMap(const fs::path& file, GameCamera& camera, Output& output, Tables& tables) {
   std::ifstream in(file, std::ios::binary);
   json map;
   const Where top{"Maps/" + file.filename().string(), ""};
@@ -493,6 +599,7 @@ void compileMap(const fs::path& file, Output& output, Tables& tables) {
   }
 
   Poses poses;
+  Placement cameraPlacement;
   if (map.contains("poses")) {
     const json& list = map.at("poses");
     if (!list.is_object())
@@ -505,6 +612,21 @@ void compileMap(const fs::path& file, Output& output, Tables& tables) {
       poses[name] = json{{"pos", vec3(pose.at("pos"), w.at("pos"))},
                          {"rot", vec3(pose.at("rot"), w.at("rot"))}};
     }
+  }
+  // The camera states see the room as placed; the objects' own clips keep its coordinates.
+  Poses cameraPoses = poses;
+  if (const auto mapPose = poses.find("map"); mapPose != poses.end()) {
+    const Placement placement =
+        Placement::bringing(mapPose->second, camera.pose().position, camera.pose().rotation);
+    if (placement.moved) {
+      scene.objects[0]["transform"] = ordered{{"position", fromVec3(placement.offset)},
+                                              {"rotation", fromRotation(placement.turn)}};
+      for (auto& [name, pose] : cameraPoses)
+        pose = placement.pose(pose);
+      cameraPoses["map"] = json{{"pos", fromVec3(camera.pose().position)},
+                                {"rot", fromRotation(camera.pose().rotation)}};
+    }
+    cameraPlacement = placement;
   }
   const json clips = map.contains("clips") ? map.at("clips") : json::object();
   if (!clips.is_object())
@@ -622,7 +744,11 @@ void compileMap(const fs::path& file, Output& output, Tables& tables) {
         top.at("camera").at(state).fail("camera state given twice");
       }
       const Where w = top.at("camera").at(state);
-      output.files["Anim/Camera/" + state + ".json"] = clipText(expandClip(clip, w, poses), w);
+      const json expanded = expandClip(clip, w, cameraPoses);
+      output.files["Anim/Camera/" + state + ".json"] = clipText(
+          clip.contains("duration") && cameraPlacement.moved ? cameraPlacement.cameraClip(expanded)
+                                                             : expanded,
+          w);
       output.cameraStates.push_back(state);
     }
   }
@@ -777,6 +903,32 @@ std::string mergeTable(const fs::path& resources, const std::string& name,
   return out;
 }
 
+// The game camera's pose in GameScene.json (position and Euler angles, each 0 when not given).
+CameraPose gameCameraPose(const fs::path& file) {
+  const Where where{"Scenes/GameScene.json", "GameCamera"};
+  json scene;
+  try {
+    scene = json::parse(readFile(file));
+  } catch (const json::parse_error& e) {
+    where.fail(std::string("not JSON: ") + e.what());
+  }
+  if (scene.contains("objects") && scene.at("objects").is_array()) {
+    for (const json& object : scene.at("objects")) {
+      if (!object.is_object() || object.value("name", "") != "GameCamera")
+        continue;
+      const json t = object.value("transform", json::object());
+      CameraPose pose;
+      if (t.contains("position"))
+        pose.position = toVec3(vec3(t.at("position"), where.at("transform.position")));
+      if (t.contains("rotation"))
+        pose.rotation =
+            engine::Quat::fromEuler(toVec3(vec3(t.at("rotation"), where.at("transform.rotation"))));
+      return pose;
+    }
+  }
+  where.fail("no object GameCamera");
+}
+
 // The game camera's state list in GameScene.json, rewritten in place.
 std::string withCameraStates(const std::string& scene, const std::vector<std::string>& states) {
   const std::size_t camera = scene.find("\"name\": \"GameCamera\"");
@@ -856,8 +1008,9 @@ int main(int argc, char** argv) {
     Output output;
     Tables tables;
     tables.english = fs::is_directory(resources / "CsvFile" / "en");
+    GameCamera camera(resources / "Scenes" / "GameScene.json");
     for (const auto& [number, path] : files)
-      compileMap(path, output, tables);
+      compileMap(path, camera, output, tables);
 
     output.files["CsvFile/EventList.csv"] = mergeTable(resources, "EventList", tables.eventRows);
     output.files["CsvFile/SpeakList.csv"] = mergeTable(resources, "SpeakList", tables.speakRows);

@@ -87,6 +87,15 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
          });
        },
        "event 8 state 1: missing camera state M1GAct1"},
+      {"camera return ending beside the map view's pose",
+       [](ContentCopy& c) {
+         c.write("Anim/Camera/M1RAct1.json",
+                 R"({"duration":0.8,"curves":[{"property":"position","keys":[{"t":0,"v":[0,1,-6]},)"
+                 R"({"t":0.8,"v":[0,1.4,-8.5]}]}]})");
+       },
+       "Anim/Camera/M1RAct1.json: the return M1RAct1 (event 8) ends at (0.00, 1.40, -8.50) "
+       "turned (0.00, 0.00, 0.00), not where the game camera sees every map view from, (0.00, "
+       "1.00, -10.00)"},
       {"own animation",
        [](ContentCopy& c) {
          c.editScene("Map1Scene", [](nlohmann::json& doc) {
