@@ -65,6 +65,16 @@ constexpr int kRestFrames = 2;
 /// The longest a restored state's animations are given to reach their last frames.
 constexpr double kSettleSeconds = 60.0;
 
+/// What the solver's identity of a state leaves out (see `GameState::key`).
+struct Canonical {
+  /// A row index for every row of the event table: the row that stands for it.
+  std::vector<std::uint16_t> rows;
+  /// Whether the carried items count as a set. The bar shows them in the order picked up, and
+  /// the player finds an item by its picture; the order decides what happens only when two
+  /// different items share a use number, where using one takes the last picked up of them.
+  bool itemsAsSet = false;
+};
+
 /// What decides what can happen next (see `solve`).
 struct GameState {
   int map = 0;
@@ -91,10 +101,11 @@ struct GameState {
   /// Per object of the map's event list: 1 when it is active, 2 when a collider takes taps.
   std::vector<std::uint8_t> objects;
 
-  /// The state's identity. With `canonical` (a row index for every row of the event table) the
-  /// rows of inert events all read as their event's first row and the saved lists are left
-  /// out: states that differ only there have the same future in play.
-  std::string key(const std::vector<std::uint16_t>* canonical = nullptr) const {
+  /// The state's identity. With `canonical` the rows of inert events all read as their
+  /// event's first row, the saved lists are left out and, where the items' order decides
+  /// nothing, the items count as a set: states that differ only there have the same future in
+  /// play.
+  std::string key(const Canonical* canonical = nullptr) const {
     std::string k;
     auto put = [&k](int value) { k.append(reinterpret_cast<const char*>(&value), sizeof value); };
     put(map);
@@ -108,11 +119,16 @@ struct GameState {
     put(static_cast<int>(currentRows.size()));
     for (std::uint16_t row : currentRows) {
       const std::uint16_t r =
-          canonical != nullptr && row < canonical->size() ? (*canonical)[row] : row;
+          canonical != nullptr && row < canonical->rows.size() ? canonical->rows[row] : row;
       k.append(reinterpret_cast<const char*>(&r), sizeof r);
     }
     put(static_cast<int>(items.size()));
-    for (int item : items) {
+    std::vector<int> sorted;
+    if (canonical != nullptr && canonical->itemsAsSet) {
+      sorted = items;
+      std::sort(sorted.begin(), sorted.end());
+    }
+    for (int item : sorted.empty() ? items : sorted) {
       put(item);
     }
     // A sequence is entered whole, so what the buffer holds before does not change what can
@@ -430,6 +446,8 @@ class Solver {
   // The session and its parts.
   void newSession(const std::optional<std::string>& stored);
   game::EscapeEventDataManager* events() const;
+  /// Whether no two different items share a use number (see `Canonical::itemsAsSet`).
+  bool itemOrderDecidesNothing() const;
   game::GameSaveData* record() const;
   engine::AnimationPlayer* cameraPlayer() const;
 
@@ -585,8 +603,8 @@ class Solver {
     const Solver* solver;
     bool operator()(int a, int b) const {
       return solver->keyHashes_[a] == solver->keyHashes_[b] &&
-             solver->nodes_[a].state.key(&solver->canonicalRow_) ==
-                 solver->nodes_[b].state.key(&solver->canonicalRow_);
+             solver->nodes_[a].state.key(&solver->canonical_) ==
+                 solver->nodes_[b].state.key(&solver->canonical_);
     }
   };
   std::vector<std::size_t> keyHashes_;
@@ -633,7 +651,7 @@ class Solver {
   /// Events whose rows change nothing but themselves (see `findInertEvents`), the canonical
   /// row of every row of the table, and the rows of inert events played so far.
   std::set<int> inertEvents_;
-  std::vector<std::uint16_t> canonicalRow_;
+  Canonical canonical_;
   std::set<int> playedInertRows_;
   std::vector<Replay> replays_;
 };
@@ -652,6 +670,21 @@ void Solver::newSession(const std::optional<std::string>& stored) {
   if (game::MyAppCommon* root = session_->root()) {
     root->progressObserver = &watcher_;
   }
+}
+
+bool Solver::itemOrderDecidesNothing() const {
+  game::MyAppCommon* root = session_->root();
+  if (root == nullptr || root->escapeItemDataManager() == nullptr) {
+    return false;
+  }
+  std::map<int, int> itemOfUse;
+  for (const auto& item : root->escapeItemDataManager()->item_list) {
+    if (const auto [at, added] = itemOfUse.emplace(item->useNo, item->itemId);
+        !added && at->second != item->itemId) {
+      return false;
+    }
+  }
+  return true;
 }
 
 game::EscapeEventDataManager* Solver::events() const {
@@ -1243,7 +1276,7 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
 int Solver::addNode(GameState state, int parent, std::string moveText,
                     std::vector<std::string> lines, bool& added) {
   // The state goes in as a node of its own, and out again when the index has its key already.
-  const std::size_t hash = std::hash<std::string>{}(state.key(&canonicalRow_));
+  const std::size_t hash = std::hash<std::string>{}(state.key(&canonical_));
   const int id = static_cast<int>(nodes_.size());
   Node node;
   node.state = std::move(state);
@@ -1449,7 +1482,7 @@ Solver::Expansion Solver::simulate(int id) {
   }
   session_->takeLines();
   const GameState here = nodes_[id].state;
-  const std::string hereKey = here.key(&canonicalRow_);
+  const std::string hereKey = here.key(&canonical_);
   std::vector<Move> moves = movesOf(here);
   if (!moves.empty()) {
     noteHint(id);
@@ -1466,7 +1499,7 @@ Solver::Expansion Solver::simulate(int id) {
     session_->takeLines();
     MoveResult result = simulateMove(move, moveText(move), id);
     if (move.kind == MoveKind::Tap && result.outcome == Outcome::Rest &&
-        result.state.key(&canonicalRow_) == hereKey) {
+        result.state.key(&canonical_) == hereKey) {
       engine::GameObject* object = eventObject(move.object);
       auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
       if (sprite != nullptr && inertEvents_.count(sprite->myEventNo) != 0) {
@@ -1587,7 +1620,7 @@ void Solver::playInertRows(const Replay& replay) {
     return;  // an earlier replay played it
   }
   const GameState here = nodes_[replay.id].state;
-  const std::string hereKey = here.key(&canonicalRow_);
+  const std::string hereKey = here.key(&canonical_);
   if (!restore(here)) {
     ++restoreMismatches_;
     fault("restore: state " + std::to_string(replay.id) +
@@ -1598,7 +1631,7 @@ void Solver::playInertRows(const Replay& replay) {
   // The tap that left the state as it was, once more, then on while the event shows rows not
   // yet played: any state keyed alike stands for all of its rows.
   MoveResult tap = simulateMove(replay.move, replay.text, replay.id);
-  if (tap.outcome != Outcome::Rest || tap.state.key(&canonicalRow_) != hereKey) {
+  if (tap.outcome != Outcome::Rest || tap.state.key(&canonical_) != hereKey) {
     fault("a tap on inert event " + std::to_string(replay.eventNo) +
           " no longer leaves the state as it was: " + replay.text);
     return;
@@ -1612,7 +1645,7 @@ void Solver::playInertRows(const Replay& replay) {
     }
     MoveResult result = simulateMove(replay.move, replay.text + " again", replay.id);
     const bool stays =
-        result.outcome == Outcome::Rest && result.state.key(&canonicalRow_) == hereKey;
+        result.outcome == Outcome::Rest && result.state.key(&canonical_) == hereKey;
     if (stays) {
       ++moves_;
       continue;
@@ -1942,7 +1975,7 @@ nlohmann::json Solver::spreadReport() const {
   std::map<int, std::set<std::uint16_t>> rowsOf;
   for (const Node& node : nodes_) {
     for (std::uint16_t row : node.state.currentRows) {
-      const std::uint16_t keyed = row < canonicalRow_.size() ? canonicalRow_[row] : row;
+      const std::uint16_t keyed = row < canonical_.rows.size() ? canonical_.rows[row] : row;
       if (keyed < table->event_list.size()) {
         rowsOf[table->event_list[keyed]->eventNo].insert(keyed);
       }
@@ -1973,7 +2006,7 @@ nlohmann::json Solver::spreadReport() const {
     poses[place].insert(pose);
     std::string rows;
     for (std::uint16_t row : node.state.currentRows) {
-      const std::uint16_t keyed = row < canonicalRow_.size() ? canonicalRow_[row] : row;
+      const std::uint16_t keyed = row < canonical_.rows.size() ? canonical_.rows[row] : row;
       rows.append(reinterpret_cast<const char*>(&keyed), sizeof keyed);
     }
     rowSets[place].insert(rows);
@@ -2186,7 +2219,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
   prefix_ = session_->takeLines();
   if (game::EscapeEventDataManager* table = events()) {
     inertEvents_ = findInertEvents(*table);
-    canonicalRow_ = canonicalRows(*table, inertEvents_);
+    canonical_ = {canonicalRows(*table, inertEvents_), itemOrderDecidesNothing()};
   }
   // Each stretch from one save point to the next is searched afresh: the way on may cross
   // places the stretch before passed through.
@@ -2207,7 +2240,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
   int from = place(capture(), kNoNode, "new game", {});
   for (;;) {
     savedBefore.insert(nodes_[from].state.savedLists);
-    std::unordered_set<std::string> seen{nodes_[from].state.key(&canonicalRow_)};
+    std::unordered_set<std::string> seen{nodes_[from].state.key(&canonical_)};
     std::deque<int> queue{from};
     int next = kNoNode;
     std::size_t explored = 0;
@@ -2268,7 +2301,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
         if (!wantTrue && after.trueFlag != 0) {
           continue;
         }
-        if (!seen.insert(after.key(&canonicalRow_)).second) {
+        if (!seen.insert(after.key(&canonical_)).second) {
           continue;
         }
         const int to = place(std::move(after), id, text, std::move(lines));
@@ -2308,7 +2341,7 @@ SolveResult Solver::run() {
   prefix_ = session_->takeLines();
   if (game::EscapeEventDataManager* table = events()) {
     inertEvents_ = findInertEvents(*table);
-    canonicalRow_ = canonicalRows(*table, inertEvents_);
+    canonical_ = {canonicalRows(*table, inertEvents_), itemOrderDecidesNothing()};
   }
   followLists_ = true;
   placeholderLists_ = listsId({-2, kPlaceholderItem});

@@ -224,4 +224,40 @@ TEST(Solver, KeysAlikeTheStatesThatDifferOnlyInAnEventNothingElseReads) {
             plain.report["coverage"]["messages"]["total"].get<int>());
 }
 
+TEST(Solver, CountsTheItemsCarriedAsASetUnlessTheirOrderDecidesWhichIsUsed) {
+  // The memo becomes a second item, picked up before or after the key. Which came first only
+  // moves the pictures on the bar, so the two orders are one state; but where two different
+  // items share a use number, using one takes the last picked up of them, and the order is
+  // kept (here item 3 shares the memo's number and is never carried: only the rule changes).
+  auto twoItems = [](bool sharedUse) {
+    ContentCopy content;
+    content.replaceLine(
+        "CsvFile/EventList.csv", "4,0,",
+        "4,0,3,2,0,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,False,False,0,0,0,m\n"
+        "4,1,0,0,0,0.0,0.0,0,0,False,False,False,0,False,0,0,False,False,False,False,False,0,0,0,"
+        "m\n");
+    for (const char* table : {"CsvFile/SpeakList.csv", "CsvFile/en/SpeakList.csv"}) {
+      content.replaceLine(table, "4,1,1,", "");
+      content.replaceLine(table, "4,1,2,", "");
+    }
+    std::string items = "1,1,1,小さな鍵\n2,1,2,メモ\n";
+    std::string english = "1,Small key\n2,Memo\n";
+    if (sharedUse) {
+      items += "3,1,2,写し\n";
+      english += "3,Copy\n";
+    }
+    content.replaceLine("CsvFile/ItemList.csv", "1,1,1,", items);
+    content.replaceLine("CsvFile/en/ItemList.csv", "1,Small", english);
+    return solveCopy(content);
+  };
+  const authoring::SolveResult asSet = twoItems(false);
+  const authoring::SolveResult inOrder = twoItems(true);
+  ASSERT_TRUE(asSet.passed) << asSet.report.dump(1);
+  ASSERT_TRUE(inOrder.passed) << inOrder.report.dump(1);
+  EXPECT_LT(asSet.report["states"].get<int>(), inOrder.report["states"].get<int>());
+  for (const char* part : {"messages", "scriptPairs", "hints"}) {
+    EXPECT_EQ(asSet.report["coverage"][part], inOrder.report["coverage"][part]) << part;
+  }
+}
+
 }  // namespace
