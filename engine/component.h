@@ -48,8 +48,10 @@ class Component : public Object {
 
   virtual void awake() {}
   virtual void start() {}
-  virtual void update() {}
-  virtual void lateUpdate() {}
+  // A type that does not override these has nothing to do each frame: the first call tells the
+  // world so, and it stops calling.
+  virtual void update() { idleUpdate_ = true; }
+  virtual void lateUpdate() { idleLateUpdate_ = true; }
   virtual void onDestroy() {}
 
  private:
@@ -61,6 +63,8 @@ class Component : public Object {
   bool awoken_ = false;
   bool started_ = false;
   bool destroying_ = false;
+  bool idleUpdate_ = false;
+  bool idleLateUpdate_ = false;
 };
 
 }  // namespace engine

@@ -7,12 +7,21 @@
 namespace engine {
 
 bool GameObject::activeInHierarchy() const {
+  // Asked of every component several times a frame, and answered from the last walk up as
+  // long as no object of the world has been switched on or off or moved to another parent.
+  if (activeEpoch_ == world_->activationEpoch_) {
+    return activeCached_;
+  }
+  bool active = true;
   for (const GameObject* object = this; object != nullptr; object = object->parent_) {
     if (!object->activeSelf_) {
-      return false;
+      active = false;
+      break;
     }
   }
-  return true;
+  activeCached_ = active;
+  activeEpoch_ = world_->activationEpoch_;
+  return active;
 }
 
 void GameObject::setActive(bool active) {
@@ -20,6 +29,7 @@ void GameObject::setActive(bool active) {
     return;
   }
   activeSelf_ = active;
+  ++world_->activationEpoch_;
   if (active) {
     if (activeInHierarchy()) {
       world_->wake(*this);
@@ -52,6 +62,7 @@ bool GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
     siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
   }
   parent_ = parent;
+  ++world_->activationEpoch_;
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
   }

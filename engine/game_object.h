@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
@@ -89,6 +90,9 @@ class GameObject final : public Object {
   std::string name_;
   Transform transform_;
   bool activeSelf_ = true;
+  // `activeInHierarchy` as last found, and the world's activation count it was found at.
+  mutable bool activeCached_ = true;
+  mutable std::uint64_t activeEpoch_ = 0;
   bool destroying_ = false;
   int sceneHandle_ = 0;
   GameObject* parent_ = nullptr;

@@ -85,7 +85,14 @@ class Build {
   }
 
   std::optional<SceneLoadError> run(std::string_view text, std::vector<GameObject*>& created) {
-    if (!parse(text) || !checkObjects() || !checkParents() || !checkComponentTypes()) {
+    if (!parseJsonText(text, doc_, error_.message)) {
+      return error_;
+    }
+    return run(doc_, created);
+  }
+
+  std::optional<SceneLoadError> run(const json& doc, std::vector<GameObject*>& created) {
+    if (!take(doc) || !checkObjects() || !checkParents() || !checkComponentTypes()) {
       return error_;
     }
     World::Construction batch(world_, sceneHandle_, plans_.size());
@@ -100,20 +107,21 @@ class Build {
   }
 
  private:
+  // The object in hand is only described for a fault: most builds have none.
   bool fail(std::string field, std::string message) {
+    if (objects_ != nullptr && at_ < objects_->size()) {
+      error_.object = describeObject((*objects_)[at_], at_);
+    }
     error_.field = std::move(field);
     error_.message = std::move(message);
     return false;
   }
 
-  bool parse(std::string_view text) {
-    if (!parseJsonText(text, doc_, error_.message)) {
-      return false;
-    }
-    if (!doc_.is_object() || !doc_.contains("objects") || !doc_["objects"].is_array()) {
+  bool take(const json& doc) {
+    if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array()) {
       return fail({}, "expected an object with a list \"objects\"");
     }
-    objects_ = &doc_["objects"];
+    objects_ = &doc["objects"];
     return true;
   }
 
@@ -194,7 +202,7 @@ class Build {
     plans_.resize(objects_->size());
     for (size_t i = 0; i < objects_->size(); ++i) {
       const json& spec = (*objects_)[i];
-      error_.object = describeObject(spec, i);
+      at_ = i;
       if (!checkObject(spec, i, plans_[i])) {
         return false;
       }
@@ -217,7 +225,7 @@ class Build {
       if (!spec.contains("parent") || spec["parent"].is_null()) {
         continue;
       }
-      error_.object = describeObject(spec, i);
+      at_ = i;
       if (!parentIndex(spec)) {
         return fail("field parent", "expected the id of an object of this file or null");
       }
@@ -247,7 +255,7 @@ class Build {
         continue;
       }
       const json& components = *plans_[i].components;
-      error_.object = describeObject((*objects_)[i], i);
+      at_ = i;
       for (size_t c = 0; c < components.size(); ++c) {
         const json& component = components[c];
         if (!component.is_object() || !component.contains("type") ||
@@ -329,7 +337,7 @@ class Build {
       }
       const json& components = *plans_[i].components;
       auto owned = built[i]->components();
-      error_.object = describeObject((*objects_)[i], i);
+      at_ = i;
       for (size_t c = 0; c < components.size(); ++c) {
         const std::string typeName = components[c]["type"].get<std::string>();
         const ComponentType& type = *world_.registry().find(typeName);
@@ -349,6 +357,8 @@ class Build {
   SceneLoadError error_;
   json doc_;
   const json* objects_ = nullptr;
+  // The object the build is at, for a fault's description (none yet: past the end).
+  size_t at_ = static_cast<size_t>(-1);
   std::vector<ObjectPlan> plans_;
   std::map<std::int64_t, size_t> indexById_;
   ObjectIds ids_;
@@ -373,6 +383,13 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
                                                   GameObject* parent,
                                                   std::vector<GameObject*>& created) {
   return Build(world, file, sceneHandle, parent).run(text, created);
+}
+
+std::optional<SceneLoadError> SceneBuilder::buildParsed(World& world, std::string_view file,
+                                                        const nlohmann::json& doc, int sceneHandle,
+                                                  GameObject* parent,
+                                                  std::vector<GameObject*>& created) {
+  return Build(world, file, sceneHandle, parent).run(doc, created);
 }
 
 }  // namespace engine

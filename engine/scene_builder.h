@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +41,11 @@ class SceneBuilder {
   static std::optional<SceneLoadError> build(World& world, std::string_view file,
                                              std::string_view text, int sceneHandle,
                                              GameObject* parent, std::vector<GameObject*>& created);
+  /// The same from the file's contents parsed already (`doc`), for a file built many times.
+  static std::optional<SceneLoadError> buildParsed(World& world, std::string_view file,
+                                                   const nlohmann::json& doc, int sceneHandle,
+                                                   GameObject* parent,
+                                                   std::vector<GameObject*>& created);
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <exception>
 #include <typeinfo>
 
@@ -35,6 +36,9 @@ World::World(const FileSystem& files, KeyValueStore& store, SystemServices& serv
       renderSettings_(std::make_unique<RenderSettings>()) {
   registerEngineComponents(*registry_);
   components_.reserve(256);
+  unstarted_.reserve(256);
+  updating_.reserve(256);
+  lateUpdating_.reserve(256);
   objects_.reserve(256);
   routines_.reserve(64);
 }
@@ -61,6 +65,9 @@ World::~World() {
     }
   }
   routines_.clear();
+  unstarted_.clear();
+  updating_.clear();
+  lateUpdating_.clear();
   components_.clear();
   objects_.clear();
 }
@@ -92,6 +99,7 @@ GameObject& World::Construction::create(std::string name, bool active) {
   GameObject& object = world_.createObject(std::move(name), nullptr);
   object.sceneHandle_ = sceneHandle_;
   object.activeSelf_ = active;
+  ++world_.activationEpoch_;
   built_.push_back(&object);
   return object;
 }
@@ -130,6 +138,9 @@ void World::attach(GameObject& owner, std::unique_ptr<Component> component) {
   added.owner_ = &owner;
   owner.components_.push_back(std::move(component));
   components_.push_back(&added);
+  unstarted_.push_back(&added);
+  updating_.push_back(&added);
+  lateUpdating_.push_back(&added);
   if (buildingDepth_ == 0 && owner.activeInHierarchy() && !owner.destroying_) {
     wakeComponent(added);
   }
@@ -223,34 +234,56 @@ void World::step(double deltaSeconds) {
   ++frame_;
   input_->process(*this);
   runPendingStarts();
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
+  // Indexes, not iterators: an update may add components (they start next frame).
+  bool idle = false;
+  for (size_t i = 0; i < updating_.size(); ++i) {
+    Component* component = updating_[i];
     if (component->started_ && component->isActiveAndEnabled()) {
       guarded(*component, "update", [component] { component->update(); });
+      idle = idle || component->idleUpdate_;
     }
+  }
+  if (idle) {
+    std::erase_if(updating_, [](const Component* c) { return c->idleUpdate_; });
   }
   runRoutines();
   if (ads_ != nullptr) {
     ads_->deliverEvents(time_, diagnostics_);
   }
   animation().advance(deltaSeconds);
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
+  idle = false;
+  for (size_t i = 0; i < lateUpdating_.size(); ++i) {
+    Component* component = lateUpdating_[i];
     if (component->started_ && component->isActiveAndEnabled()) {
       guarded(*component, "lateUpdate", [component] { component->lateUpdate(); });
+      idle = idle || component->idleLateUpdate_;
     }
+  }
+  if (idle) {
+    std::erase_if(lateUpdating_, [](const Component* c) { return c->idleLateUpdate_; });
   }
   flushDestroys();
   processSceneLoads();
 }
 
 void World::runPendingStarts() {
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* component = components_[i];
+  bool started = false;
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* component = unstarted_[i];
     if (!component->started_ && component->awoken_ && component->isActiveAndEnabled()) {
       component->started_ = true;
+      started = true;
       guarded(*component, "start", [component] { component->start(); });
     }
+  }
+  if (started) {
+    std::erase_if(unstarted_, [](const Component* c) { return c->started_; });
+  }
+}
+
+void World::forgetDestroyedComponents() {
+  for (std::vector<Component*>* list : {&unstarted_, &updating_, &lateUpdating_}) {
+    std::erase_if(*list, [](const Component* c) { return c->destroying_ || c->owner_->destroying_; });
   }
 }
 
@@ -332,6 +365,7 @@ void World::flushDestroys() {
       }
     }
     if (loose) {
+      forgetDestroyedComponents();
       std::erase_if(components_, [](Component* c) { return c->destroying_; });
       for (auto& object : objects_) {
         std::erase_if(object->components_, [](const auto& c) { return c->destroying_; });
@@ -357,6 +391,7 @@ void World::destroyNow(std::span<GameObject* const> doomed) {
       guarded(*component, "onDestroy", [component] { component->onDestroy(); });
     }
   }
+  forgetDestroyedComponents();
   std::erase_if(components_, [](Component* c) { return c->owner_->destroying_; });
   for (auto& object : objects_) {
     if (object->destroying_ && object->parent_ != nullptr && !object->parent_->destroying_) {
@@ -413,19 +448,39 @@ bool World::hasScene(std::string_view name) const {
   return file && resources_.loadFile(*file).has_value();
 }
 
+void World::keepParsedScenes(bool keep) {
+  keepParsedScenes_ = keep;
+  if (!keep) {
+    parsedScenes_.clear();
+  }
+}
+
 bool World::carryOutLoad(const SceneRequest& request) {
   std::string file = "Scenes/" + request.name + ".json";
-  std::optional<std::string> text;
-  if (sceneFile(request.name)) {
-    text = resources_.loadFile(file);
-  }
-  if (!text) {
-    diagnostics_.report(file, "scene \"" + request.name + "\" not found; nothing was loaded");
-    return false;
-  }
-  int handle = nextSceneHandle_++;
+  int handle = 0;
   std::vector<GameObject*> created;
-  if (auto error = SceneBuilder::build(*this, file, *text, handle, nullptr, created)) {
+  std::optional<SceneLoadError> error;
+  if (auto kept = parsedScenes_.find(file); kept != parsedScenes_.end()) {
+    handle = nextSceneHandle_++;
+    error = SceneBuilder::buildParsed(*this, file, *kept->second, handle, nullptr, created);
+  } else {
+    std::optional<std::string> text;
+    if (sceneFile(request.name)) {
+      text = resources_.loadFile(file);
+    }
+    if (!text) {
+      diagnostics_.report(file, "scene \"" + request.name + "\" not found; nothing was loaded");
+      return false;
+    }
+    handle = nextSceneHandle_++;
+    error = SceneBuilder::build(*this, file, *text, handle, nullptr, created);
+    if (!error && keepParsedScenes_) {
+      // It parsed and built once, so its parsed form builds again.
+      parsedScenes_.emplace(file, std::make_shared<const nlohmann::json>(
+                                      nlohmann::json::parse(*text, nullptr, false)));
+    }
+  }
+  if (error) {
     diagnostics_.report(error->describe(), "the scene was not loaded");
     return false;
   }

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <memory>
 #include <span>
 #include <string>
@@ -174,6 +175,10 @@ class World {
   bool loadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
   /// Whether a scene file goes by `name` (it may still fail to load); nothing is reported.
   bool hasScene(std::string_view name) const;
+  /// Keeps each scene file parsed once it has loaded, so that loading it again reads and
+  /// parses nothing: for the content tools, which load the same maps thousands of times. The
+  /// game leaves it off and holds no more than the scenes it shows.
+  void keepParsedScenes(bool keep);
 
   /// The scenes that hold objects, in load order (survivors first once there are any).
   std::span<const LoadedScene> loadedScenes() const { return scenes_; }
@@ -263,12 +268,24 @@ class World {
   std::unique_ptr<MaterialLibrary> materials_;
   std::unique_ptr<RenderSettings> renderSettings_;
   std::map<std::string, std::string, std::less<>> prefabTexts_;
+  // Counts the changes of any object's own active flag or parent: an object's answer to
+  // `activeInHierarchy` holds while the count stays where it was.
+  std::uint64_t activationEpoch_ = 1;
+  bool keepParsedScenes_ = false;
+  std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> parsedScenes_;
   AudioBackend* audio_ = nullptr;
   AdSdk* ads_ = nullptr;
   std::unique_ptr<AnimationSystem> animation_;
 
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;
+  // Of those, in the same order: the ones not started yet, and the ones whose update or late
+  // update may do something (a type that does not override one is dropped after its first call).
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> updating_;
+  std::vector<Component*> lateUpdating_;
+  // Drops destroyed components from the lists above.
+  void forgetDestroyedComponents();
   std::vector<Routine> routines_;
   std::vector<SceneRequest> sceneRequests_;
   std::vector<SceneRequest> sceneRequestsInFlight_;

@@ -652,6 +652,11 @@ class Solver {
   /// row of every row of the table, and the rows of inert events played so far.
   std::set<int> inertEvents_;
   Canonical canonical_;
+  /// The message overlays of the message scenes loaded (by their handles), and the area a tap
+  /// goes on at.
+  std::vector<int> overlayScenes_;
+  std::vector<engine::Ref<game::MessageSceneCommon>> overlays_;
+  engine::Ref<engine::GameObject> touchArea_;
   std::set<int> playedInertRows_;
   std::vector<Replay> replays_;
 };
@@ -667,6 +672,8 @@ void Solver::newSession(const std::optional<std::string>& stored) {
   }
   session_.reset();
   session_ = std::make_unique<PlaySession>(options_.resourcesDir, stored);
+  // Nearly every move loads a map: each is read and parsed once.
+  session_->world().keepParsedScenes(true);
   if (game::MyAppCommon* root = session_->root()) {
     root->progressObserver = &watcher_;
   }
@@ -839,21 +846,39 @@ bool Solver::atRest() const {
 }
 
 bool Solver::readMessage() {
-  if (!session_->sceneLoaded(game::scene_names::kMessage) &&
-      !session_->sceneLoaded(game::scene_names::kMessageStory)) {
+  // The overlays are looked for once each time a message scene loads, not in every frame a
+  // message is read.
+  std::vector<int> loaded;
+  for (const engine::LoadedScene& scene : session_->world().loadedScenes()) {
+    if (scene.name == game::scene_names::kMessage ||
+        scene.name == game::scene_names::kMessageStory) {
+      loaded.push_back(scene.handle);
+    }
+  }
+  if (loaded.empty()) {
     return false;
   }
-  std::vector<game::MessageSceneCommon*> overlays;
-  session_->world().findComponents(overlays);
-  for (game::MessageSceneCommon* overlay : overlays) {
-    if (!overlay->mesDispFlag) {
+  if (loaded != overlayScenes_) {
+    overlayScenes_ = loaded;
+    std::vector<game::MessageSceneCommon*> found;
+    session_->world().findComponents(found);
+    overlays_.assign(found.begin(), found.end());
+    touchArea_ = engine::Ref<engine::GameObject>();
+  }
+  for (const engine::Ref<game::MessageSceneCommon>& ref : overlays_) {
+    game::MessageSceneCommon* overlay = ref.get();
+    if (overlay == nullptr || overlay->isDestroyed() || !overlay->mesDispFlag) {
       continue;
     }
     if (overlay->mesIndex == 0 && !overlay->speak_text_list.empty()) {
       const auto& line = overlay->speak_text_list.front();
       coverage_.messages.insert({line->event_no, line->id_no});
     }
-    engine::GameObject* area = buttonBoundTo(session_->world(), "onTouchBack");
+    engine::GameObject* area = touchArea_.get();
+    if (area == nullptr || area->isDestroyed() || !area->activeInHierarchy()) {
+      area = buttonBoundTo(session_->world(), "onTouchBack");
+      touchArea_ = engine::Ref<engine::GameObject>(area);
+    }
     std::string why;
     if (area == nullptr || !session_->click(*area, why)) {
       fault("message overlay: cannot tap to go on" + (why.empty() ? "" : ": " + why));

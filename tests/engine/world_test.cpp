@@ -57,6 +57,61 @@ TEST(World, AConstructionKeepsWhatItBuiltOnlyWhenToldTo) {
   }
 }
 
+// Components that have nothing to do each frame (no update of their own) sit between ones
+// that do; the frame still reaches every one that does, in creation order, through objects
+// switched off and on, moved under another parent, added during a frame and destroyed.
+class Quiet : public engine::Component {};
+
+class Spawner : public Probe {
+ public:
+  void update() override {
+    Probe::update();
+    if (spawn) {
+      spawn = false;
+      addProbe(gameObject().world().createObject("Late"), "late", *log);
+    }
+  }
+  bool spawn = true;
+};
+
+TEST(World, EachFrameReachesWhatUpdatesInCreationOrder) {
+  Log log;
+  TestWorld t;
+  engine::GameObject& parent = t.world.createObject("P");
+  t.world.createObject("Q1").addComponent<Quiet>();
+  addProbe(t.world.createObject("A", &parent), "a", log);
+  t.world.createObject("Q2").addComponent<Quiet>();
+  Spawner& spawner = t.world.createObject("S").addComponent<Spawner>();
+  spawner.name = "s";
+  spawner.log = &log;
+  engine::GameObject& other = t.world.createObject("O");
+  Probe& b = addProbe(other, "b", log);
+  t.frames(1);
+  EXPECT_EQ(log, (Log{"a.start", "s.start", "b.start", "a.update", "s.update", "b.update",
+                      "a.lateUpdate", "s.lateUpdate", "b.lateUpdate"}));
+  log.clear();
+  t.frames(1);
+  EXPECT_EQ(log, (Log{"late.start", "a.update", "s.update", "b.update", "late.update",
+                      "a.lateUpdate", "s.lateUpdate", "b.lateUpdate", "late.lateUpdate"}));
+  log.clear();
+  parent.setActive(false);
+  t.frames(1);
+  EXPECT_EQ(log, (Log{"s.update", "b.update", "late.update", "s.lateUpdate", "b.lateUpdate",
+                      "late.lateUpdate"}));
+  log.clear();
+  parent.setActive(true);
+  other.setParent(&parent);
+  parent.setActive(false);  // b is now under it too
+  t.world.destroy(spawner);
+  t.frames(1);
+  EXPECT_EQ(log, (Log{"late.update", "late.lateUpdate", "s.onDestroy"}));
+  log.clear();
+  other.setParent(nullptr);
+  t.frames(1);
+  EXPECT_EQ(log, (Log{"b.update", "late.update", "b.lateUpdate", "late.lateUpdate"}));
+  EXPECT_FALSE(b.isDestroyed());
+}
+
 TEST(World, InactiveAndDisabledComponentsDoNotRun) {
   Log log;
   TestWorld t;
