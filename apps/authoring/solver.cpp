@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -20,7 +21,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include <poll.h>
 #include <sys/mman.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -428,6 +431,9 @@ std::string describeMove(const Move& move, const std::string& objectPath) {
 class Solver {
  public:
   explicit Solver(const SolveOptions& options) : options_(options), watcher_(coverage_) {}
+  ~Solver() { stopWorkers(); }
+  Solver(const Solver&) = delete;
+  Solver& operator=(const Solver&) = delete;
 
   SolveResult run();
   /// A play from a new game to an ending (the true one when `wantTrue`), found greedily: from
@@ -497,7 +503,7 @@ class Solver {
   };
   /// Plays every move of state `id` through the game; coverage, faults and hints go to the
   /// solver's own records, the states reached to the expansion.
-  Expansion simulate(int id);
+  Expansion simulate(int id, const GameState& state);
   MoveResult simulateMove(const Move& move, const std::string& text, int from);
   /// Takes an expansion's states and moves into the graph.
   void takeIn(Expansion expansion);
@@ -534,11 +540,38 @@ class Solver {
   }
   std::vector<nlohmann::json> inProcesses(std::size_t count,
                                           const std::function<nlohmann::json(std::size_t)>& work);
+  /// Where the findings of a process stood, and what it found since: coverage, faults, states
+  /// without a hint, restore mismatches and sounds heard.
+  struct Marks {
+    std::size_t faults = 0;
+    std::size_t hintless = 0;
+    std::size_t restores = 0;
+  };
+  Marks marks() const { return {faults_.size(), hintless_.size(), restoreMismatches_}; }
+  nlohmann::json findingsSince(const Marks& marks);
+  void takeFindings(const nlohmann::json& found);
+  /// Processes forked once the exploration starts, each with the game as it was then, that
+  /// play the states sent to them a few at a time (see `simulateAll`). A process that fails
+  /// has its states played here.
+  struct Worker {
+    pid_t pid = -1;
+    int socket = -1;
+    /// The items of the batch it is playing.
+    std::size_t begin = 0;
+    std::size_t end = 0;
+  };
+  std::vector<Worker> workers_;
+  bool workersStarted_ = false;
+  void startWorkers();
+  void stopWorkers();
+  [[noreturn]] void serve(int socket);
+  /// The expansions of `ids` played by the workers, in order.
+  std::vector<Expansion> simulateInWorkers(const std::vector<int>& ids);
   /// The state a continue from `text` comes to rest in, as `stateJson`; null, with a fault
   /// named after save point `number`, when it does not.
   nlohmann::json continueFrom(const std::string& text, std::size_t number);
   int currentRowOfEvent(int eventNo) const;
-  void noteHint(int id);
+  void noteHint(int id, int clearFlag);
   /// What a move is called in reports and plays.
   std::string moveText(const Move& move);
   /// Makes the move and lets the game come to rest; `lines` gets the script lines it played,
@@ -1445,7 +1478,7 @@ int Solver::canonicalLists(int id) {
   return canonicalOf_[id];
 }
 
-void Solver::noteHint(int id) {
+void Solver::noteHint(int id, int clearFlag) {
   game::MyAppCommon* root = session_->root();
   game::EscapeEventDataManager* table = events();
   game::EscapeHintDataManager* hints = root ? root->escapeHintDataManager() : nullptr;
@@ -1453,8 +1486,7 @@ void Solver::noteHint(int id) {
     return;
   }
   auto candidates = table->getEventDataHintList();
-  const int clear = nodes_[id].state.clearFlag;
-  const int chosen = hints->getHintNo(candidates, clear);
+  const int chosen = hints->getHintNo(candidates, clearFlag);
   bool usable = chosen != 0 && !hints->getHintList(chosen).empty();
   if (usable) {
     coverage_.hints.insert(chosen);
@@ -1496,21 +1528,21 @@ Outcome Solver::playMove(const Move& move, const std::string& context,
   return outcome;
 }
 
-Solver::Expansion Solver::simulate(int id) {
+Solver::Expansion Solver::simulate(int id, const GameState& state) {
   Expansion expansion;
   expansion.id = id;
-  if (!restore(nodes_[id].state)) {
+  if (!restore(state)) {
     ++restoreMismatches_;
     fault("restore: state " + std::to_string(id) +
           " could not be set up directly: " + restoreDifference_);
     return expansion;
   }
   session_->takeLines();
-  const GameState here = nodes_[id].state;
+  const GameState here = state;
   const std::string hereKey = here.key(&canonical_);
   std::vector<Move> moves = movesOf(here);
   if (!moves.empty()) {
-    noteHint(id);
+    noteHint(id, here.clearFlag);
   }
   bool first = true;
   for (const Move& move : moves) {
@@ -1804,9 +1836,7 @@ std::vector<nlohmann::json> Solver::inProcesses(
   // taken from a counter the processes share, and writes what it found to a file of its own;
   // this one puts the results back in order and takes in the records. The items of a process
   // that fails are worked here instead.
-  const std::size_t faultsBefore = faults_.size();
-  const std::size_t hintlessBefore = hintless_.size();
-  const std::size_t restoresBefore = restoreMismatches_;
+  const Marks before = marks();
   auto* taken = new (shared) std::atomic<std::size_t>(0);
   struct Job {
     std::filesystem::path file;
@@ -1830,20 +1860,8 @@ std::vector<nlohmann::json> Solver::inProcesses(
           results.push_back({{"at", i}, {"result", work(i)}});
         }
       }
-      nlohmann::json found;
+      nlohmann::json found = findingsSince(before);
       found["results"] = std::move(results);
-      found["coverage"] = {{"actions", pairsJson(coverage_.actions)},
-                           {"returns", pairsJson(coverage_.returns)},
-                           {"backMaps", coverage_.backMaps},
-                           {"puzzles", coverage_.puzzles},
-                           {"messages", pairsJson(coverage_.messages)},
-                           {"hints", coverage_.hints}};
-      found["faults"] = std::vector<std::string>(
-          faults_.begin() + static_cast<std::ptrdiff_t>(faultsBefore), faults_.end());
-      found["hintless"] = std::vector<int>(
-          hintless_.begin() + static_cast<std::ptrdiff_t>(hintlessBefore), hintless_.end());
-      found["restoreMismatches"] = restoreMismatches_ - restoresBefore;
-      found["sounds"] = session_->audio().heard();
       const std::vector<std::uint8_t> bytes = nlohmann::json::to_cbor(found);
       std::ofstream file(job.file, std::ios::binary);
       file.write(reinterpret_cast<const char*>(bytes.data()),
@@ -1866,32 +1884,18 @@ std::vector<nlohmann::json> Solver::inProcesses(
     file.close();
     std::error_code ignored;
     std::filesystem::remove(job.file, ignored);
-    const nlohmann::json found = WIFEXITED(status) && WEXITSTATUS(status) == 0
-                                     ? nlohmann::json::from_cbor(bytes, true, false)
-                                     : nlohmann::json();
+    nlohmann::json found = WIFEXITED(status) && WEXITSTATUS(status) == 0
+                               ? nlohmann::json::from_cbor(bytes, true, false)
+                               : nlohmann::json();
     if (!found.is_object()) {
       continue;
     }
-    for (const nlohmann::json& r : found["results"]) {
+    for (nlohmann::json& r : found["results"]) {
       const std::size_t at = r["at"];
-      out[at] = r["result"];
+      out[at] = std::move(r["result"]);
       done[at] = 1;
     }
-    const nlohmann::json& c = found["coverage"];
-    addPairs(c["actions"], coverage_.actions);
-    addPairs(c["returns"], coverage_.returns);
-    addAll(c["backMaps"], coverage_.backMaps);
-    addAll(c["puzzles"], coverage_.puzzles);
-    addPairs(c["messages"], coverage_.messages);
-    addAll(c["hints"], coverage_.hints);
-    for (const nlohmann::json& text : found["faults"]) {
-      fault(text.get<std::string>());
-    }
-    for (const nlohmann::json& id : found["hintless"]) {
-      hintless_.push_back(id.get<int>());
-    }
-    addAll(found["sounds"], sounds_);
-    restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
+    takeFindings(found);
   }
   ::munmap(shared, sizeof(std::atomic<std::size_t>));
   for (std::size_t i = 0; i < count; ++i) {
@@ -1902,21 +1906,265 @@ std::vector<nlohmann::json> Solver::inProcesses(
   return out;
 }
 
+nlohmann::json Solver::findingsSince(const Marks& marks) {
+  nlohmann::json found;
+  found["coverage"] = {{"actions", pairsJson(coverage_.actions)},
+                       {"returns", pairsJson(coverage_.returns)},
+                       {"backMaps", coverage_.backMaps},
+                       {"puzzles", coverage_.puzzles},
+                       {"messages", pairsJson(coverage_.messages)},
+                       {"hints", coverage_.hints}};
+  found["faults"] = std::vector<std::string>(
+      faults_.begin() + static_cast<std::ptrdiff_t>(marks.faults), faults_.end());
+  found["hintless"] = std::vector<int>(
+      hintless_.begin() + static_cast<std::ptrdiff_t>(marks.hintless), hintless_.end());
+  found["restoreMismatches"] = restoreMismatches_ - marks.restores;
+  found["sounds"] = session_->audio().heard();
+  return found;
+}
+
+void Solver::takeFindings(const nlohmann::json& found) {
+  const nlohmann::json& c = found["coverage"];
+  addPairs(c["actions"], coverage_.actions);
+  addPairs(c["returns"], coverage_.returns);
+  addAll(c["backMaps"], coverage_.backMaps);
+  addAll(c["puzzles"], coverage_.puzzles);
+  addPairs(c["messages"], coverage_.messages);
+  addAll(c["hints"], coverage_.hints);
+  for (const nlohmann::json& text : found["faults"]) {
+    fault(text.get<std::string>());
+  }
+  for (const nlohmann::json& id : found["hintless"]) {
+    hintless_.push_back(id.get<int>());
+  }
+  addAll(found["sounds"], sounds_);
+  restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
+}
+
+namespace {
+
+// A message between the solver and a worker: its length, then its CBOR bytes.
+bool writeAll(int socket, const void* data, std::size_t size) {
+  const char* at = static_cast<const char*>(data);
+  while (size > 0) {
+    // A worker that has gone is a failed send, not a signal that ends the solver.
+    const ssize_t n = ::send(socket, at, size, MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool readAll(int socket, void* data, std::size_t size) {
+  char* at = static_cast<char*>(data);
+  while (size > 0) {
+    const ssize_t n = ::read(socket, at, size);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      return false;
+    }
+    at += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool sendMessage(int socket, const nlohmann::json& message) {
+  const std::vector<std::uint8_t> bytes = nlohmann::json::to_cbor(message);
+  const std::uint64_t size = bytes.size();
+  return writeAll(socket, &size, sizeof size) && writeAll(socket, bytes.data(), bytes.size());
+}
+
+std::optional<nlohmann::json> receiveMessage(int socket) {
+  std::uint64_t size = 0;
+  if (!readAll(socket, &size, sizeof size) || size > (std::uint64_t{1} << 34)) {
+    return std::nullopt;
+  }
+  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  if (!readAll(socket, bytes.data(), bytes.size())) {
+    return std::nullopt;
+  }
+  nlohmann::json message = nlohmann::json::from_cbor(bytes, true, false);
+  if (message.is_discarded()) {
+    return std::nullopt;
+  }
+  return message;
+}
+
+}  // namespace
+
+void Solver::startWorkers() {
+  workersStarted_ = true;
+  std::fflush(nullptr);
+  for (std::size_t k = 0; k < options_.jobs; ++k) {
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0) {
+      break;
+    }
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(ends[0]);
+      // Workers started before this one hold their ends of the solver's sockets: let go.
+      for (const Worker& other : workers_) {
+        ::close(other.socket);
+      }
+      serve(ends[1]);
+    }
+    ::close(ends[1]);
+    if (pid < 0) {
+      ::close(ends[0]);
+      break;
+    }
+    workers_.push_back({pid, ends[0]});
+  }
+}
+
+void Solver::stopWorkers() {
+  for (Worker& worker : workers_) {
+    if (worker.socket < 0) {
+      continue;
+    }
+    ::close(worker.socket);
+    int status = 0;
+    ::waitpid(worker.pid, &status, 0);
+  }
+  workers_.clear();
+}
+
+void Solver::serve(int socket) {
+  // A stop asked from the terminal reaches every process: the solver ends the exploration and
+  // closes the sockets, which ends this one.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGTERM, SIG_IGN);
+  std::set<std::string> soundsSent;
+  for (;;) {
+    const std::optional<nlohmann::json> request = receiveMessage(socket);
+    if (!request) {
+      std::_Exit(0);
+    }
+    const Marks before = marks();
+    nlohmann::json results = nlohmann::json::array();
+    for (const nlohmann::json& item : (*request)["states"]) {
+      results.push_back(expansionJson(simulate(item[0].get<int>(), stateFrom(item[1]))));
+    }
+    nlohmann::json found = findingsSince(before);
+    // Coverage and sounds go as what is new since the last answer.
+    coverage_ = Coverage{};
+    nlohmann::json sounds = nlohmann::json::array();
+    for (const std::string& sound : session_->audio().heard()) {
+      if (soundsSent.insert(sound).second) {
+        sounds.push_back(sound);
+      }
+    }
+    found["sounds"] = std::move(sounds);
+    found["results"] = std::move(results);
+    if (!sendMessage(socket, found)) {
+      std::_Exit(1);
+    }
+  }
+}
+
+std::vector<Solver::Expansion> Solver::simulateInWorkers(const std::vector<int>& ids) {
+  std::vector<Expansion> out(ids.size());
+  std::vector<char> done(ids.size(), 0);
+  std::size_t next = 0;
+  auto lose = [](Worker& worker) {
+    ::close(worker.socket);
+    worker.socket = -1;
+    int status = 0;
+    ::waitpid(worker.pid, &status, 0);
+  };
+  auto give = [&](Worker& worker) {
+    if (next >= ids.size() || worker.socket < 0) {
+      return false;
+    }
+    worker.begin = next;
+    worker.end = std::min(ids.size(), next + kNeighbours);
+    nlohmann::json states = nlohmann::json::array();
+    for (std::size_t i = worker.begin; i < worker.end; ++i) {
+      states.push_back({ids[i], stateJson(nodes_[ids[i]].state)});
+    }
+    if (!sendMessage(worker.socket, {{"states", std::move(states)}})) {
+      lose(worker);
+      return false;
+    }
+    next = worker.end;
+    return true;
+  };
+  std::vector<Worker*> busy;
+  for (Worker& worker : workers_) {
+    if (give(worker)) {
+      busy.push_back(&worker);
+    }
+  }
+  std::vector<pollfd> waiting;
+  while (!busy.empty()) {
+    waiting.clear();
+    for (const Worker* worker : busy) {
+      waiting.push_back({worker->socket, POLLIN, 0});
+    }
+    if (::poll(waiting.data(), waiting.size(), -1) < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      break;
+    }
+    std::vector<Worker*> still;
+    for (std::size_t k = 0; k < busy.size(); ++k) {
+      Worker& worker = *busy[k];
+      if (waiting[k].revents == 0) {
+        still.push_back(&worker);
+        continue;
+      }
+      std::optional<nlohmann::json> found = receiveMessage(worker.socket);
+      if (!found || !found->contains("results") ||
+          (*found)["results"].size() != worker.end - worker.begin) {
+        lose(worker);
+        continue;  // its items are played here below
+      }
+      std::size_t at = worker.begin;
+      for (const nlohmann::json& result : (*found)["results"]) {
+        out[at] = expansionFrom(result);
+        done[at] = 1;
+        ++at;
+      }
+      takeFindings(*found);
+      if (give(worker)) {
+        still.push_back(&worker);
+      }
+    }
+    busy.swap(still);
+  }
+  // What a failed worker had, and what no worker took, is played here; a failed worker stops.
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (!done[i]) {
+      out[i] = simulate(ids[i], nodes_[ids[i]].state);
+    }
+  }
+  return out;
+}
+
 std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) {
   // Alone, the expansions need not go through their JSON form.
   if (jobsFor(ids.size()) <= 1) {
     std::vector<Expansion> out;
     for (int id : ids) {
-      out.push_back(simulate(id));
+      out.push_back(simulate(id, nodes_[id].state));
     }
     return out;
   }
-  std::vector<Expansion> out;
-  for (const nlohmann::json& found :
-       inProcesses(ids.size(), [&](std::size_t i) { return expansionJson(simulate(ids[i])); })) {
-    out.push_back(expansionFrom(found));
+  if (!workersStarted_) {
+    startWorkers();
   }
-  return out;
+  return simulateInWorkers(ids);
 }
 
 nlohmann::json Solver::continueFrom(const std::string& text, std::size_t number) {
@@ -2282,7 +2530,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
       }
       const std::vector<Move> moves = movesOf(here);
       if (!moves.empty()) {
-        noteHint(id);
+        noteHint(id, here.clearFlag);
       }
       bool first = true;
       for (const Move& move : moves) {
