@@ -387,8 +387,8 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
 
 std::optional<SceneLoadError> SceneBuilder::buildParsed(World& world, std::string_view file,
                                                         const nlohmann::json& doc, int sceneHandle,
-                                                  GameObject* parent,
-                                                  std::vector<GameObject*>& created) {
+                                                        GameObject* parent,
+                                                        std::vector<GameObject*>& created) {
   return Build(world, file, sceneHandle, parent).run(doc, created);
 }
 

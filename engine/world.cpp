@@ -1,8 +1,8 @@
 #include "engine/world.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <typeinfo>
 
 #include "engine/ads/ad_sdk.h"
@@ -283,7 +283,8 @@ void World::runPendingStarts() {
 
 void World::forgetDestroyedComponents() {
   for (std::vector<Component*>* list : {&unstarted_, &updating_, &lateUpdating_}) {
-    std::erase_if(*list, [](const Component* c) { return c->destroying_ || c->owner_->destroying_; });
+    std::erase_if(*list,
+                  [](const Component* c) { return c->destroying_ || c->owner_->destroying_; });
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -410,12 +410,12 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     const engine::Quat b = index.cameraRotation;
     const float turn = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
     if (engine::length(d) > 1e-3f || turn < 1.0f - 1e-6f) {
-      add(state->clip + ".json",
-          std::string("the return ") + row.animation + " (event " + std::to_string(row.eventNo) +
-              ") ends at " + describePose(state->endPosition, state->endRotation) +
-              ", not where the game camera sees every map view from, " +
-              describePose(index.cameraPosition, index.cameraRotation) +
-              ": a map change leaves the camera where it is");
+      add(state->clip + ".json", std::string("the return ") + row.animation + " (event " +
+                                     std::to_string(row.eventNo) + ") ends at " +
+                                     describePose(state->endPosition, state->endRotation) +
+                                     ", not where the game camera sees every map view from, " +
+                                     describePose(index.cameraPosition, index.cameraRotation) +
+                                     ": a map change leaves the camera where it is");
     }
   }
 

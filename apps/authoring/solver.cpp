@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cerrno>
 #include <cstring>
 #include <deque>
 #include <filesystem>
@@ -1701,8 +1701,7 @@ void Solver::playInertRows(const Replay& replay) {
       break;
     }
     MoveResult result = simulateMove(replay.move, replay.text + " again", replay.id);
-    const bool stays =
-        result.outcome == Outcome::Rest && result.state.key(&canonical_) == hereKey;
+    const bool stays = result.outcome == Outcome::Rest && result.state.key(&canonical_) == hereKey;
     if (stays) {
       ++moves_;
       continue;
