@@ -47,17 +47,19 @@ bool SdlAudio::openDevice(engine::Diagnostics& diagnostics) {
   if (device_) {
     return true;
   }
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    deviceError_ = SDL_GetError();
+    return false;
+  }
+  // Loaded only once SDL has an audio driver: a machine without sound never loads it.
   if (mixer_ == nullptr) {
     auto mixer = std::make_unique<MixerLibrary>(mixerSoname_.c_str());
     if (!mixer->ok()) {
       deviceError_ = mixer->error();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
       return false;
     }
     mixer_ = std::move(mixer);
-  }
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    deviceError_ = SDL_GetError();
-    return false;
   }
   // Loads the Ogg Vorbis decoder; a mixer built without one answers without the flag, and
   // then only WAV files sound.

@@ -53,7 +53,8 @@ class MixerLibrary;
 /// (looping ones, or those whose clip has not had time to end) start from their beginning.
 ///
 /// SDL_mixer itself is not linked: it is loaded (`MixerLibrary`, by its soname) when the device
-/// is first opened, so a backend whose device never opens never loads it. When it cannot be
+/// is first opened and SDL has an audio driver, so a backend whose device is never asked for,
+/// or a machine with no sound, never loads it. When it cannot be
 /// loaded no device opens, `deviceError()` says why, and the game runs as without a device.
 /// Does not own the file system; it must outlive the backend, and the backend every world it
 /// serves.

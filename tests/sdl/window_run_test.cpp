@@ -108,16 +108,17 @@ TEST(WindowRun, WithoutADisplaySaysSoAndFails) {
 
 // SDL_mixer and the libraries it links load only once the first frame is on screen, when the
 // sound device opens: the system loader's own log (LD_DEBUG=files) names the library after the
-// line the window writes when it has presented its first frame. A device that does not open is
-// said once, and the game plays on.
+// line the window writes when it has presented its first frame. Without an audio driver it is
+// not loaded at all; the device that does not open is said once, and the game plays on.
 TEST(WindowRun, SoundLoadsAfterTheFirstFrameAndADeviceThatFailsIsSaidOnce) {
   struct Case {
     const char* audioDriver;
+    bool loadsMixer;
     int noSoundLines;
   };
   const Case cases[] = {
-      {"dummy", 0},
-      {"merivane-no-such-driver", 1},
+      {"dummy", true, 0},
+      {"merivane-no-such-driver", false, 1},
   };
   const std::string stem = ::testing::TempDir() + "window_sound_" + std::to_string(::getpid());
   for (const Case& c : cases) {
@@ -134,8 +135,12 @@ TEST(WindowRun, SoundLoadsAfterTheFirstFrameAndADeviceThatFailsIsSaidOnce) {
     const size_t frame = log.find("merivane: first frame presented");
     const size_t mixer = log.find("file=libSDL2_mixer-2.0.so.0");
     ASSERT_NE(frame, std::string::npos) << c.audioDriver;
-    ASSERT_NE(mixer, std::string::npos) << c.audioDriver << ": SDL_mixer was never loaded";
-    EXPECT_GT(mixer, frame) << c.audioDriver << ": SDL_mixer loaded before the first frame";
+    if (c.loadsMixer) {
+      ASSERT_NE(mixer, std::string::npos) << c.audioDriver << ": SDL_mixer was never loaded";
+      EXPECT_GT(mixer, frame) << c.audioDriver << ": SDL_mixer loaded before the first frame";
+    } else {
+      EXPECT_EQ(mixer, std::string::npos) << c.audioDriver << ": SDL_mixer loaded";
+    }
     int noSound = 0;
     for (size_t at = log.find("merivane: audio: no sound"); at != std::string::npos;
          at = log.find("merivane: audio: no sound", at + 1)) {
