@@ -1,8 +1,13 @@
 #!/usr/bin/env bash
 # The game's window under a virtual display, beside a reference program, in one run:
-#   - exec -> first presented home frame, for the game and for the reference (a program linked
-#     to the same libraries as the game that opens a window, presents one frame and quits;
-#     built here from bench/startup/), both timed by bench/startup/first_frame_timer.c;
+#   - exec -> first presented home frame, for the game and for the reference (a program that
+#     opens a window, presents one frame and quits; built here from bench/startup/), both timed
+#     by bench/startup/first_frame_timer.c. The reference is linked to the whole SDL family the
+#     game uses (SDL2, SDL2_image, SDL2_ttf and SDL2_mixer) and to the game's other libraries:
+#     what the game would load before main() if it linked everything it uses. The game itself
+#     loads SDL_mixer only once its first frame is on screen and does not list it: a reference
+#     linked to the game's list alone would take that saving out of the comparison (and any
+#     library moved out of the list later would shrink the reference with it);
 #   - peak resident memory over 60 s in the window of the shipped game (plays/rooms/map1_walk.play
 #     from the saved game plays/rooms/map1.store: the guest room's whole road to the landing)
 #     and of the starter game's full_game.play;
@@ -25,7 +30,7 @@ if [ "${1:-}" != "--inside" ]; then
   build=${BUILD_DIR:-build-rel}
   if [ ! -x "$build/merivane" ] || [ ! -x "$build/bench/render_bench" ]; then
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-    cmake --build "$build" --target merivane render_bench -- -j 5 >/dev/null
+    cmake --build "$build" --target merivane render_bench -- -j4 >/dev/null
   fi
   export BUILD_DIR=$build
   echo "machine: $(nproc) cores, load average $(cut -d' ' -f1-3 /proc/loadavg) (1, 5, 15 min)"
@@ -42,17 +47,22 @@ game=$build/merivane
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# The tools, and the reference linked to exactly the libraries the game needs.
+# The tools, and the reference linked to the SDL family the game uses and to the other
+# libraries the game's executable lists (the C++ runtime and the C library): every library the
+# game would load before main() if it linked SDL_mixer too. Not the game's list alone: the game
+# loads SDL_mixer after its first frame and does not list it.
 cc -O2 -o "$work/first_frame_timer" bench/startup/first_frame_timer.c
-libs=()
+game_libs=()
 while read -r lib; do
-  libs+=("-l:$lib")
+  game_libs+=("-l:$lib")
 done < <(readelf -d "$game" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
 # shellcheck disable=SC2046
-cc -O2 -o "$work/reference_window" bench/startup/reference_window.c $(pkg-config --cflags sdl2) \
-  -Wl,--no-as-needed "${libs[@]}"
-echo "libraries: the game and the reference need ${#libs[@]} directly," \
-  "$(ldd "$game" | wc -l) loaded in all"
+cc -O2 -o "$work/reference_window" bench/startup/reference_window.c \
+  $(pkg-config --cflags sdl2) -Wl,--no-as-needed \
+  $(pkg-config --libs sdl2 SDL2_image SDL2_ttf SDL2_mixer) "${game_libs[@]}"
+reference_libs=$(readelf -d "$work/reference_window" | grep -c '(NEEDED)')
+echo "libraries: the game lists ${#game_libs[@]} and loads $(ldd "$game" | wc -l) before main();" \
+  "the reference lists $reference_libs and loads $(ldd "$work/reference_window" | wc -l)"
 
 median() { sort -n | awk '{v[NR]=$1} END {printf "%.1f", NR % 2 ? v[(NR+1)/2] : (v[NR/2]+v[NR/2+1])/2}'; }
 

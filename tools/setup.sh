@@ -3,6 +3,8 @@
 # is missing, so a second run costs nothing. Runs apt-get as root, or through sudo.
 set -euo pipefail
 
+# libsdl2-mixer-dev gives SDL_mixer's header; the game is not linked to the library it brings in
+# (libSDL2_mixer-2.0.so.0, package libsdl2-mixer-2.0-0) but loads it once its first frame is up.
 packages=(
   g++ cmake ninja-build pkg-config git
   nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,6 +1,6 @@
 /* Runs a program and prints the milliseconds from just before its exec to the moment a line
  * containing MARKER arrives on its standard error (the program writes it right after it
- * presented its first frame), then ends it. Used by bench/startup.sh for the game and the
+ * presented its first frame), then ends it. Used by bench/window.sh for the game and the
  * reference alike, so both are measured the same way.
  *   first_frame_timer MARKER PROGRAM [ARGUMENTS...]
  * Exit 0 with the time on standard output; 1 when the line never came. */

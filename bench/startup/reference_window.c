@@ -1,7 +1,8 @@
-/* The reference for the game's start-up: a program linked to the same libraries as the game
+/* The reference for the game's start-up: a program linked to the SDL family the game uses
+ * (SDL2, SDL2_image, SDL2_ttf and SDL2_mixer, whether or not the game's executable lists them)
  * that opens a window of the game's size, draws and presents one frame the way the game's
  * window does on this machine (SDL's software renderer on the window's surface), says so on
- * standard error, and quits. bench/startup.sh builds it. */
+ * standard error, and quits. bench/window.sh builds it. */
 #include <SDL.h>
 #include <stdio.h>
 

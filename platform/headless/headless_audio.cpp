@@ -32,6 +32,21 @@ constexpr std::array<std::uint32_t, 5> kBlockFormats = {1, 3, 6, 7, 0xFFFE};
 
 constexpr std::uint64_t kOggHeaderBytes = 27;
 constexpr std::uint64_t kOggChecksumAt = 22;
+constexpr std::uint32_t kOggCrcPolynomial = 0x04C11DB7u;
+
+// What the CRC's eight shifts make of each byte value: one look-up per byte of a page instead
+// of eight steps (the music tracks' pages are checked before the first frame).
+constexpr std::array<std::uint32_t, 256> kOggCrcOfByte = [] {
+  std::array<std::uint32_t, 256> table{};
+  for (std::uint32_t byte = 0; byte < table.size(); ++byte) {
+    std::uint32_t crc = byte << 24;
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ kOggCrcPolynomial : crc << 1;
+    }
+    table[byte] = crc;
+  }
+  return table;
+}();
 // A granule position of all ones: no packet ends on the page.
 constexpr std::uint64_t kNoGranule = ~std::uint64_t{0};
 constexpr std::string_view kVorbisIdentification = "\x01vorbis";
@@ -159,10 +174,7 @@ std::uint32_t oggPageChecksum(std::string_view page) {
   for (std::uint64_t i = 0; i < page.size(); ++i) {
     const bool inChecksumField = i >= kOggChecksumAt && i < kOggChecksumAt + 4;
     const std::uint32_t byte = inChecksumField ? 0 : static_cast<unsigned char>(page[i]);
-    crc ^= byte << 24;
-    for (int bit = 0; bit < 8; ++bit) {
-      crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
-    }
+    crc = (crc << 8) ^ kOggCrcOfByte[(crc >> 24) ^ byte];
   }
   return crc;
 }

@@ -11,6 +11,7 @@
 #include "engine/file_system.h"
 #include "engine/resources.h"
 #include "platform/headless/headless_audio.h"
+#include "platform/sdl/mixer_library.h"
 
 namespace platform {
 
@@ -31,8 +32,9 @@ struct SdlAudio::Decoded {
   std::optional<std::string> stream;
 };
 
-SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice, bool decodeOgg)
-    : files_(files), decodeOgg_(decodeOgg) {
+SdlAudio::SdlAudio(const engine::FileSystem& files, bool openDevice, bool decodeOgg,
+                   const char* mixerSoname)
+    : files_(files), decodeOgg_(decodeOgg), mixerSoname_(mixerSoname) {
   if (!openDevice) {
     deviceError_ = "no audio device asked for";
     return;
@@ -49,27 +51,37 @@ bool SdlAudio::openDevice(engine::Diagnostics& diagnostics) {
     deviceError_ = SDL_GetError();
     return false;
   }
+  // Loaded only once SDL has an audio driver: a machine without sound never loads it.
+  if (mixer_ == nullptr) {
+    auto mixer = std::make_unique<MixerLibrary>(mixerSoname_.c_str());
+    if (!mixer->ok()) {
+      deviceError_ = mixer->error();
+      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+      return false;
+    }
+    mixer_ = std::move(mixer);
+  }
   // Loads the Ogg Vorbis decoder; a mixer built without one answers without the flag, and
   // then only WAV files sound.
-  const bool oggLoaded = (Mix_Init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
-  if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+  const bool oggLoaded = (mixer_->init(MIX_INIT_OGG) & MIX_INIT_OGG) != 0;
+  if (mixer_->openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
     deviceError_ = Mix_GetError();
-    Mix_Quit();
+    mixer_->quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     return false;
   }
   deviceError_.clear();
   Uint16 format = 0;
   int channels = 0;
-  Mix_QuerySpec(&sampleRate_, &format, &channels);
+  mixer_->querySpec(&sampleRate_, &format, &channels);
   bytesPerFrame_ = SDL_AUDIO_BITSIZE(format) / 8 * channels;
-  Mix_AllocateChannels(kFirstChannels);
+  mixer_->allocateChannels(kFirstChannels);
   oneShotOwner_.assign(kFirstChannels, nullptr);
   isVoice_.assign(kFirstChannels, false);
   device_ = true;
   // Short sounds are decoded whole into chunks, so the chunk decoders (listed when the device
   // opens) must include Ogg too.
-  decodesOgg_ = decodeOgg_ && oggLoaded && Mix_HasChunkDecoder("OGG") == SDL_TRUE;
+  decodesOgg_ = decodeOgg_ && oggLoaded && mixer_->hasChunkDecoder("OGG") == SDL_TRUE;
 
   // What was loaded and played meanwhile. A clip's length stays what it was given.
   for (auto& [clip, file] : undecoded_) {
@@ -92,21 +104,21 @@ SdlAudio::~SdlAudio() {
     return;
   }
   stopStream();
-  Mix_HaltChannel(-1);
+  mixer_->haltChannel(-1);
   for (auto& [clip, held] : chunks_) {
-    Mix_FreeChunk(held.chunk);
+    mixer_->freeChunk(held.chunk);
   }
-  Mix_CloseAudio();
-  Mix_Quit();
+  mixer_->closeAudio();
+  mixer_->quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 int SdlAudio::channelsPlaying() const {
-  return device_ ? Mix_Playing(-1) + (streaming() ? 1 : 0) : 0;
+  return device_ ? mixer_->playing(-1) + (streaming() ? 1 : 0) : 0;
 }
 
 bool SdlAudio::streaming() const {
-  return music_ != nullptr && Mix_PlayingMusic() != 0;
+  return music_ != nullptr && mixer_->playingMusic() != 0;
 }
 
 SdlAudio::Decoded SdlAudio::decode(const std::string& file, const std::string& bytes, bool ogg,
@@ -123,11 +135,11 @@ SdlAudio::Decoded SdlAudio::decode(const std::string& file, const std::string& b
     return decoded;
   }
   decoded.chunk =
-      Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+      mixer_->loadWavRw(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
   std::string problem = decoded.chunk == nullptr ? Mix_GetError() : "";
   if (decoded.chunk != nullptr && decoded.chunk->alen == 0) {
     // An Ogg file cut off after its headers decodes to nothing at all.
-    Mix_FreeChunk(decoded.chunk);
+    mixer_->freeChunk(decoded.chunk);
     decoded.chunk = nullptr;
     problem = "no sound in it";
   }
@@ -145,7 +157,7 @@ SdlAudio::Decoded SdlAudio::decode(const std::string& file, const std::string& b
 void SdlAudio::keep(const engine::AudioClip& clip, const std::string& file, Decoded decoded) {
   if (decoded.chunk != nullptr) {
     // Its length and that it sounds are known now; the samples wait until it plays.
-    Mix_FreeChunk(decoded.chunk);
+    mixer_->freeChunk(decoded.chunk);
     effectFiles_.emplace(&clip, file);
   }
   if (decoded.stream) {
@@ -202,11 +214,12 @@ Mix_Chunk* SdlAudio::chunkOf(const engine::AudioClip& clip) {
   Mix_Chunk* chunk = nullptr;
   if (auto effect = effectFiles_.find(&clip); effect != effectFiles_.end()) {
     if (std::optional<std::string> bytes = files_.readFile(effect->second)) {
-      chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
+      chunk =
+          mixer_->loadWavRw(SDL_RWFromConstMem(bytes->data(), static_cast<int>(bytes->size())), 1);
     }
   } else if (auto stream = streamable_.find(&clip); stream != streamable_.end()) {
     // A long clip wanted beside the stream: decoded whole, and held like a short one.
-    chunk = Mix_LoadWAV_RW(
+    chunk = mixer_->loadWavRw(
         SDL_RWFromConstMem(stream->second.data(), static_cast<int>(stream->second.size())), 1);
   }
   if (chunk != nullptr) {
@@ -220,7 +233,7 @@ Mix_Chunk* SdlAudio::chunkOf(const engine::AudioClip& clip) {
 bool SdlAudio::sounding(const Mix_Chunk* chunk) const {
   for (size_t i = 0; i < isVoice_.size(); ++i) {
     const int channel = static_cast<int>(i);
-    if (Mix_Playing(channel) != 0 && Mix_GetChunk(channel) == chunk) {
+    if (mixer_->playing(channel) != 0 && mixer_->getChunk(channel) == chunk) {
       return true;
     }
   }
@@ -240,32 +253,32 @@ void SdlAudio::dropQuietChunks(const Mix_Chunk* keep) {
       return;
     }
     heldBytes_ -= oldest->second.chunk->alen;
-    Mix_FreeChunk(oldest->second.chunk);
+    mixer_->freeChunk(oldest->second.chunk);
     chunks_.erase(oldest);
   }
 }
 
 std::optional<SdlAudio::VoiceState> SdlAudio::voiceState(const engine::AudioSource& source) const {
   if (musicOwner_ == &source) {
-    return VoiceState{streaming(), static_cast<float>(Mix_VolumeMusic(-1)) / MIX_MAX_VOLUME};
+    return VoiceState{streaming(), static_cast<float>(mixer_->volumeMusic(-1)) / MIX_MAX_VOLUME};
   }
   auto it = voices_.find(&source);
   if (it == voices_.end()) {
     return std::nullopt;
   }
-  return VoiceState{Mix_Playing(it->second) != 0,
-                    static_cast<float>(Mix_Volume(it->second, -1)) / MIX_MAX_VOLUME};
+  return VoiceState{mixer_->playing(it->second) != 0,
+                    static_cast<float>(mixer_->volume(it->second, -1)) / MIX_MAX_VOLUME};
 }
 
 int SdlAudio::freeChannel() {
   for (size_t i = 0; i < isVoice_.size(); ++i) {
-    if (!isVoice_[i] && Mix_Playing(static_cast<int>(i)) == 0) {
+    if (!isVoice_[i] && mixer_->playing(static_cast<int>(i)) == 0) {
       oneShotOwner_[i] = nullptr;
       return static_cast<int>(i);
     }
   }
   size_t first = isVoice_.size();
-  Mix_AllocateChannels(static_cast<int>(first * 2));
+  mixer_->allocateChannels(static_cast<int>(first * 2));
   isVoice_.resize(first * 2, false);
   oneShotOwner_.resize(first * 2, nullptr);
   return static_cast<int>(first);
@@ -288,14 +301,14 @@ bool SdlAudio::startStream(const engine::AudioSource& source, const engine::Audi
     return false;
   }
   stopStream();
-  music_ =
-      Mix_LoadMUS_RW(SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size())), 1);
+  music_ = mixer_->loadMusRw(
+      SDL_RWFromConstMem(it->second.data(), static_cast<int>(it->second.size())), 1);
   if (music_ == nullptr) {
     return false;
   }
   musicOwner_ = &source;
-  Mix_VolumeMusic(mixerVolume(volume));
-  if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0) {
+  mixer_->volumeMusic(mixerVolume(volume));
+  if (mixer_->playMusic(music_, loop ? -1 : 1) != 0) {
     stopStream();
     return false;
   }
@@ -304,8 +317,8 @@ bool SdlAudio::startStream(const engine::AudioSource& source, const engine::Audi
 
 void SdlAudio::stopStream() {
   if (music_ != nullptr) {
-    Mix_HaltMusic();
-    Mix_FreeMusic(music_);
+    mixer_->haltMusic();
+    mixer_->freeMusic(music_);
     music_ = nullptr;
   }
   musicOwner_ = nullptr;
@@ -330,15 +343,15 @@ void SdlAudio::startVoice(const engine::AudioSource& source, const engine::Audio
     stopStream();
   }
   if (auto it = voices_.find(&source); it != voices_.end()) {
-    Mix_HaltChannel(it->second);
+    mixer_->haltChannel(it->second);
   }
   if (clip == nullptr || startStream(source, *clip, loop, volume)) {
     return;
   }
   if (Mix_Chunk* chunk = chunkOf(*clip)) {
     int channel = voiceOf(source);
-    Mix_Volume(channel, mixerVolume(volume));
-    Mix_PlayChannel(channel, chunk, loop ? -1 : 0);
+    mixer_->volume(channel, mixerVolume(volume));
+    mixer_->playChannelTimed(channel, chunk, loop ? -1 : 0, -1);
   }
 }
 
@@ -350,8 +363,8 @@ void SdlAudio::sourcePlayedOneShot(const engine::AudioSource& source, const engi
   }
   int channel = freeChannel();
   oneShotOwner_[static_cast<size_t>(channel)] = &source;
-  Mix_Volume(channel, mixerVolume(volume));
-  Mix_PlayChannel(channel, chunk, 0);
+  mixer_->volume(channel, mixerVolume(volume));
+  mixer_->playChannelTimed(channel, chunk, 0, -1);
 }
 
 void SdlAudio::sourceStopped(const engine::AudioSource& source) {
@@ -363,11 +376,11 @@ void SdlAudio::sourceStopped(const engine::AudioSource& source) {
     stopStream();
   }
   if (auto it = voices_.find(&source); it != voices_.end()) {
-    Mix_HaltChannel(it->second);
+    mixer_->haltChannel(it->second);
   }
   for (size_t i = 0; i < oneShotOwner_.size(); ++i) {
     if (oneShotOwner_[i] == &source) {
-      Mix_HaltChannel(static_cast<int>(i));
+      mixer_->haltChannel(static_cast<int>(i));
       oneShotOwner_[i] = nullptr;
     }
   }
@@ -381,10 +394,10 @@ void SdlAudio::sourceVolumeChanged(const engine::AudioSource& source, float volu
     return;
   }
   if (musicOwner_ == &source) {
-    Mix_VolumeMusic(mixerVolume(volume));
+    mixer_->volumeMusic(mixerVolume(volume));
   }
   if (auto it = voices_.find(&source); it != voices_.end()) {
-    Mix_Volume(it->second, mixerVolume(volume));
+    mixer_->volume(it->second, mixerVolume(volume));
   }
 }
 

@@ -20,6 +20,8 @@ class FileSystem;
 
 namespace platform {
 
+class MixerLibrary;
+
 /// Sound through SDL_mixer. Each audio source gets a mixer channel of its own for its voice
 /// (play, loop, volume, stop); one-shots take any free channel, so they overlap, and are
 /// stopped with their source. A short clip is decoded when it loads, which gives its length
@@ -48,21 +50,34 @@ namespace platform {
 /// length their file's header gives, and nothing sounds: the game runs the same. The device
 /// can be opened later with `openDevice()` (the window does it once its first frame is on
 /// screen): clips loaded before are decoded then (and let go again, as above), and voices playing
-/// (looping ones, or those whose clip has not had time to end) start from their beginning. Does not
-/// own the file system; it must outlive the backend, and the backend every world it serves.
+/// (looping ones, or those whose clip has not had time to end) start from their beginning.
+///
+/// SDL_mixer itself is not linked: it is loaded (`MixerLibrary`, by its soname) when the device
+/// is first opened and SDL has an audio driver, so a backend whose device is never asked for,
+/// or a machine with no sound, never loads it. When it cannot be
+/// loaded no device opens, `deviceError()` says why, and the game runs as without a device.
+/// Does not own the file system; it must outlive the backend, and the backend every world it
+/// serves.
 class SdlAudio final : public engine::AudioBackend {
  public:
   /// Clips of at least this many seconds (Ogg Vorbis only) are streamed.
   static constexpr double kStreamSeconds = 2.0;
+  /// The soname SDL_mixer is loaded by, as its package installs it: the system's loader finds
+  /// it in its usual folders.
+  static constexpr const char* kMixerSoname = "libSDL2_mixer-2.0.so.0";
 
-  explicit SdlAudio(const engine::FileSystem& files, bool openDevice = true, bool decodeOgg = true);
+  /// `mixerSoname`: the soname SDL_mixer is loaded by (another name only to see what a
+  /// machine without it gets).
+  explicit SdlAudio(const engine::FileSystem& files, bool openDevice = true, bool decodeOgg = true,
+                    const char* mixerSoname = kMixerSoname);
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  /// Opens the audio device when none is open yet, decodes the clips loaded until now and
-  /// starts the voices that are playing. Decoding problems go to `diagnostics`. Returns
-  /// whether a device is open.
+  /// Loads SDL_mixer when not loaded yet, opens the audio device when none is open yet,
+  /// decodes the clips loaded until now and starts the voices that are playing. Decoding
+  /// problems go to `diagnostics`. Returns whether a device is open; when not, `deviceError()`
+  /// says why (SDL_mixer not found among them).
   bool openDevice(engine::Diagnostics& diagnostics);
 
   /// Whether an audio device is open.
@@ -124,9 +139,13 @@ class SdlAudio final : public engine::AudioBackend {
   void stopStream();
 
   const engine::FileSystem& files_;
+  /// SDL_mixer's functions, once it is loaded (with the first device opened); every call to
+  /// the mixer goes through it, and none is made without a device.
+  std::unique_ptr<const MixerLibrary> mixer_;
   bool device_ = false;
   bool decodeOgg_ = true;
   bool decodesOgg_ = false;
+  std::string mixerSoname_;
   std::string deviceError_;
   int sampleRate_ = 0;
   int bytesPerFrame_ = 0;

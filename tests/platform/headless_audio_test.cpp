@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -157,10 +158,39 @@ std::string oggVorbis(std::uint32_t rate, std::uint64_t samples, std::uint32_t s
          oggPage(kLast, samples, serial, 3, {std::string(255, 'c')});
 }
 
+// The CRC by its definition, one bit at a time, with the page's checksum field (bytes 22 to
+// 25) taken as zero.
+std::uint32_t bitwiseOggCrc(std::string_view page) {
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    const bool inChecksumField = i >= 22 && i < 26;
+    crc ^= static_cast<std::uint32_t>(inChecksumField ? 0 : static_cast<unsigned char>(page[i]))
+           << 24;
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc & 0x80000000u) != 0 ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+  }
+  return crc;
+}
+
 TEST(HeadlessAudio, OggChecksumIsTheOggCrc) {
   // The check value of this CRC (polynomial 0x04C11DB7, initial 0, no reflection) for the
   // nine digits.
   EXPECT_EQ(platform::oggPageChecksum("123456789"), 0x89A1897Fu);
+  // Every byte value, after each other one, and with the checksum field ignored whatever it
+  // holds: a page of all 256 values twice over, counting up and down.
+  std::string page;
+  for (int i = 0; i < 256; ++i) {
+    page.push_back(static_cast<char>(i));
+  }
+  for (int i = 255; i >= 0; --i) {
+    page.push_back(static_cast<char>(i));
+  }
+  EXPECT_EQ(platform::oggPageChecksum(page), bitwiseOggCrc(page));
+  std::string otherField = page;
+  otherField.replace(22, 4, "\xFF\x01\x80\x7F");
+  EXPECT_EQ(platform::oggPageChecksum(otherField), platform::oggPageChecksum(page));
+  EXPECT_EQ(platform::oggPageChecksum(""), 0u);
 }
 
 TEST(HeadlessAudio, ReadsOggVorbisLengthsFromTheLastGranule) {

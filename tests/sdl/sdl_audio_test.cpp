@@ -31,8 +31,9 @@ struct AudioWorld {
   engine::World world{files, store, services};
 
   explicit AudioWorld(bool device, const char* root = MERIVANE_SOURCE_RESOURCES,
-                      bool decodeOgg = true)
-      : files(root), audio(files, device, decodeOgg) {
+                      bool decodeOgg = true,
+                      const char* mixerSoname = platform::SdlAudio::kMixerSoname)
+      : files(root), audio(files, device, decodeOgg, mixerSoname) {
     world.setAudio(&audio);
   }
   engine::AudioSource& source(const char* name) {
@@ -373,6 +374,49 @@ TEST(SdlAudio, ADeviceOpenedLaterPlaysWhatIsPlayingByThen) {
   EXPECT_TRUE(t.audio.openDevice(t.world.diagnostics())) << "a second call changes nothing";
   EXPECT_EQ(t.audio.channelsPlaying(), 3);
   EXPECT_TRUE(t.world.diagnostics().entries().empty());
+}
+
+// SDL_mixer is loaded by its soname when the device opens. A machine without it (a name no
+// library has) or whose library of that name is not SDL_mixer (SDL itself, which has none of its
+// functions) gets no device and is told why; the game runs as without a device: clips load with
+// their header's length, voices are kept for a device that never comes, nothing sounds.
+TEST(SdlAudio, WithoutSdlMixerNoDeviceOpensAndTheGameRunsSilent) {
+  useDummyDevice();
+  struct Case {
+    const char* soname;
+    const char* why;
+  };
+  const Case cases[] = {
+      {"libmerivane-no-such-mixer.so.0", "cannot load SDL_mixer: "},
+      {"libSDL2-2.0.so.0", "libSDL2-2.0.so.0: SDL_mixer has no Mix_Init"},
+  };
+  for (const Case& c : cases) {
+    AudioWorld t(true, MERIVANE_SOURCE_RESOURCES, true, c.soname);
+    EXPECT_FALSE(t.audio.hasDevice()) << c.soname;
+    EXPECT_FALSE(t.audio.decodesOgg()) << c.soname;
+    EXPECT_EQ(t.audio.deviceError().find(c.why), 0u) << t.audio.deviceError();
+    EXPECT_NE(t.audio.deviceError().find(c.soname), std::string::npos) << t.audio.deviceError();
+    auto music = t.audio.loadClip("MusicFile/Bgm/ha_bgm1", t.world.diagnostics());
+    auto effect = t.audio.loadClip("MusicFile/EventSe/e_se1", t.world.diagnostics());
+    ASSERT_NE(music, nullptr) << c.soname;
+    ASSERT_NE(effect, nullptr) << c.soname;
+    EXPECT_DOUBLE_EQ(music->lengthSeconds(), headlessLength(t.files, "MusicFile/Bgm/ha_bgm1"));
+    EXPECT_DOUBLE_EQ(effect->lengthSeconds(), headlessLength(t.files, "MusicFile/EventSe/e_se1"));
+    auto& radio = t.source("Radio");
+    radio.setClip(music);
+    radio.setLoop(true);
+    radio.play();
+    radio.setVolume(0.5f);
+    radio.playOneShot(effect);
+    t.world.step(1.0 / 60.0);
+    EXPECT_EQ(t.audio.channelsPlaying(), 0) << c.soname;
+    EXPECT_FALSE(t.audio.streaming()) << c.soname;
+    EXPECT_FALSE(t.audio.voiceState(radio)) << c.soname;
+    EXPECT_FALSE(t.audio.openDevice(t.world.diagnostics())) << "tried again: " << c.soname;
+    EXPECT_EQ(t.audio.deviceError().find(c.why), 0u) << t.audio.deviceError();
+    radio.stop();
+    EXPECT_TRUE(t.world.diagnostics().entries().empty()) << c.soname;
+  }
 }
 
 }  // namespace

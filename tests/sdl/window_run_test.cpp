@@ -106,6 +106,53 @@ TEST(WindowRun, WithoutADisplaySaysSoAndFails) {
   EXPECT_EQ(std::system(command.c_str()), 0);
 }
 
+// SDL_mixer and the libraries it links load only once the first frame is on screen, when the
+// sound device opens: the system loader's own log (LD_DEBUG=files) names the library after the
+// line the window writes when it has presented its first frame. Without an audio driver it is
+// not loaded at all; the device that does not open is said once, and the game plays on.
+TEST(WindowRun, SoundLoadsAfterTheFirstFrameAndADeviceThatFailsIsSaidOnce) {
+  struct Case {
+    const char* audioDriver;
+    bool loadsMixer;
+    int noSoundLines;
+  };
+  const Case cases[] = {
+      {"dummy", true, 0},
+      {"merivane-no-such-driver", false, 1},
+  };
+  const std::string stem = ::testing::TempDir() + "window_sound_" + std::to_string(::getpid());
+  for (const Case& c : cases) {
+    const std::string command =
+        std::string(
+            "LD_DEBUG=files ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "
+            "SDL_AUDIODRIVER=") +
+        c.audioDriver + " " + MERIVANE_BINARY +
+        " --resources " MERIVANE_TEST_FIXTURES "/render --frames 10 --store " + stem +
+        "_store.json >/dev/null 2>" + stem + ".log";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::ifstream in(stem + ".log");
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    const size_t frame = log.find("merivane: first frame presented");
+    const size_t mixer = log.find("file=libSDL2_mixer-2.0.so.0");
+    ASSERT_NE(frame, std::string::npos) << c.audioDriver;
+    if (c.loadsMixer) {
+      ASSERT_NE(mixer, std::string::npos) << c.audioDriver << ": SDL_mixer was never loaded";
+      EXPECT_GT(mixer, frame) << c.audioDriver << ": SDL_mixer loaded before the first frame";
+    } else {
+      EXPECT_EQ(mixer, std::string::npos) << c.audioDriver << ": SDL_mixer loaded";
+    }
+    int noSound = 0;
+    for (size_t at = log.find("merivane: audio: no sound"); at != std::string::npos;
+         at = log.find("merivane: audio: no sound", at + 1)) {
+      ++noSound;
+    }
+    EXPECT_EQ(noSound, c.noSoundLines) << c.audioDriver;
+  }
+  for (const char* end : {".log", "_store.json", "_store.json.lock"}) {
+    std::remove((stem + end).c_str());
+  }
+}
+
 // The window records what its player does with the frame of each event; the headless driver,
 // told the recording's flags, replays it to the state the window ended in. The click lands
 // early and the run goes on long after, so the window's uneven frames change nothing that the
