@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <typeinfo>
 
@@ -22,7 +23,14 @@ namespace {
 // Routines are due when game time has reached their time; the tolerance keeps a sum of
 // 1/60 s frames from missing a due time by a rounding error.
 constexpr double kTimeTolerance = 1e-9;
+
+// Every world's tree versions come from one count, so no two worlds share a version.
+std::atomic<std::uint64_t> g_treeVersions{0};
 }  // namespace
+
+void World::treeChanged() {
+  treeVersion_ = ++g_treeVersions;
+}
 
 World::World(const FileSystem& files, KeyValueStore& store, SystemServices& services)
     : resources_(files),
@@ -37,6 +45,7 @@ World::World(const FileSystem& files, KeyValueStore& store, SystemServices& serv
   components_.reserve(256);
   objects_.reserve(256);
   routines_.reserve(64);
+  treeChanged();
 }
 
 AnimationSystem& World::animation() {
@@ -67,6 +76,7 @@ World::~World() {
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  treeChanged();
   GameObject& object = *objects_.back();
   object.sceneHandle_ = currentScene_;
   if (parent != nullptr) {
@@ -130,6 +140,7 @@ void World::attach(GameObject& owner, std::unique_ptr<Component> component) {
   added.owner_ = &owner;
   owner.components_.push_back(std::move(component));
   components_.push_back(&added);
+  treeChanged();
   if (buildingDepth_ == 0 && owner.activeInHierarchy() && !owner.destroying_) {
     wakeComponent(added);
   }
@@ -180,6 +191,7 @@ void World::destroy(GameObject& object) {
 }
 
 void World::markDestroying(GameObject& object) {
+  treeChanged();
   object.destroying_ = true;
   for (auto& component : object.components_) {
     component->destroying_ = true;
@@ -194,6 +206,7 @@ void World::destroy(Component& component) {
     return;
   }
   component.destroying_ = true;
+  treeChanged();
   pendingDestroys_ = true;
 }
 
@@ -332,6 +345,7 @@ void World::flushDestroys() {
       }
     }
     if (loose) {
+      treeChanged();
       std::erase_if(components_, [](Component* c) { return c->destroying_; });
       for (auto& object : objects_) {
         std::erase_if(object->components_, [](const auto& c) { return c->destroying_; });
@@ -358,6 +372,7 @@ void World::destroyNow(std::span<GameObject* const> doomed) {
     }
   }
   std::erase_if(components_, [](Component* c) { return c->owner_->destroying_; });
+  treeChanged();
   for (auto& object : objects_) {
     if (object->destroying_ && object->parent_ != nullptr && !object->parent_->destroying_) {
       auto& siblings = object->parent_->children_;

@@ -117,7 +117,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files
 SdlRenderer::~SdlRenderer() = default;
 
 bool SdlRenderer::render(engine::World& world, bool force) {
+  // The kept inputs are those of a description the same as the frame drawn: equal inputs
+  // would describe it again.
+  const bool stillInputs = inputs_.record(world);
+  if (stillInputs && hasDrawn_ && !force) {
+    return false;
+  }
   describe(world, next_);
+  inputs_.keep();
   bool changed = force || !hasDrawn_ || !sameFrame(next_, drawn_);
   if (changed) {
     draw(next_);
@@ -158,7 +165,7 @@ void SdlRenderer::describe(engine::World& world, Frame& frame) {
 
   describeSky(world, frame);
   for (const engine::Camera* camera : cameras_) {
-    describeCamera(world, *camera, frame);
+    describeCamera(*camera, frame);
   }
 
   canvases_.clear();
@@ -214,17 +221,15 @@ void SdlRenderer::describeSky(engine::World& world, Frame& frame) {
       std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
 }
 
-void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& camera, Frame& frame) {
+void SdlRenderer::describeCamera(const engine::Camera& camera, Frame& frame) {
   view_ = camera.worldToCamera();
   tanHalf_ = std::tan(camera.fieldOfView * engine::kDegToRad * 0.5f);
   near_ = std::max(camera.nearClipPlane, 1e-4f);
   far_ = camera.farClipPlane;
   lightInCamera_ = engine::normalized(view_.transformVector(settings_.lightDirection));
 
-  meshes_.clear();
-  world.findComponents(meshes_);
   queue_.clear();
-  for (const engine::MeshRenderer* mesh : meshes_) {
+  for (const engine::MeshRenderer* mesh : inputs_.meshes()) {
     if (!mesh->isActiveAndEnabled()) {
       continue;
     }
