@@ -117,6 +117,12 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files
 SdlRenderer::~SdlRenderer() = default;
 
 bool SdlRenderer::render(engine::World& world, bool force) {
+  ++frameCounter_;
+  // Texts unused for a while are dropped, counting every frame shown, still or not; those of
+  // the last frame described are the ones on screen and stay.
+  if (frameCounter_ % kTextKeepFrames == 0) {
+    texts_.dropUnusedSince(frameCounter_, kTextKeepFrames, describedAt_);
+  }
   // The kept inputs are those of a description the same as the frame drawn: equal inputs
   // would describe it again.
   const bool stillInputs = inputs_.record(world);
@@ -132,14 +138,12 @@ bool SdlRenderer::render(engine::World& world, bool force) {
     hasDrawn_ = true;
     ++framesDrawn_;
   }
-  if (frameCounter_ % kTextKeepFrames == 0) {
-    texts_.dropUnusedSince(frameCounter_, kTextKeepFrames);
-  }
   return changed;
 }
 
 void SdlRenderer::describe(engine::World& world, Frame& frame) {
-  ++frameCounter_;
+  ++framesDescribed_;
+  describedAt_ = frameCounter_;
   engine::Vec2 screen = world.screenSize();
   frame.width = static_cast<int>(std::lround(screen.x));
   frame.height = static_cast<int>(std::lround(screen.y));

@@ -62,7 +62,7 @@ class SdlRenderer {
   /// Frames actually drawn since the renderer was made.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   /// Frames described since the renderer was made (a frame whose inputs did not change is not).
-  std::uint64_t framesDescribed() const { return frameCounter_; }
+  std::uint64_t framesDescribed() const { return framesDescribed_; }
 
   /// One batch of triangles: a run of `vertexCount` vertices from `firstVertex`, drawn with
   /// `texture` (none: plain colours), clipped to `clip` when `clipped`. An `opaque` batch (plain
@@ -125,7 +125,10 @@ class SdlRenderer {
   std::vector<engine::GameObject*> walk_;
   TextKey textKey_;
   std::string fontProblem_;
+  // Frames asked for (the text cache's clock), the one last described, frames described.
   std::uint64_t frameCounter_ = 0;
+  std::uint64_t describedAt_ = 0;
+  std::uint64_t framesDescribed_ = 0;
   // Set per camera while its meshes are described.
   engine::Mat4 view_;
   float tanHalf_ = 1.0f;
