@@ -91,7 +91,8 @@ void BM_FrameUiNamedFont(benchmark::State& state) {
   frames(state, Part::Ui, false, "Labels");
 }
 
-// A still screen: the frame is described and found unchanged, nothing is rasterised.
+// A still screen: the frame's inputs are recorded and found unchanged; nothing is described
+// or rasterised.
 void BM_StillFrame(benchmark::State& state) {
   MapScene scene;
   platform::OffscreenTarget target(kWidth, kHeight);

@@ -66,6 +66,7 @@ bool GameObject::setParent(GameObject* parent, bool keepWorldPlacement) {
   if (parent_ != nullptr) {
     parent_->children_.push_back(this);
   }
+  world_->treeChanged();
   if (keepWorldPlacement) {
     transform_.setPosition(world.translation());
     transform_.setRotation(worldRotation);

@@ -1,6 +1,7 @@
 #include "engine/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <nlohmann/json.hpp>
 #include <typeinfo>
@@ -23,7 +24,14 @@ namespace {
 // Routines are due when game time has reached their time; the tolerance keeps a sum of
 // 1/60 s frames from missing a due time by a rounding error.
 constexpr double kTimeTolerance = 1e-9;
+
+// Every world's tree versions come from one count, so no two worlds share a version.
+std::atomic<std::uint64_t> g_treeVersions{0};
 }  // namespace
+
+void World::treeChanged() {
+  treeVersion_ = ++g_treeVersions;
+}
 
 World::World(const FileSystem& files, KeyValueStore& store, SystemServices& services)
     : resources_(files),
@@ -41,6 +49,7 @@ World::World(const FileSystem& files, KeyValueStore& store, SystemServices& serv
   lateUpdating_.reserve(256);
   objects_.reserve(256);
   routines_.reserve(64);
+  treeChanged();
 }
 
 AnimationSystem& World::animation() {
@@ -74,6 +83,7 @@ World::~World() {
 
 GameObject& World::createObject(std::string name, GameObject* parent) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  treeChanged();
   GameObject& object = *objects_.back();
   object.sceneHandle_ = currentScene_;
   if (parent != nullptr) {
@@ -141,6 +151,7 @@ void World::attach(GameObject& owner, std::unique_ptr<Component> component) {
   unstarted_.push_back(&added);
   updating_.push_back(&added);
   lateUpdating_.push_back(&added);
+  treeChanged();
   if (buildingDepth_ == 0 && owner.activeInHierarchy() && !owner.destroying_) {
     wakeComponent(added);
   }
@@ -191,6 +202,7 @@ void World::destroy(GameObject& object) {
 }
 
 void World::markDestroying(GameObject& object) {
+  treeChanged();
   object.destroying_ = true;
   for (auto& component : object.components_) {
     component->destroying_ = true;
@@ -205,6 +217,7 @@ void World::destroy(Component& component) {
     return;
   }
   component.destroying_ = true;
+  treeChanged();
   pendingDestroys_ = true;
 }
 
@@ -367,6 +380,7 @@ void World::flushDestroys() {
     }
     if (loose) {
       forgetDestroyedComponents();
+      treeChanged();
       std::erase_if(components_, [](Component* c) { return c->destroying_; });
       for (auto& object : objects_) {
         std::erase_if(object->components_, [](const auto& c) { return c->destroying_; });
@@ -394,6 +408,7 @@ void World::destroyNow(std::span<GameObject* const> doomed) {
   }
   forgetDestroyedComponents();
   std::erase_if(components_, [](Component* c) { return c->owner_->destroying_; });
+  treeChanged();
   for (auto& object : objects_) {
     if (object->destroying_ && object->parent_ != nullptr && !object->parent_->destroying_) {
       auto& siblings = object->parent_->children_;

@@ -196,6 +196,11 @@ class World {
 
   /// Every object, in creation order (including those being destroyed this frame).
   std::span<const std::unique_ptr<GameObject>> objects() const { return objects_; }
+  /// Moves on whenever the world's tree changes: an object created, reparented or destroyed,
+  /// a component added or destroyed (marked or taken out). While it stays the same, so do the
+  /// objects, their order, their children and their components in order. Never the same for
+  /// two worlds, so a cache keyed by it cannot take one world for another made at its address.
+  std::uint64_t treeVersion() const { return treeVersion_; }
   /// Appends every live component of type `T` to `out`, in creation order.
   template <class T>
   void findComponents(std::vector<T*>& out) const {
@@ -253,6 +258,7 @@ class World {
   void forgetEmptyScenes();
   void markDestroying(GameObject& object);
   void addRoutine(Component& owner, double seconds, std::function<void()> step);
+  void treeChanged();
   /// Runs one step of one component, reporting anything it throws.
   template <class Step>
   void guarded(Component& component, const char* stepName, Step&& step);
@@ -298,6 +304,7 @@ class World {
   Vec2 screenSize_{1080.0f, 1920.0f};
   double time_ = 0.0;
   std::uint64_t frame_ = 0;
+  std::uint64_t treeVersion_ = 0;
 };
 
 }  // namespace engine

@@ -117,7 +117,20 @@ SdlRenderer::SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files
 SdlRenderer::~SdlRenderer() = default;
 
 bool SdlRenderer::render(engine::World& world, bool force) {
+  ++frameCounter_;
+  // Texts unused for a while are dropped, counting every frame shown, still or not; those of
+  // the last frame described are the ones on screen and stay.
+  if (frameCounter_ % kTextKeepFrames == 0) {
+    texts_.dropUnusedSince(frameCounter_, kTextKeepFrames, describedAt_);
+  }
+  // The kept inputs are those of a description the same as the frame drawn: equal inputs
+  // would describe it again.
+  const bool stillInputs = inputs_.record(world);
+  if (stillInputs && hasDrawn_ && !force) {
+    return false;
+  }
   describe(world, next_);
+  inputs_.keep();
   bool changed = force || !hasDrawn_ || !sameFrame(next_, drawn_);
   if (changed) {
     draw(next_);
@@ -125,14 +138,12 @@ bool SdlRenderer::render(engine::World& world, bool force) {
     hasDrawn_ = true;
     ++framesDrawn_;
   }
-  if (frameCounter_ % kTextKeepFrames == 0) {
-    texts_.dropUnusedSince(frameCounter_, kTextKeepFrames);
-  }
   return changed;
 }
 
 void SdlRenderer::describe(engine::World& world, Frame& frame) {
-  ++frameCounter_;
+  ++framesDescribed_;
+  describedAt_ = frameCounter_;
   engine::Vec2 screen = world.screenSize();
   frame.width = static_cast<int>(std::lround(screen.x));
   frame.height = static_cast<int>(std::lround(screen.y));
@@ -158,7 +169,7 @@ void SdlRenderer::describe(engine::World& world, Frame& frame) {
 
   describeSky(world, frame);
   for (const engine::Camera* camera : cameras_) {
-    describeCamera(world, *camera, frame);
+    describeCamera(*camera, frame);
   }
 
   canvases_.clear();
@@ -214,17 +225,15 @@ void SdlRenderer::describeSky(engine::World& world, Frame& frame) {
       std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
 }
 
-void SdlRenderer::describeCamera(engine::World& world, const engine::Camera& camera, Frame& frame) {
+void SdlRenderer::describeCamera(const engine::Camera& camera, Frame& frame) {
   view_ = camera.worldToCamera();
   tanHalf_ = std::tan(camera.fieldOfView * engine::kDegToRad * 0.5f);
   near_ = std::max(camera.nearClipPlane, 1e-4f);
   far_ = camera.farClipPlane;
   lightInCamera_ = engine::normalized(view_.transformVector(settings_.lightDirection));
 
-  meshes_.clear();
-  world.findComponents(meshes_);
   queue_.clear();
-  for (const engine::MeshRenderer* mesh : meshes_) {
+  for (const engine::MeshRenderer* mesh : inputs_.meshes()) {
     if (!mesh->isActiveAndEnabled()) {
       continue;
     }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "platform/sdl/frame_inputs.h"
 #include "platform/sdl/text_cache.h"
 #include "platform/sdl/texture_cache.h"
 
@@ -36,10 +37,12 @@ struct RendererSettings {
 /// Draws a world through an `SDL_Renderer`: the sky, every camera's meshes, then the canvases.
 /// The same code serves the window and the offscreen screenshots.
 ///
-/// Each frame is first described (vertices and draw calls, reusing last frame's buffers) and
-/// only sent to SDL when the description differs from the last one drawn, so a still screen
-/// costs no rasterising. The renderer does not own the SDL renderer or the file system; both
-/// must outlive it.
+/// Each frame's inputs (`FrameInputs`: every value the picture is made from) are recorded and
+/// compared with those of the last frame described; only when they differ is the frame
+/// described (vertices and draw calls, reusing last frame's buffers), and it is only sent to
+/// SDL when the description differs from the last one drawn. A still screen costs one pass
+/// over the inputs, with no description and no rasterising. The renderer does not own the SDL
+/// renderer or the file system; both must outlive it.
 class SdlRenderer {
  public:
   SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files, RendererSettings settings);
@@ -47,9 +50,9 @@ class SdlRenderer {
   SdlRenderer(const SdlRenderer&) = delete;
   SdlRenderer& operator=(const SdlRenderer&) = delete;
 
-  /// Describes the world's frame and draws it when it differs from the last frame drawn, or
-  /// always with `force` (after the window was exposed or resized). Returns whether it drew;
-  /// the caller presents the renderer when it did.
+  /// Draws the world's frame when it differs from the last frame drawn, or always with `force`
+  /// (after the window was exposed or resized). Returns whether it drew; the caller presents
+  /// the renderer when it did.
   bool render(engine::World& world, bool force = false);
 
   /// Whether the default font could be opened (texts in it are skipped without one).
@@ -58,6 +61,8 @@ class SdlRenderer {
   std::uint64_t textsRasterised() const { return texts_.rasterised(); }
   /// Frames actually drawn since the renderer was made.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
+  /// Frames described since the renderer was made (a frame whose inputs did not change is not).
+  std::uint64_t framesDescribed() const { return framesDescribed_; }
 
   /// One batch of triangles: a run of `vertexCount` vertices from `firstVertex`, drawn with
   /// `texture` (none: plain colours), clipped to `clip` when `clipped`. An `opaque` batch (plain
@@ -96,7 +101,7 @@ class SdlRenderer {
  private:
   void describe(engine::World& world, Frame& frame);
   void describeSky(engine::World& world, Frame& frame);
-  void describeCamera(engine::World& world, const engine::Camera& camera, Frame& frame);
+  void describeCamera(const engine::Camera& camera, Frame& frame);
   void describeCanvas(engine::World& world, engine::Canvas& canvas, Frame& frame);
   void draw(const Frame& frame);
 
@@ -109,18 +114,21 @@ class SdlRenderer {
   RendererSettings settings_;
   TextureCache textures_;
   TextCache texts_;
+  FrameInputs inputs_;
   Frame next_;
   Frame drawn_;
   bool hasDrawn_ = false;
   std::uint64_t framesDrawn_ = 0;
   std::vector<QueuedObject> queue_;
-  std::vector<engine::MeshRenderer*> meshes_;
   std::vector<engine::Camera*> cameras_;
   std::vector<engine::Canvas*> canvases_;
   std::vector<engine::GameObject*> walk_;
   TextKey textKey_;
   std::string fontProblem_;
+  // Frames asked for (the text cache's clock), the one last described, frames described.
   std::uint64_t frameCounter_ = 0;
+  std::uint64_t describedAt_ = 0;
+  std::uint64_t framesDescribed_ = 0;
   // Set per camera while its meshes are described.
   engine::Mat4 view_;
   float tanHalf_ = 1.0f;

@@ -155,9 +155,9 @@ const TextTexture& TextCache::get(const TextKey& key, std::uint64_t frame) {
   return entries_.emplace(key, entry).first->second;
 }
 
-void TextCache::dropUnusedSince(std::uint64_t frame, std::uint64_t frames) {
+void TextCache::dropUnusedSince(std::uint64_t frame, std::uint64_t frames, std::uint64_t shown) {
   for (auto it = entries_.begin(); it != entries_.end();) {
-    if (it->second.lastUsed + frames < frame) {
+    if (it->second.lastUsed + frames < frame && it->second.lastUsed != shown) {
       if (it->second.texture != nullptr) {
         SDL_DestroyTexture(it->second.texture);
       }

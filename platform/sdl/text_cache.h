@@ -69,8 +69,9 @@ class TextCache {
   /// The texture of `key`, rasterising it when it is not cached; null texture for an empty
   /// text or without its font. `frame` marks the entry as used in that frame.
   const TextTexture& get(const TextKey& key, std::uint64_t frame);
-  /// Drops entries not used in the last `frames` frames.
-  void dropUnusedSince(std::uint64_t frame, std::uint64_t frames);
+  /// Drops entries not used in the last `frames` frames before `frame`, except those used in
+  /// frame `shown` (the texts still on screen).
+  void dropUnusedSince(std::uint64_t frame, std::uint64_t frames, std::uint64_t shown);
   /// How many texts were rasterised so far.
   std::uint64_t rasterised() const { return rasterised_; }
 

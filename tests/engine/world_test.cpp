@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string_view>
+
 #include "tests/engine/test_world.h"
 
 namespace {
@@ -302,3 +305,57 @@ TEST(World, FindObjectByPath) {
 }
 
 }  // namespace
+
+TEST(World, TheTreeVersionMovesWithEveryChangeToTheTree) {
+  struct Change {
+    const char* what;
+    std::function<void(TestWorld&, engine::GameObject&, engine::GameObject&)> change;
+  };
+  const Change changes[] = {
+      {"object created", [](TestWorld& t, auto&, auto&) { t.world.createObject("C"); }},
+      {"component added", [](TestWorld&, auto& a, auto&) { a.template addComponent<Probe>(); }},
+      {"parent set", [](TestWorld&, auto& a, auto& b) { b.setParent(&a); }},
+      {"object destroyed", [](TestWorld& t, auto&, auto& b) { t.world.destroy(b); }},
+      {"component destroyed",
+       [](TestWorld& t, auto& a, auto&) { t.world.destroy(*a.components().front()); }},
+  };
+  for (const Change& c : changes) {
+    TestWorld t;
+    engine::GameObject& a = t.world.createObject("A");
+    engine::GameObject& b = t.world.createObject("B");
+    a.addComponent<Probe>();
+    t.frames(1);
+    const std::uint64_t before = t.world.treeVersion();
+    c.change(t, a, b);
+    const std::uint64_t changed = t.world.treeVersion();
+    EXPECT_NE(changed, before) << c.what;
+    // Taking what was destroyed out of the tree at the end of the frame moves it again.
+    t.frames(1);
+    if (std::string_view(c.what).ends_with("destroyed")) {
+      EXPECT_NE(t.world.treeVersion(), changed) << c.what;
+    } else {
+      EXPECT_EQ(t.world.treeVersion(), changed) << c.what;
+    }
+  }
+  // What leaves the tree as it is leaves the version too.
+  TestWorld t;
+  engine::GameObject& a = t.world.createObject("A");
+  a.addComponent<Probe>();
+  t.frames(1);
+  const std::uint64_t still = t.world.treeVersion();
+  a.setActive(false);
+  a.setActive(true);
+  a.transform().setLocalPosition({1, 2, 3});
+  a.components().front()->setEnabled(false);
+  t.frames(3);
+  EXPECT_EQ(t.world.treeVersion(), still);
+}
+
+TEST(World, NoTwoWorldsShareATreeVersion) {
+  TestWorld first;
+  TestWorld second;
+  EXPECT_NE(first.world.treeVersion(), second.world.treeVersion());
+  first.world.createObject("A");
+  second.world.createObject("A");
+  EXPECT_NE(first.world.treeVersion(), second.world.treeVersion());
+}
