@@ -129,16 +129,15 @@ bool SdlRenderer::render(engine::World& world, bool force) {
   if (stillInputs && hasDrawn_ && !force) {
     return false;
   }
-  describe(world, next_);
+  // Inputs that differ draw the frame: one that comes out the same as the last (a value set
+  // back and forth within a frame) is rare, and keeping the last description to compare
+  // with would hold a second copy of every vertex.
+  describe(world, frame_);
   inputs_.keep();
-  bool changed = force || !hasDrawn_ || !sameFrame(next_, drawn_);
-  if (changed) {
-    draw(next_);
-    std::swap(next_, drawn_);
-    hasDrawn_ = true;
-    ++framesDrawn_;
-  }
-  return changed;
+  draw(frame_);
+  hasDrawn_ = true;
+  ++framesDrawn_;
+  return true;
 }
 
 void SdlRenderer::describe(engine::World& world, Frame& frame) {
@@ -552,15 +551,6 @@ void SdlRenderer::draw(const Frame& frame) {
                        batch.vertexCount, nullptr, 0);
   }
   SDL_RenderSetClipRect(&renderer_, nullptr);
-}
-
-bool sameFrame(const SdlRenderer::Frame& a, const SdlRenderer::Frame& b) {
-  static_assert(sizeof(SDL_Vertex) == 20, "vertices are compared byte by byte");
-  return a.width == b.width && a.height == b.height && a.skyCovers == b.skyCovers &&
-         a.clear.r == b.clear.r && a.clear.g == b.clear.g && a.clear.b == b.clear.b &&
-         a.batches == b.batches && a.vertices.size() == b.vertices.size() &&
-         (a.vertices.empty() || std::memcmp(a.vertices.data(), b.vertices.data(),
-                                            a.vertices.size() * sizeof(SDL_Vertex)) == 0);
 }
 
 }  // namespace platform

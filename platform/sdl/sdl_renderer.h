@@ -39,10 +39,9 @@ struct RendererSettings {
 ///
 /// Each frame's inputs (`FrameInputs`: every value the picture is made from) are recorded and
 /// compared with those of the last frame described; only when they differ is the frame
-/// described (vertices and draw calls, reusing last frame's buffers), and it is only sent to
-/// SDL when the description differs from the last one drawn. A still screen costs one pass
-/// over the inputs, with no description and no rasterising. The renderer does not own the SDL
-/// renderer or the file system; both must outlive it.
+/// described (vertices and draw calls, reusing last frame's buffers) and drawn. A still screen
+/// costs one pass over the inputs, with no description and no rasterising. The renderer does not
+/// own the SDL renderer or the file system; both must outlive it.
 class SdlRenderer {
  public:
   SdlRenderer(SDL_Renderer& renderer, const engine::FileSystem& files, RendererSettings settings);
@@ -96,7 +95,7 @@ class SdlRenderer {
     int meshBatches = 0;
   };
   /// The description of the last frame drawn.
-  const Frame& lastFrame() const { return drawn_; }
+  const Frame& lastFrame() const { return frame_; }
 
  private:
   void describe(engine::World& world, Frame& frame);
@@ -115,8 +114,7 @@ class SdlRenderer {
   TextureCache textures_;
   TextCache texts_;
   FrameInputs inputs_;
-  Frame next_;
-  Frame drawn_;
+  Frame frame_;
   bool hasDrawn_ = false;
   std::uint64_t framesDrawn_ = 0;
   std::vector<QueuedObject> queue_;
@@ -136,8 +134,5 @@ class SdlRenderer {
   float far_ = 1000.0f;
   engine::Vec3 lightInCamera_;
 };
-
-/// Whether two frame descriptions would draw the same pixels.
-bool sameFrame(const SdlRenderer::Frame& a, const SdlRenderer::Frame& b);
 
 }  // namespace platform

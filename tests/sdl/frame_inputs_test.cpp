@@ -277,13 +277,17 @@ TEST(FrameInputs, AStillWorldIsNotDescribedAgain) {
   EXPECT_EQ(s.renderer.framesDescribed(), described + 1);
 }
 
-TEST(FrameInputs, AChangedInputThatLeavesThePictureAloneIsDescribedButNotDrawn) {
+TEST(FrameInputs, AChangedInputIsDrawnOnceThoughThePictureStaysTheSame) {
+  // The renderer keeps one description, not the last drawn beside it: a changed input draws the
+  // frame even where nothing of it is on screen, and the frames after are still again.
   StillScene s;
   const std::uint64_t described = s.renderer.framesDescribed();
+  const std::vector<std::uint32_t> before = pixelsOf(s.target);
   // The hidden sphere's colour: read, but nothing of it is on screen.
   s.component<engine::MeshRenderer>("Spare").tint = {1, 0, 0, 1};
-  EXPECT_FALSE(s.renderer.render(s.world));
+  EXPECT_TRUE(s.renderer.render(s.world));
   EXPECT_EQ(s.renderer.framesDescribed(), described + 1);
+  EXPECT_EQ(pixelsOf(s.target), before);
   EXPECT_FALSE(s.renderer.render(s.world));
   EXPECT_EQ(s.renderer.framesDescribed(), described + 1);
 }
