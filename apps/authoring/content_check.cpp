@@ -392,6 +392,58 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     }
   }
 
+  // A hint stands while a current row names it, and the one with the smallest disp_no among
+  // them is shown: a row the event never leaves that names a hint keeps it to the end of the
+  // game, in front of every hint shown after it.
+  std::set<std::pair<int, int>> left;  // (event, state) some row moves the event away from
+  for (const auto& row : events) {
+    if (row->afterFlag && row->afterCountNo != row->eventCount) {
+      left.insert({row->eventNo, row->eventCount});
+    }
+    if (!row->changeFlag) {
+      continue;
+    }
+    const std::size_t n = std::min(row->changeEventArray.size(), row->changeCountArray.size());
+    for (std::size_t k = 0; k < n; ++k) {
+      int e = 0;
+      int c = 0;
+      if (parseElement(row->changeEventArray[k], e) && parseElement(row->changeCountArray[k], c)) {
+        for (const auto& other : events) {
+          if (other->eventNo == e && other->eventCount != c) {
+            left.insert({e, other->eventCount});
+          }
+        }
+      }
+    }
+  }
+  std::map<int, int> shownAt;  // hint -> disp_no of its first line
+  for (const auto& line : hints) {
+    shownAt.emplace(line->id_no, line->disp_no);
+  }
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    const game::EscapeEventData& row = *events[i];
+    const auto own = shownAt.find(row.hintNo);
+    if (row.hintNo == 0 || own == shownAt.end() || left.count({row.eventNo, row.eventCount})) {
+      continue;
+    }
+    int hidden = 0;
+    for (int used : hintsUsed) {
+      const auto at = shownAt.find(used);
+      if (at != shownAt.end() && at->second > own->second) {
+        ++hidden;
+      }
+    }
+    if (hidden > 0) {
+      add(at(kEventTable, i, "hintNo"),
+          "event " + std::to_string(row.eventNo) + " state " + std::to_string(row.eventCount) +
+              " names hint " + std::to_string(row.hintNo) +
+              " but the event never leaves this state: once it is reached the hint stays to the "
+              "end of the game, in front of the " +
+              std::to_string(hidden) + " hints shown after it (disp_no over " +
+              std::to_string(own->second) + ")");
+    }
+  }
+
   // The English texts beside the Japanese tables, line for line.
   for (const game::translations::TextFault& text :
        game::translations::checkTranslations(index.session().world().resources())) {

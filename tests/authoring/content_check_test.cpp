@@ -96,6 +96,15 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
        "Anim/Camera/M1RAct1.json: the return M1RAct1 (event 8) ends at (0.00, 1.40, -8.50) "
        "turned (0.00, 0.00, 0.00), not where the game camera sees every map view from, (0.00, "
        "1.00, -10.00)"},
+      {"hint kept to the end",
+       [](ContentCopy& c) {
+         // The open drawer, which nothing closes again, points at the drawer for good.
+         c.replaceLine("CsvFile/EventList.csv", "1,1,",
+                       "1,1,0,0,0,0.0,0.0,1,0,True,False,False,0,False,0,0,False,False,False,"
+                       "False,False,0,0,1,open\n");
+       },
+       "CsvFile/EventList.csv:3:hintNo: event 1 state 1 names hint 1 but the event never leaves "
+       "this state"},
       {"own animation",
        [](ContentCopy& c) {
          c.editScene("Map1Scene", [](nlohmann::json& doc) {
