@@ -1942,12 +1942,12 @@ void Solver::takeFindings(const nlohmann::json& found) {
 
 namespace {
 
-// A message between the solver and a worker: its length, then its CBOR bytes.
-bool writeAll(int socket, const void* data, std::size_t size) {
-  const char* at = static_cast<const char*>(data);
+// Carries all `size` bytes from `at` on with `step` (one send or read at a time), going on
+// after an interrupted call; false once one fails or the other end has gone.
+template <class Byte, class Step>
+bool allBytes(Byte* at, std::size_t size, Step step) {
   while (size > 0) {
-    // A worker that has gone is a failed send, not a signal that ends the solver.
-    const ssize_t n = ::send(socket, at, size, MSG_NOSIGNAL);
+    const ssize_t n = step(at, size);
     if (n < 0 && errno == EINTR) {
       continue;
     }
@@ -1960,20 +1960,17 @@ bool writeAll(int socket, const void* data, std::size_t size) {
   return true;
 }
 
+// A message between the solver and a worker: its length, then its CBOR bytes.
+bool writeAll(int socket, const void* data, std::size_t size) {
+  // A worker that has gone is a failed send, not a signal that ends the solver.
+  return allBytes(static_cast<const char*>(data), size, [socket](const char* at, std::size_t n) {
+    return ::send(socket, at, n, MSG_NOSIGNAL);
+  });
+}
+
 bool readAll(int socket, void* data, std::size_t size) {
-  char* at = static_cast<char*>(data);
-  while (size > 0) {
-    const ssize_t n = ::read(socket, at, size);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      return false;
-    }
-    at += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return true;
+  return allBytes(static_cast<char*>(data), size,
+                  [socket](char* at, std::size_t n) { return ::read(socket, at, n); });
 }
 
 bool sendMessage(int socket, const nlohmann::json& message) {
