@@ -489,11 +489,19 @@ bool World::carryOutLoad(const SceneRequest& request) {
       return false;
     }
     handle = nextSceneHandle_++;
-    error = SceneBuilder::build(*this, file, *text, handle, nullptr, created);
-    if (!error && keepParsedScenes_) {
-      // It parsed and built once, so its parsed form builds again.
-      parsedScenes_.emplace(file, std::make_shared<const nlohmann::json>(
-                                      nlohmann::json::parse(*text, nullptr, false)));
+    auto parsed =
+        keepParsedScenes_
+            ? std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text, nullptr, false))
+            : nullptr;
+    if (parsed != nullptr && !parsed->is_discarded()) {
+      // Parsed once, kept when it builds; text that is not JSON goes the plain way, which
+      // says where it breaks.
+      error = SceneBuilder::buildParsed(*this, file, *parsed, handle, nullptr, created);
+      if (!error) {
+        parsedScenes_.emplace(file, std::move(parsed));
+      }
+    } else {
+      error = SceneBuilder::build(*this, file, *text, handle, nullptr, created);
     }
   }
   if (error) {
