@@ -58,6 +58,8 @@ class SdlRenderer {
   bool hasFont() const { return texts_.hasFont(); }
   /// Texts rasterised since the renderer was made (for tests of the cache).
   std::uint64_t textsRasterised() const { return texts_.rasterised(); }
+  /// Bytes of text rasters held now.
+  size_t textBytesHeld() const { return texts_.bytesHeld(); }
   /// Frames actually drawn since the renderer was made.
   std::uint64_t framesDrawn() const { return framesDrawn_; }
   /// Frames described since the renderer was made (a frame whose inputs did not change is not).

@@ -25,8 +25,9 @@ size_t TextCache::KeyHash::operator()(const TextKey& key) const {
   return h;
 }
 
-TextCache::TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath)
-    : renderer_(renderer), files_(files), fontPath_(std::move(fontPath)) {
+TextCache::TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath,
+                     size_t keptBytes)
+    : renderer_(renderer), files_(files), fontPath_(std::move(fontPath)), keptBytes_(keptBytes) {
   if (TTF_Init() == 0) {
     fontOk_ = font(0, kProbeSize) != nullptr;
   }
@@ -152,15 +153,48 @@ const TextTexture& TextCache::get(const TextKey& key, std::uint64_t frame) {
     entry.texture = textureFromSurface(renderer_, surface, entry.width, entry.height);
   }
   entry.id = nextId_++;
-  return entries_.emplace(key, entry).first->second;
+  bytes_ += size_t{4} * static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height);
+  const TextTexture& added = entries_.emplace(key, entry).first->second;
+  // Erasing other entries leaves the reference to this one valid.
+  keepWithinBudget(frame);
+  return added;
+}
+
+void TextCache::keepWithinBudget(std::uint64_t frame) {
+  size_t current = 0;
+  for (const auto& [key, entry] : entries_) {
+    if (entry.lastUsed == frame) {
+      current += size_t{4} * static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height);
+    }
+  }
+  while (bytes_ - current > keptBytes_) {
+    auto oldest = entries_.end();
+    for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+      if (it->second.lastUsed != frame &&
+          (oldest == entries_.end() || it->second.lastUsed < oldest->second.lastUsed)) {
+        oldest = it;
+      }
+    }
+    if (oldest == entries_.end()) {
+      return;
+    }
+    destroy(oldest->second);
+    entries_.erase(oldest);
+  }
+}
+
+void TextCache::destroy(TextTexture& entry) {
+  if (entry.texture != nullptr) {
+    SDL_DestroyTexture(entry.texture);
+    entry.texture = nullptr;
+  }
+  bytes_ -= size_t{4} * static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height);
 }
 
 void TextCache::dropUnusedSince(std::uint64_t frame, std::uint64_t frames, std::uint64_t shown) {
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (it->second.lastUsed + frames < frame && it->second.lastUsed != shown) {
-      if (it->second.texture != nullptr) {
-        SDL_DestroyTexture(it->second.texture);
-      }
+      destroy(it->second);
       it = entries_.erase(it);
     } else {
       ++it;

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>
@@ -42,7 +43,10 @@ struct TextKey {
 
 /// Texts rasterised through SDL_ttf, kept while they are drawn: a text drawn in the same font,
 /// size, width and alignment as before is not rasterised again (its colour is applied when
-/// drawing). Entries unused for a while are dropped.
+/// drawing). Entries unused for a while are dropped, and the rasters not drawn in the frame
+/// being described are kept within a budget of bytes, those drawn longest ago let go first: a
+/// message typed out a character at a time is a new text every few frames, and each of its
+/// beginnings would otherwise be kept until it had gone unused for a while.
 ///
 /// The default font is a file on disk (the renderer's setting); other fonts are font
 /// resources of the content folder, named by file name without extension:
@@ -50,9 +54,13 @@ struct TextKey {
 /// lives. Owns its textures and fonts; the renderer and the file system must outlive it.
 class TextCache {
  public:
+  /// The bytes of rasters kept beside those of the frame being described, by default.
+  static constexpr size_t kKeptBytes = size_t{1} << 20;
+
   /// Opens the default font at `fontPath` (none when it cannot be opened: texts in the
   /// default font are then empty).
-  TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath);
+  TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath,
+            size_t keptBytes = kKeptBytes);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -74,6 +82,8 @@ class TextCache {
   void dropUnusedSince(std::uint64_t frame, std::uint64_t frames, std::uint64_t shown);
   /// How many texts were rasterised so far.
   std::uint64_t rasterised() const { return rasterised_; }
+  /// The bytes of the rasters held now (four a pixel).
+  size_t bytesHeld() const { return bytes_; }
 
  private:
   struct KeyHash {
@@ -82,6 +92,10 @@ class TextCache {
   TTF_Font* font(int face, int pixelSize);
   TTF_Font* open(int face, int pixelSize) const;
   int openFace(std::string_view name, std::string& problem);
+  /// Lets go of the rasters drawn longest ago, not those of `frame`, until the others are
+  /// within the budget.
+  void keepWithinBudget(std::uint64_t frame);
+  void destroy(TextTexture& entry);
 
   SDL_Renderer& renderer_;
   const engine::FileSystem& files_;
@@ -102,6 +116,8 @@ class TextCache {
   TextTexture none_;
   std::uint64_t nextId_ = 1;
   std::uint64_t rasterised_ = 0;
+  size_t keptBytes_;
+  size_t bytes_ = 0;
 };
 
 }  // namespace platform

@@ -321,6 +321,29 @@ TEST(SdlRenderer, UnchangedTextIsNotRasterisedAgain) {
   EXPECT_GT(s.count({10, 360, 250, 100}, reddest), 100);
 }
 
+TEST(SdlRenderer, AMessageTypedOutKeepsFewOfItsBeginnings) {
+  Scene s("Ui");
+  ASSERT_TRUE(s.renderer.hasFont());
+  auto* text = s.world.findObject("Canvas/Message")->getComponent<engine::Text>();
+  ASSERT_NE(text, nullptr);
+  text->fontSize = 24;
+  std::string message;
+  for (int i = 0; i < 12; ++i) {
+    message += "The clock in the hall stopped at four. ";
+  }
+  // One more character a frame, each a text of its own, as a message is typed out.
+  size_t largest = 0;
+  for (size_t n = 1; n <= message.size(); ++n) {
+    text->text = message.substr(0, n);
+    ASSERT_TRUE(s.renderer.render(s.world));
+    largest = std::max(largest, s.renderer.textBytesHeld());
+  }
+  EXPECT_EQ(s.renderer.textsRasterised(), message.size());
+  // Far fewer bytes than every beginning together, and the whole message still drawn.
+  EXPECT_LE(largest, platform::TextCache::kKeptBytes + 270 * 480 * 4);
+  EXPECT_GT(s.count({10, 360, 250, 100}, bright), 300);
+}
+
 TEST(SdlRenderer, TextTurnsWithItsRotatedRectangle) {
   // The label's 200 × 40 rectangle is centred on the screen; turned a quarter it stands 40 wide
   // and 200 tall. The parts of each box outside their shared centre square:
