@@ -22,7 +22,6 @@
 #include <vector>
 
 #include <poll.h>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -532,14 +531,10 @@ class Solver {
   GameState stateFrom(const nlohmann::json& json);
   nlohmann::json expansionJson(const Expansion& expansion) const;
   Expansion expansionFrom(const nlohmann::json& json);
-  /// `work(0)` to `work(count - 1)`, in order: split among `options_.jobs` processes forked from
-  /// this one when there are enough items, each taking in its coverage, faults and hints.
-  /// The processes `inProcesses` starts for `count` items.
+  /// The processes of the solver that play `count` items: none below a few items each.
   std::size_t jobsFor(std::size_t count) const {
     return std::min(options_.jobs, count / kStatesPerJob);
   }
-  std::vector<nlohmann::json> inProcesses(std::size_t count,
-                                          const std::function<nlohmann::json(std::size_t)>& work);
   /// Where the findings of a process stood, and what it found since: coverage, faults, states
   /// without a hint, restore mismatches and sounds heard.
   struct Marks {
@@ -565,8 +560,18 @@ class Solver {
   void startWorkers();
   void stopWorkers();
   [[noreturn]] void serve(int socket);
+  /// Items 0 to `count - 1` of `kind` ("simulate": an id and a state, or "continue": a store's
+  /// text and its number), each made by `item`, played by the workers a few at a time; the
+  /// answers in order, none for an item no worker answered (the caller plays those itself).
+  std::vector<std::optional<nlohmann::json>> inWorkers(
+      const char* kind, std::size_t count, const std::function<nlohmann::json(std::size_t)>& item);
   /// The expansions of `ids` played by the workers, in order.
   std::vector<Expansion> simulateInWorkers(const std::vector<int>& ids);
+  /// The states the stores from `saves_[from]` on come to rest in when continued (see
+  /// `continueFrom`), in order; in the workers when there are enough of them.
+  std::vector<nlohmann::json> continueAll(std::size_t from);
+  /// The sounds heard so far, by every session of this process.
+  std::set<std::string> heardSoFar() const;
   /// The state a continue from `text` comes to rest in, as `stateJson`; null, with a fault
   /// named after save point `number`, when it does not.
   nlohmann::json continueFrom(const std::string& text, std::size_t number);
@@ -591,6 +596,7 @@ class Solver {
   /// A store the game can hold, the state after the move that wrote it, and what tells stores
   /// apart for continuing them (the lists without the saved rows of inert events).
   struct Store {
+    /// The record as the game writes it; let go once the store has been continued.
     std::string text;
     int at;
     std::array<int, 4> header;
@@ -666,6 +672,15 @@ class Solver {
   /// each lists.
   std::set<std::pair<std::array<int, 4>, int>> storeKeys_;
   std::vector<int> canonicalOf_;
+  /// What `storesWritten` found in earlier rounds: the lists each state can hold (ascending),
+  /// how many of each state's moves, starts and writes it has taken in, the states given moves
+  /// since, and the writes with the placeholder by the state they were written from.
+  std::vector<std::vector<int>> held_;
+  std::vector<std::uint32_t> edgesSeen_;
+  std::size_t startsTaken_ = 0;
+  std::size_t writesTaken_ = 0;
+  std::vector<int> linkedSince_;
+  std::unordered_map<int, std::vector<std::size_t>> placeholderWritesFrom_;
   /// The stores to continue, told apart by their header and canonical lists, in the order found.
   std::vector<Store> saves_;
   std::set<std::pair<std::array<int, 4>, int>> saveIdentities_;
@@ -1358,6 +1373,12 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
 }
 
 void Solver::link(int from, int to, int lists) {
+  // The state's first move since `storesWritten` last took its moves in.
+  const std::size_t seen =
+      static_cast<std::size_t>(from) < edgesSeen_.size() ? edgesSeen_[from] : 0;
+  if (nodes_[from].next.size() == seen) {
+    linkedSince_.push_back(from);
+  }
   nodes_[from].next.push_back(to);
   nodes_[from].nextLists.push_back(lists);
 }
@@ -1383,51 +1404,85 @@ void Solver::putLists(int id, game::GameSaveData& record) const {
 
 std::vector<Solver::Store> Solver::storesWritten() {
   // Which lists each state can hold: from each start, along every move, the lists a move
-  // refreshed or else the ones the state before held.
-  const std::size_t count = nodes_.size();
-  std::vector<std::vector<int>> held(count);
-  std::deque<int> queue;
-  auto add = [&](int node, const std::vector<int>& lists) {
-    std::vector<int> merged;
-    std::set_union(held[node].begin(), held[node].end(), lists.begin(), lists.end(),
-                   std::back_inserter(merged));
-    if (merged.size() != held[node].size()) {
-      held[node].swap(merged);
-      queue.push_back(node);
-    }
-  };
-  for (const auto& [node, lists] : starts_) {
-    add(node, {lists});
+  // refreshed or else the ones the state before held. What was found in earlier rounds stands
+  // (the sets only grow), so a round carries on from the starts and moves added since.
+  held_.resize(nodes_.size());
+  edgesSeen_.resize(nodes_.size(), 0);
+  std::vector<std::pair<int, int>> work;
+  for (; startsTaken_ < starts_.size(); ++startsTaken_) {
+    work.push_back(starts_[startsTaken_]);
   }
-  while (!queue.empty()) {
-    const int at = queue.front();
-    queue.pop_front();
-    const Node& node = nodes_[at];
-    for (std::size_t k = 0; k < node.next.size(); ++k) {
-      const int to = node.next[k];
-      if (to < 0) {
+  for (const int from : linkedSince_) {
+    const Node& node = nodes_[from];
+    for (std::uint32_t k = edgesSeen_[from]; k < node.next.size(); ++k) {
+      if (node.next[k] < 0) {
         continue;
       }
-      if (node.nextLists[k] == placeholderLists_) {
-        add(to, held[at]);
+      if (node.nextLists[k] != placeholderLists_) {
+        work.push_back({node.next[k], node.nextLists[k]});
       } else {
-        add(to, {node.nextLists[k]});
+        for (int lists : held_[from]) {
+          work.push_back({node.next[k], lists});
+        }
+      }
+    }
+    edgesSeen_[from] = static_cast<std::uint32_t>(node.next.size());
+  }
+  linkedSince_.clear();
+  // The lists each state came to hold in this round.
+  std::vector<std::pair<int, int>> grown;
+  while (!work.empty()) {
+    const auto [at, lists] = work.back();
+    work.pop_back();
+    std::vector<int>& mine = held_[at];
+    const auto place = std::lower_bound(mine.begin(), mine.end(), lists);
+    if (place != mine.end() && *place == lists) {
+      continue;
+    }
+    mine.insert(place, lists);
+    grown.push_back({at, lists});
+    const Node& node = nodes_[at];
+    for (std::uint32_t k = 0; k < edgesSeen_[at]; ++k) {
+      if (node.next[k] >= 0 && node.nextLists[k] == placeholderLists_) {
+        work.push_back({node.next[k], lists});
       }
     }
   }
-  // A record written with the placeholder is one store for each lists the state before held.
-  std::vector<Store> stores;
-  for (const Write& write : writes_) {
-    const bool placeholder = write.lists == placeholderLists_;
-    for (int lists : placeholder ? held[write.from] : std::vector<int>{write.lists}) {
-      if (storeKeys_.insert({write.header, lists}).second) {
-        game::GameSaveData record;
-        std::tie(record.startMapNo, record.nowBgmNo, record.clearFlag, record.trueFlag) =
-            std::tuple{write.header[0], write.header[1], write.header[2], write.header[3]};
-        putLists(lists, record);
-        stores.push_back(
-            {game::JsonMapper::ToJson(record), write.at, write.header, canonicalLists(lists)});
+  // The stores not made before: each write new since the last round with every lists its
+  // state can hold, and each earlier write with the placeholder with the lists its state came
+  // to hold since. A record written with the placeholder is one store for each lists the state
+  // before held. They are made in the order of the writes, each write's in the order of the
+  // lists' numbers: the same stores in the same order however the rounds fell.
+  std::vector<std::pair<std::size_t, int>> candidates;
+  for (const auto& [at, lists] : grown) {
+    if (auto it = placeholderWritesFrom_.find(at); it != placeholderWritesFrom_.end()) {
+      for (std::size_t w : it->second) {
+        candidates.push_back({w, lists});
       }
+    }
+  }
+  for (; writesTaken_ < writes_.size(); ++writesTaken_) {
+    const Write& write = writes_[writesTaken_];
+    if (write.lists != placeholderLists_) {
+      candidates.push_back({writesTaken_, write.lists});
+      continue;
+    }
+    placeholderWritesFrom_[write.from].push_back(writesTaken_);
+    for (int lists : held_[write.from]) {
+      candidates.push_back({writesTaken_, lists});
+    }
+  }
+  std::sort(candidates.begin(), candidates.end());
+  std::vector<Store> stores;
+  for (const auto& [w, lists] : candidates) {
+    const Write& write = writes_[w];
+    if (storeKeys_.insert({write.header, lists}).second) {
+      game::GameSaveData record;
+      std::tie(record.startMapNo, record.nowBgmNo, record.clearFlag, record.trueFlag) =
+          std::tuple{write.header[0], write.header[1], write.header[2], write.header[3]};
+      putLists(lists, record);
+      stores.push_back(
+          {game::JsonMapper::ToJson(record), write.at, write.header, canonicalLists(lists)});
     }
   }
   return stores;
@@ -1817,94 +1872,6 @@ Solver::Expansion Solver::expansionFrom(const nlohmann::json& e) {
   return expansion;
 }
 
-std::vector<nlohmann::json> Solver::inProcesses(
-    std::size_t count, const std::function<nlohmann::json(std::size_t)>& work) {
-  std::vector<nlohmann::json> out(count);
-  const std::size_t jobs = jobsFor(count);
-  void* shared = jobs > 1 ? ::mmap(nullptr, sizeof(std::atomic<std::size_t>),
-                                   PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0)
-                          : MAP_FAILED;
-  if (shared == MAP_FAILED) {
-    for (std::size_t i = 0; i < count; ++i) {
-      out[i] = work(i);
-    }
-    return out;
-  }
-  // Each process works from a copy of this one (the states, the session and the records so
-  // far), on a few neighbouring items at a time (neighbouring states are mostly on one map)
-  // taken from a counter the processes share, and writes what it found to a file of its own;
-  // this one puts the results back in order and takes in the records. The items of a process
-  // that fails are worked here instead.
-  const Marks before = marks();
-  auto* taken = new (shared) std::atomic<std::size_t>(0);
-  struct Job {
-    std::filesystem::path file;
-    pid_t pid;
-  };
-  std::vector<Job> started;
-  std::fflush(nullptr);
-  for (std::size_t k = 0; k < jobs; ++k) {
-    Job job{std::filesystem::temp_directory_path() /
-                ("merivane-solver-" + std::to_string(::getpid()) + "-" + std::to_string(k)),
-            -1};
-    job.pid = ::fork();
-    if (job.pid == 0) {
-      // A stop asked from the terminal reaches every process: this one ends its share first.
-      std::signal(SIGINT, SIG_IGN);
-      std::signal(SIGTERM, SIG_IGN);
-      nlohmann::json results = nlohmann::json::array();
-      for (std::size_t begin = taken->fetch_add(kNeighbours); begin < count;
-           begin = taken->fetch_add(kNeighbours)) {
-        for (std::size_t i = begin; i < std::min(count, begin + kNeighbours); ++i) {
-          results.push_back({{"at", i}, {"result", work(i)}});
-        }
-      }
-      nlohmann::json found = findingsSince(before);
-      found["results"] = std::move(results);
-      const std::vector<std::uint8_t> bytes = nlohmann::json::to_cbor(found);
-      std::ofstream file(job.file, std::ios::binary);
-      file.write(reinterpret_cast<const char*>(bytes.data()),
-                 static_cast<std::streamsize>(bytes.size()));
-      file.close();
-      std::_Exit(file ? 0 : 1);
-    }
-    started.push_back(std::move(job));
-  }
-  std::vector<char> done(count, 0);
-  for (const Job& job : started) {
-    if (job.pid <= 0) {
-      continue;
-    }
-    int status = 0;
-    ::waitpid(job.pid, &status, 0);
-    std::ifstream file(job.file, std::ios::binary);
-    const std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(file)),
-                                          std::istreambuf_iterator<char>());
-    file.close();
-    std::error_code ignored;
-    std::filesystem::remove(job.file, ignored);
-    nlohmann::json found = WIFEXITED(status) && WEXITSTATUS(status) == 0
-                               ? nlohmann::json::from_cbor(bytes, true, false)
-                               : nlohmann::json();
-    if (!found.is_object()) {
-      continue;
-    }
-    for (nlohmann::json& r : found["results"]) {
-      const std::size_t at = r["at"];
-      out[at] = std::move(r["result"]);
-      done[at] = 1;
-    }
-    takeFindings(found);
-  }
-  ::munmap(shared, sizeof(std::atomic<std::size_t>));
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!done[i]) {
-      out[i] = work(i);
-    }
-  }
-  return out;
-}
-
 nlohmann::json Solver::findingsSince(const Marks& marks) {
   nlohmann::json found;
   found["coverage"] = {{"actions", pairsJson(coverage_.actions)},
@@ -1918,7 +1885,6 @@ nlohmann::json Solver::findingsSince(const Marks& marks) {
   found["hintless"] = std::vector<int>(
       hintless_.begin() + static_cast<std::ptrdiff_t>(marks.hintless), hintless_.end());
   found["restoreMismatches"] = restoreMismatches_ - marks.restores;
-  found["sounds"] = session_->audio().heard();
   return found;
 }
 
@@ -2035,6 +2001,14 @@ void Solver::stopWorkers() {
   workers_.clear();
 }
 
+std::set<std::string> Solver::heardSoFar() const {
+  std::set<std::string> heard = sounds_;
+  for (const std::string& sound : session_->audio().heard()) {
+    heard.insert(sound);
+  }
+  return heard;
+}
+
 void Solver::serve(int socket) {
   // A stop asked from the terminal reaches every process: the solver ends the exploration and
   // closes the sockets, which ends this one.
@@ -2043,19 +2017,24 @@ void Solver::serve(int socket) {
   std::set<std::string> soundsSent;
   for (;;) {
     const std::optional<nlohmann::json> request = receiveMessage(socket);
-    if (!request) {
+    if (!request || !request->contains("kind") || !request->contains("items")) {
       std::_Exit(0);
     }
+    const bool continues = (*request)["kind"] == "continue";
     const Marks before = marks();
     nlohmann::json results = nlohmann::json::array();
-    for (const nlohmann::json& item : (*request)["states"]) {
-      results.push_back(expansionJson(simulate(item[0].get<int>(), stateFrom(item[1]))));
+    for (const nlohmann::json& item : (*request)["items"]) {
+      if (continues) {
+        results.push_back(continueFrom(item[0].get<std::string>(), item[1].get<std::size_t>()));
+      } else {
+        results.push_back(expansionJson(simulate(item[0].get<int>(), stateFrom(item[1]))));
+      }
     }
     nlohmann::json found = findingsSince(before);
     // Coverage and sounds go as what is new since the last answer.
     coverage_ = Coverage{};
     nlohmann::json sounds = nlohmann::json::array();
-    for (const std::string& sound : session_->audio().heard()) {
+    for (const std::string& sound : heardSoFar()) {
       if (soundsSent.insert(sound).second) {
         sounds.push_back(sound);
       }
@@ -2068,9 +2047,9 @@ void Solver::serve(int socket) {
   }
 }
 
-std::vector<Solver::Expansion> Solver::simulateInWorkers(const std::vector<int>& ids) {
-  std::vector<Expansion> out(ids.size());
-  std::vector<char> done(ids.size(), 0);
+std::vector<std::optional<nlohmann::json>> Solver::inWorkers(
+    const char* kind, std::size_t count, const std::function<nlohmann::json(std::size_t)>& item) {
+  std::vector<std::optional<nlohmann::json>> out(count);
   std::size_t next = 0;
   auto lose = [](Worker& worker) {
     ::close(worker.socket);
@@ -2079,16 +2058,16 @@ std::vector<Solver::Expansion> Solver::simulateInWorkers(const std::vector<int>&
     ::waitpid(worker.pid, &status, 0);
   };
   auto give = [&](Worker& worker) {
-    if (next >= ids.size() || worker.socket < 0) {
+    if (next >= count || worker.socket < 0) {
       return false;
     }
     worker.begin = next;
-    worker.end = std::min(ids.size(), next + kNeighbours);
-    nlohmann::json states = nlohmann::json::array();
+    worker.end = std::min(count, next + kNeighbours);
+    nlohmann::json items = nlohmann::json::array();
     for (std::size_t i = worker.begin; i < worker.end; ++i) {
-      states.push_back({ids[i], stateJson(nodes_[ids[i]].state)});
+      items.push_back(item(i));
     }
-    if (!sendMessage(worker.socket, {{"states", std::move(states)}})) {
+    if (!sendMessage(worker.socket, {{"kind", kind}, {"items", std::move(items)}})) {
       lose(worker);
       return false;
     }
@@ -2124,13 +2103,11 @@ std::vector<Solver::Expansion> Solver::simulateInWorkers(const std::vector<int>&
       if (!found || !found->contains("results") ||
           (*found)["results"].size() != worker.end - worker.begin) {
         lose(worker);
-        continue;  // its items are played here below
+        continue;  // its items are played by the caller
       }
       std::size_t at = worker.begin;
-      for (const nlohmann::json& result : (*found)["results"]) {
-        out[at] = expansionFrom(result);
-        done[at] = 1;
-        ++at;
+      for (nlohmann::json& result : (*found)["results"]) {
+        out[at++] = std::move(result);
       }
       takeFindings(*found);
       if (give(worker)) {
@@ -2139,11 +2116,39 @@ std::vector<Solver::Expansion> Solver::simulateInWorkers(const std::vector<int>&
     }
     busy.swap(still);
   }
+  return out;
+}
+
+std::vector<Solver::Expansion> Solver::simulateInWorkers(const std::vector<int>& ids) {
+  std::vector<std::optional<nlohmann::json>> answers =
+      inWorkers("simulate", ids.size(), [&](std::size_t i) {
+        return nlohmann::json::array({ids[i], stateJson(nodes_[ids[i]].state)});
+      });
   // What a failed worker had, and what no worker took, is played here; a failed worker stops.
+  std::vector<Expansion> out(ids.size());
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (!done[i]) {
-      out[i] = simulate(ids[i], nodes_[ids[i]].state);
+    out[i] = answers[i] ? expansionFrom(*answers[i]) : simulate(ids[i], nodes_[ids[i]].state);
+  }
+  return out;
+}
+
+std::vector<nlohmann::json> Solver::continueAll(std::size_t from) {
+  const std::size_t count = saves_.size() - from;
+  std::vector<std::optional<nlohmann::json>> answers;
+  // A continue starts a session of its own, slower than any state's moves: the workers take
+  // even a few.
+  if (options_.jobs > 1 && count > 1) {
+    if (!workersStarted_) {
+      startWorkers();
     }
+    answers = inWorkers("continue", count, [&](std::size_t i) {
+      return nlohmann::json::array({saves_[from + i].text, from + i + 1});
+    });
+  }
+  std::vector<nlohmann::json> out(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i] = i < answers.size() && answers[i] ? std::move(*answers[i])
+                                              : continueFrom(saves_[from + i].text, from + i + 1);
   }
   return out;
 }
@@ -2625,6 +2630,10 @@ SolveResult Solver::run() {
   // states explored from there may write further ones.
   std::map<std::size_t, int> continued;
   for (std::size_t done = 0; !truncated_;) {
+    if (options_.stop != nullptr && options_.stop->load()) {
+      truncated_ = true;
+      break;
+    }
     for (Store& store : storesWritten()) {
       if (saveIdentities_.insert({store.header, store.canonicalLists}).second) {
         saves_.push_back(std::move(store));
@@ -2635,9 +2644,11 @@ SolveResult Solver::run() {
     }
     // The new stores continued at once, then explored together.
     const std::size_t from = done;
-    const std::vector<nlohmann::json> resumed = inProcesses(
-        saves_.size() - from,
-        [&](std::size_t i) { return continueFrom(saves_[from + i].text, from + i + 1); });
+    const std::vector<nlohmann::json> resumed = continueAll(from);
+    // A store continued is not read again: its text goes.
+    for (std::size_t i = from; i < saves_.size(); ++i) {
+      std::string().swap(saves_[i].text);
+    }
     std::vector<int> level;
     for (std::size_t i = 0; i < resumed.size(); ++i, ++done) {
       if (resumed[i].is_null()) {
@@ -2657,6 +2668,9 @@ SolveResult Solver::run() {
       break;
     }
     explore(level);
+    if (options_.progress) {
+      options_.progress(nodes_.size(), moves_);
+    }
   }
 
   // Which endings each state can still reach: backwards over the moves found.

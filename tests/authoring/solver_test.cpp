@@ -45,6 +45,10 @@ void expectFinishable(const std::string& resources) {
   options.resourcesDir = resources;
   authoring::SolveResult result = authoring::solve(options);
   const nlohmann::json& report = result.report;
+  // The stores continued and the states explored in other processes: the same report as all
+  // in this one.
+  options.jobs = 3;
+  EXPECT_EQ(authoring::solve(options).report, report);
   EXPECT_TRUE(result.passed) << report.dump(2);
   EXPECT_TRUE(report["endings"]["normal"].get<bool>());
   EXPECT_TRUE(report["endings"]["true"].get<bool>());
