@@ -2734,14 +2734,27 @@ SolveResult Solver::run() {
       }
     }
   }
+  // Every store counted; in full only the first that fall short (not continued, or leading to
+  // neither ending): the whole game writes hundreds of thousands, each with its way there.
   nlohmann::json savePoints = nlohmann::json::array();
+  std::size_t savesContinued = 0;
+  std::size_t savesToNormal = 0;
+  std::size_t savesToTrue = 0;
   for (std::size_t i = 0; i < saves_.size(); ++i) {
     auto at = continued.find(i);
     const bool known = at != continued.end();
-    savePoints.push_back({{"savedAfter", movesTo(saves_[i].at)},
-                          {"continued", known},
-                          {"normal", known && toNormal[at->second] != 0},
-                          {"true", known && toTrue[at->second] != 0}});
+    const bool toN = known && toNormal[at->second] != 0;
+    const bool toT = known && toTrue[at->second] != 0;
+    savesContinued += known ? 1 : 0;
+    savesToNormal += toN ? 1 : 0;
+    savesToTrue += toT ? 1 : 0;
+    if ((!known || (!toN && !toT)) && savePoints.size() < 20) {
+      savePoints.push_back({{"number", i + 1},
+                            {"savedAfter", movesTo(saves_[i].at)},
+                            {"continued", known},
+                            {"normal", toN},
+                            {"true", toT}});
+    }
   }
   nlohmann::json hintless = nlohmann::json::array();
   for (int id : hintless_) {
@@ -2758,6 +2771,10 @@ SolveResult Solver::run() {
   report["states"] = states;
   report["moves"] = moves_;
   report["endings"] = {{"normal", normal}, {"true", reachedTrue}};
+  report["savePointCount"] = saves_.size();
+  report["savePointsContinued"] = savesContinued;
+  report["savePointsToNormal"] = savesToNormal;
+  report["savePointsToTrue"] = savesToTrue;
   report["savePoints"] = std::move(savePoints);
   report["deadEnds"] = std::move(deadEnds);
   report["deadEndCount"] = deadCount;

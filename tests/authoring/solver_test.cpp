@@ -56,11 +56,11 @@ void expectFinishable(const std::string& resources) {
   EXPECT_TRUE(report["stuck"].empty());
   EXPECT_TRUE(report["hintless"].empty());
   EXPECT_TRUE(report["faults"].empty()) << report["faults"].dump(2);
-  ASSERT_FALSE(report["savePoints"].empty());
-  for (const nlohmann::json& save : report["savePoints"]) {
-    EXPECT_TRUE(save["continued"].get<bool>()) << save.dump();
-    EXPECT_TRUE(save["normal"].get<bool>() || save["true"].get<bool>()) << save.dump();
-  }
+  // Every store continued, each leading to an ending: none falls short.
+  EXPECT_GT(report["savePointCount"].get<int>(), 0);
+  EXPECT_EQ(report["savePointsContinued"], report["savePointCount"]);
+  EXPECT_EQ(report["savePointsToTrue"], report["savePointCount"]);
+  EXPECT_TRUE(report["savePoints"].empty()) << report["savePoints"].dump(2);
   EXPECT_EQ(report["coverage"]["items"]["reached"], report["coverage"]["items"]["total"]);
   EXPECT_EQ(report["coverage"]["messages"]["missing"].size(), 0u);
 
@@ -136,10 +136,11 @@ authoring::SolveResult solveCopy(const ContentCopy& content) {
 }
 
 TEST(Solver, FindsAndNamesADeadEnd) {
-  // The desk's memo takes the key away: the door can then never be opened.
+  // The desk's memo takes the key away, and saves: the door can then never be opened, not
+  // even from the store it writes.
   ContentCopy content;
   content.replaceLine("CsvFile/EventList.csv", "4,0,",
-                      "4,0,4,1,0,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,False,"
+                      "4,0,4,1,0,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,True,"
                       "False,0,0,0,memo\n"
                       "4,1,0,0,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,False,False,False,"
                       "False,0,0,0,memo\n");
@@ -149,6 +150,14 @@ TEST(Solver, FindsAndNamesADeadEnd) {
   ASSERT_FALSE(result.report["deadEnds"].empty());
   const std::string moves = result.report["deadEnds"][0]["moves"].dump();
   EXPECT_NE(moves.find("tap Map1/Memo holding item 1"), std::string::npos) << moves;
+  // The store falls short: continued, it leads to neither ending.
+  const nlohmann::json& saves = result.report["savePoints"];
+  ASSERT_FALSE(saves.empty());
+  EXPECT_LT(saves.size(), result.report["savePointCount"].get<std::size_t>());
+  EXPECT_TRUE(saves[0]["continued"].get<bool>());
+  EXPECT_FALSE(saves[0]["normal"].get<bool>() || saves[0]["true"].get<bool>());
+  const std::string savedAfter = saves[0]["savedAfter"].dump();
+  EXPECT_NE(savedAfter.find("tap Map1/Memo holding item 1"), std::string::npos) << savedAfter;
 }
 
 TEST(Solver, NamesAPuzzleWhoseAnswerCannotBeEntered) {
