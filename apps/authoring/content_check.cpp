@@ -394,9 +394,13 @@ std::vector<Fault> checkContent(ContentIndex& index) {
 
   // A hint stands while a current row names it, and the one with the smallest disp_no among
   // them is shown: a row the event never leaves that names a hint keeps it to the end of the
-  // game, in front of every hint shown after it.
+  // game, in front of every hint shown after it; so does a row the event leaves only on its way
+  // to the clearing.
   std::set<std::pair<int, int>> left;  // (event, state) some row moves the event away from
+  std::set<std::pair<int, int>> changedAway;  // the same, by another row's change list
+  std::map<std::pair<int, int>, const game::EscapeEventData*> rowOf;
   for (const auto& row : events) {
+    rowOf.emplace(std::pair{row->eventNo, row->eventCount}, row.get());
     if (row->afterFlag && row->afterCountNo != row->eventCount) {
       left.insert({row->eventNo, row->eventCount});
     }
@@ -411,6 +415,7 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         for (const auto& other : events) {
           if (other->eventNo == e && other->eventCount != c) {
             left.insert({e, other->eventCount});
+            changedAway.insert({e, other->eventCount});
           }
         }
       }
@@ -420,10 +425,35 @@ std::vector<Fault> checkContent(ContentIndex& index) {
   for (const auto& line : hints) {
     shownAt.emplace(line->id_no, line->disp_no);
   }
+  // Whether the event leaves the state of `row` only along its own rows' afters, to a clearing.
+  auto onlyToClearing = [&](const game::EscapeEventData& row) {
+    if (changedAway.count({row.eventNo, row.eventCount})) {
+      return false;
+    }
+    std::set<int> seen;
+    for (const game::EscapeEventData* at = &row; at != nullptr;) {
+      if (!seen.insert(at->eventCount).second) {
+        return false;
+      }
+      if (at->clearEventFlag) {
+        return true;
+      }
+      if (!at->afterFlag) {
+        return false;
+      }
+      const auto next = rowOf.find({at->eventNo, at->afterCountNo});
+      at = next == rowOf.end() ? nullptr : next->second;
+    }
+    return false;
+  };
   for (std::size_t i = 0; i < events.size(); ++i) {
     const game::EscapeEventData& row = *events[i];
     const auto own = shownAt.find(row.hintNo);
-    if (row.hintNo == 0 || own == shownAt.end() || left.count({row.eventNo, row.eventCount})) {
+    if (row.hintNo == 0 || own == shownAt.end()) {
+      continue;
+    }
+    const bool forever = !left.count({row.eventNo, row.eventCount});
+    if (!forever && !onlyToClearing(row)) {
       continue;
     }
     int hidden = 0;
@@ -437,8 +467,11 @@ std::vector<Fault> checkContent(ContentIndex& index) {
       add(at(kEventTable, i, "hintNo"),
           "event " + std::to_string(row.eventNo) + " state " + std::to_string(row.eventCount) +
               " names hint " + std::to_string(row.hintNo) +
-              " but the event never leaves this state: once it is reached the hint stays to the "
-              "end of the game, in front of the " +
+              (forever ? " but the event never leaves this state: once it is reached the hint "
+                         "stays to the end of the game, in front of the "
+                       : " but the event leaves this state only on its way to the clearing: once "
+                         "it is reached the hint stays until the game is cleared, in front of "
+                         "the ") +
               std::to_string(hidden) + " hints shown after it (disp_no over " +
               std::to_string(own->second) + ")");
     }

@@ -105,6 +105,22 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
        },
        "CsvFile/EventList.csv:3:hintNo: event 1 state 1 names hint 1 but the event never leaves "
        "this state"},
+      {"hint kept to the clearing",
+       [](ContentCopy& c) {
+         // The study door is tapped once more before it clears the game, and its hint was
+         // put in front of the lamps'.
+         c.replaceLine("CsvFile/EventList.csv", "203,4,",
+                       "203,3,1,0,0,0.0,0.0,1,0,True,False,True,4,False,0,0,False,False,False,"
+                       "False,False,3,0,4,door\n"
+                       "203,4,1,0,0,0.0,0.0,1,0,True,True,False,0,False,0,0,False,False,False,"
+                       "False,True,3,0,0,open\n");
+         c.replaceLine("CsvFile/EventList.csv", "68,0,",
+                       "68,0,7,0,0,0.0,0.0,0,0,True,False,True,1,True,203-63-64-65,3-4-4-4,False,"
+                       "False,True,True,False,4,0,0,lamps\n");
+         c.replaceLine("CsvFile/HintList.csv", "4,1,", "4,1,25,開いた扉から外へ出よう。\n");
+       },
+       "CsvFile/EventList.csv:30:hintNo: event 203 state 3 names hint 4 but the event leaves "
+       "this state only on its way to the clearing"},
       {"own animation",
        [](ContentCopy& c) {
          c.editScene("Map1Scene", [](nlohmann::json& doc) {
