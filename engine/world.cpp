@@ -243,7 +243,13 @@ bool World::loadSceneNow(std::string_view name, LoadMode mode) {
 }
 
 void World::step(double deltaSeconds) {
-  time_ += deltaSeconds;
+  // Game time is a compensated sum of the steps. A plain running sum gains a rounding error
+  // every frame that grows with the time itself: after a few days of play, a wait of whole
+  // frames would end a frame early or late, and a play would depend on how long it ran before.
+  const double step = deltaSeconds - timeCompensation_;
+  const double next = time_ + step;
+  timeCompensation_ = (next - time_) - step;
+  time_ = next;
   ++frame_;
   input_->process(*this);
   runPendingStarts();

@@ -303,6 +303,8 @@ class World {
   bool pendingDestroys_ = false;
   Vec2 screenSize_{1080.0f, 1920.0f};
   double time_ = 0.0;
+  /// What the last steps' rounding took from `time_` (see `step`).
+  double timeCompensation_ = 0.0;
   std::uint64_t frame_ = 0;
   std::uint64_t treeVersion_ = 0;
 };

@@ -220,6 +220,23 @@ TEST(World, RoutinesRunOnceWhenDueInStartOrder) {
   EXPECT_EQ(order.size(), 5u);
 }
 
+TEST(World, AWaitOfWholeFramesEndsOnItsFrameAfterDaysOfPlay) {
+  // About twelve days of game time: there a plain sum of 1/60 s steps has drifted by more than
+  // the routines' tolerance before a 1.5 s wait is over, and the wait ended a frame late.
+  Log log;
+  TestWorld t;
+  Probe& probe = addProbe(t.world.createObject("O"), "o", log);
+  t.world.step(1049000.0);
+  bool done = false;
+  probe.startRoutine(1.5, [&] { done = true; });
+  int endedAt = 0;
+  for (int frame = 1; frame <= 92 && endedAt == 0; ++frame) {
+    t.world.step(1.0 / 60.0);
+    endedAt = done ? frame : 0;
+  }
+  EXPECT_EQ(endedAt, 90);
+}
+
 TEST(World, RoutinesAreDroppedWithTheirOwner) {
   struct Case {
     const char* what;
