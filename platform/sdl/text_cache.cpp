@@ -25,9 +25,8 @@ size_t TextCache::KeyHash::operator()(const TextKey& key) const {
   return h;
 }
 
-TextCache::TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath,
-                     size_t keptBytes)
-    : renderer_(renderer), files_(files), fontPath_(std::move(fontPath)), keptBytes_(keptBytes) {
+TextCache::TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath)
+    : renderer_(renderer), files_(files), fontPath_(std::move(fontPath)) {
   if (TTF_Init() == 0) {
     fontOk_ = font(0, kProbeSize) != nullptr;
   }
@@ -153,21 +152,25 @@ const TextTexture& TextCache::get(const TextKey& key, std::uint64_t frame) {
     entry.texture = textureFromSurface(renderer_, surface, entry.width, entry.height);
   }
   entry.id = nextId_++;
-  bytes_ += size_t{4} * static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height);
+  bytes_ += bytesOf(entry);
   const TextTexture& added = entries_.emplace(key, entry).first->second;
   // Erasing other entries leaves the reference to this one valid.
   keepWithinBudget(frame);
   return added;
 }
 
+size_t TextCache::bytesOf(const TextTexture& entry) {
+  return size_t{4} * static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height);
+}
+
 void TextCache::keepWithinBudget(std::uint64_t frame) {
   size_t current = 0;
   for (const auto& [key, entry] : entries_) {
     if (entry.lastUsed == frame) {
-      current += size_t{4} * static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height);
+      current += bytesOf(entry);
     }
   }
-  while (bytes_ - current > keptBytes_) {
+  while (bytes_ - current > kKeptBytes) {
     auto oldest = entries_.end();
     for (auto it = entries_.begin(); it != entries_.end(); ++it) {
       if (it->second.lastUsed != frame &&
@@ -188,7 +191,7 @@ void TextCache::destroy(TextTexture& entry) {
     SDL_DestroyTexture(entry.texture);
     entry.texture = nullptr;
   }
-  bytes_ -= size_t{4} * static_cast<size_t>(entry.width) * static_cast<size_t>(entry.height);
+  bytes_ -= bytesOf(entry);
 }
 
 void TextCache::dropUnusedSince(std::uint64_t frame, std::uint64_t frames, std::uint64_t shown) {

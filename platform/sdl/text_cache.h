@@ -54,13 +54,12 @@ struct TextKey {
 /// lives. Owns its textures and fonts; the renderer and the file system must outlive it.
 class TextCache {
  public:
-  /// The bytes of rasters kept beside those of the frame being described, by default.
+  /// The bytes of rasters kept beside those of the frame being described.
   static constexpr size_t kKeptBytes = size_t{1} << 20;
 
   /// Opens the default font at `fontPath` (none when it cannot be opened: texts in the
   /// default font are then empty).
-  TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath,
-            size_t keptBytes = kKeptBytes);
+  TextCache(SDL_Renderer& renderer, const engine::FileSystem& files, std::string fontPath);
   ~TextCache();
   TextCache(const TextCache&) = delete;
   TextCache& operator=(const TextCache&) = delete;
@@ -96,6 +95,8 @@ class TextCache {
   /// within the budget.
   void keepWithinBudget(std::uint64_t frame);
   void destroy(TextTexture& entry);
+  /// The bytes of an entry's raster (four a pixel).
+  static size_t bytesOf(const TextTexture& entry);
 
   SDL_Renderer& renderer_;
   const engine::FileSystem& files_;
@@ -116,7 +117,6 @@ class TextCache {
   TextTexture none_;
   std::uint64_t nextId_ = 1;
   std::uint64_t rasterised_ = 0;
-  size_t keptBytes_;
   size_t bytes_ = 0;
 };
 
