@@ -30,6 +30,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/collider.h"
 #include "engine/file_system.h"
+#include "game/app/game_state.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
@@ -1589,6 +1590,9 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     fault("restore: state " + std::to_string(id) +
           " could not be set up directly: " + restoreDifference_);
     return expansion;
+  }
+  if (options_.stateSetUp && !workersStarted_) {
+    options_.stateSetUp(game::captureGameState(session_->world()));
   }
   session_->takeLines();
   const GameState here = state;
