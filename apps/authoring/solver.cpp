@@ -63,8 +63,6 @@ constexpr const char* kSaveKey = "gameSaveData";
 constexpr std::int32_t kPlaceholderItem = -1;
 /// Frames in a row the game must be at rest before a move counts as done.
 constexpr int kRestFrames = 2;
-/// The longest a restored state's animations are given to reach their last frames.
-constexpr double kSettleSeconds = 60.0;
 
 /// What the solver's identity of a state leaves out (see `GameState::key`).
 struct Canonical {
@@ -78,6 +76,8 @@ struct Canonical {
 
 /// What decides what can happen next (see `solve`).
 struct GameState {
+  /// The loaded scenes, by their number in the solver's table of scene lists.
+  int scenes = 0;
   int map = 0;
   bool person = false;
   int personNo = 0;
@@ -148,31 +148,6 @@ struct GameState {
     return k;
   }
 };
-
-/// The parts in which two states differ, for a report.
-std::string differences(const GameState& a, const GameState& b) {
-  std::string d;
-  auto note = [&d](bool differs, const char* what) {
-    if (differs) {
-      d += d.empty() ? what : std::string(", ") + what;
-    }
-  };
-  note(a.map != b.map, "map");
-  note(a.person != b.person || a.personNo != b.personNo, "view");
-  note(a.person && (a.cameraEvent != b.cameraEvent || a.cameraCount != b.cameraCount),
-       "camera pair");
-  note(std::memcmp(&a.cameraPosition, &b.cameraPosition, sizeof a.cameraPosition) != 0 ||
-           std::memcmp(&a.cameraRotation, &b.cameraRotation, sizeof a.cameraRotation) != 0,
-       "camera pose");
-  note(a.currentRows != b.currentRows, "event states");
-  note(a.items != b.items, "items");
-  note(a.buffer != b.buffer, "sequence buffer");
-  note(a.bgm != b.bgm || a.clearFlag != b.clearFlag || a.trueFlag != b.trueFlag ||
-           a.savedLists != b.savedLists,
-       "record");
-  note(a.objects != b.objects, "shown or tappable objects");
-  return d;
-}
 
 /// The events some rule of the code reads the state of: the puzzles' extra conditions and the
 /// script steps that test or run another event.
@@ -457,6 +432,11 @@ class Solver {
 
   // States.
   GameState capture();
+  /// The solver's form of a capture: the lists and scenes by their numbers in its tables.
+  GameState fromCapture(const game::GameStateCapture& capture);
+  /// The capture a state stands for, with the saved lists `lists`.
+  game::GameStateCapture toCapture(const GameState& state, int lists) const;
+  int scenesId(const std::vector<std::string>& scenes);
   bool restore(const GameState& state);
   bool reachGameScreen();
 
@@ -693,6 +673,8 @@ class Solver {
   std::string restoreDifference_;
   int normalEndNode_ = kNoNode;
   int trueEndNode_ = kNoNode;
+  std::map<std::vector<std::string>, int> sceneListIds_;
+  std::vector<const std::vector<std::string>*> sceneLists_;
   std::map<std::vector<std::int32_t>, int> savedListIds_;
   std::vector<const std::vector<std::int32_t>*> savedLists_;
   /// Events whose rows change nothing but themselves (see `findInertEvents`), the canonical
@@ -790,58 +772,73 @@ bool takesTaps(const engine::GameObject& object) {
 }
 
 GameState Solver::capture() {
+  return fromCapture(game::captureGameState(session_->world()));
+}
+
+GameState Solver::fromCapture(const game::GameStateCapture& c) {
   GameState s;
-  game::GameUICommon* ui = session_->screen();
-  game::GameSaveData* saved = record();
-  s.map = session_->loadedMapNo();
-  if (ui != nullptr) {
-    s.person = ui->nowPersonFlag;
-    s.personNo = ui->nowPersonNo;
-    if (ui->myCameraObj) {
-      if (auto* camera = ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()) {
-        s.cameraEvent = camera->re_eventNo;
-        s.cameraCount = camera->re_eventCount;
-      }
-    }
-    for (const game::EscapeItemDataPtr& item : ui->getItemList) {
-      s.items.push_back(item->itemId);
-    }
-  }
-  if (ui != nullptr && ui->myCameraObj) {
-    s.cameraPosition = ui->myCameraObj->transform().localPosition();
-    s.cameraRotation = ui->myCameraObj->transform().localRotation();
-  }
-  if (game::EscapeEventDataManager* table = events()) {
-    const auto& rows = table->event_list;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i]->saveFlag) {
-        s.currentRows.push_back(static_cast<std::uint16_t>(i));
-      }
-    }
-  }
-  if (game::MapCommonBase* map = session_->mapRoot()) {
+  s.scenes = scenesId(c.scenes);
+  if (c.screen) {
+    const game::GameStateCapture::Screen& screen = *c.screen;
+    s.map = screen.mapNo;
+    s.person = screen.person;
+    s.personNo = screen.personNo;
+    s.cameraEvent = screen.cameraEvent;
+    s.cameraCount = screen.cameraCount;
+    s.cameraPosition = screen.cameraPosition;
+    s.cameraRotation = screen.cameraRotation;
+    s.items.assign(screen.items.begin(), screen.items.end());
+    // No rule reads the buffer on a map without a sequence puzzle.
     if (game::findSequencePuzzle(s.map) != nullptr) {
-      s.buffer = map->countEventStr;
+      s.buffer = screen.buffer;
     }
-    for (const auto& ref : map->eventList) {
-      engine::GameObject* object = ref.get();
-      std::uint8_t bits = 0;
-      if (object != nullptr && object->activeInHierarchy()) {
-        bits |= 1;
-      }
-      if (object != nullptr && takesTaps(*object)) {
-        bits |= 2;
-      }
-      s.objects.push_back(bits);
-    }
+    s.objects = screen.objects;
   }
-  if (saved != nullptr) {
-    s.bgm = saved->nowBgmNo;
-    s.clearFlag = saved->clearFlag;
-    s.trueFlag = saved->trueFlag;
-    s.savedLists = listsId(listsOf(*saved, false));
+  s.currentRows.assign(c.rows.begin(), c.rows.end());
+  if (c.record) {
+    s.bgm = c.record->nowBgmNo;
+    s.clearFlag = c.record->clearFlag;
+    s.trueFlag = c.record->trueFlag;
+    s.savedLists = listsId(listsOf(*c.record, false));
   }
   return s;
+}
+
+game::GameStateCapture Solver::toCapture(const GameState& s, int lists) const {
+  game::GameStateCapture c;
+  c.scenes = *sceneLists_[s.scenes];
+  game::GameSaveData record;
+  record.startMapNo = s.map;
+  record.nowBgmNo = s.bgm;
+  record.clearFlag = s.clearFlag;
+  record.trueFlag = s.trueFlag;
+  putLists(lists, record);
+  c.record = std::move(record);
+  game::GameStateCapture::Screen screen;
+  screen.gameStatus = static_cast<int>(game::GameStatus::STAT_GAME_PLAY);
+  screen.mapNo = s.map;
+  screen.person = s.person;
+  screen.personNo = s.personNo;
+  screen.camera = true;
+  screen.cameraEvent = s.cameraEvent;
+  screen.cameraCount = s.cameraCount;
+  screen.cameraPosition = s.cameraPosition;
+  screen.cameraRotation = s.cameraRotation;
+  screen.map = true;
+  screen.buffer = s.buffer;
+  screen.objects = s.objects;
+  screen.items.assign(s.items.begin(), s.items.end());
+  c.screen = std::move(screen);
+  c.rows.assign(s.currentRows.begin(), s.currentRows.end());
+  return c;
+}
+
+int Solver::scenesId(const std::vector<std::string>& scenes) {
+  auto [at, added] = sceneListIds_.emplace(scenes, static_cast<int>(sceneLists_.size()));
+  if (added) {
+    sceneLists_.push_back(&at->first);
+  }
+  return at->second;
 }
 
 int Solver::listsId(std::vector<std::int32_t> lists) {
@@ -979,100 +976,14 @@ bool Solver::reachGameScreen() {
 }
 
 bool Solver::restore(const GameState& state) {
-  restoreDifference_ = "the game screen does not come back";
-  if (!reachGameScreen()) {
-    return false;
-  }
-  game::GameUICommon* ui = session_->screen();
-  game::GameSaveData* saved = record();
-  game::EscapeEventDataManager* table = events();
-  if (ui == nullptr || saved == nullptr || table == nullptr) {
-    return false;
-  }
-  if (session_->loadedMapNo() != state.map) {
-    saved->startMapNo = state.map;
-    ui->loadMapScene(state.map);
-    session_->frame();
-    restoreDifference_ = "map " + std::to_string(state.map) + " does not come to rest";
-    if (rest() != Outcome::Rest) {
-      return false;
-    }
-    ui = session_->screen();
-  }
-  game::MapCommonBase* map = session_->mapRoot();
-  if (map == nullptr || map->eventList.size() != state.objects.size()) {
-    restoreDifference_ = "map " + std::to_string(state.map) + " has other event objects";
-    return false;
-  }
-  for (const auto& row : table->event_list) {
-    row->saveFlag = false;
-  }
-  for (std::uint16_t i : state.currentRows) {
-    table->event_list[i]->saveFlag = true;
-  }
-  saved->startMapNo = state.map;
-  saved->nowBgmNo = state.bgm;
-  saved->clearFlag = state.clearFlag;
-  saved->trueFlag = state.trueFlag;
   // While the lists are followed along the moves, the record holds the placeholder: a move
   // that refreshes them shows, and a store written with them shows where they go.
   const int lists = followLists_ ? placeholderLists_ : state.savedLists;
-  putLists(lists, *saved);
-  ui->setGameStatus(D::STAT_GAME_PLAY);
-  ui->nowPersonFlag = state.person;
-  ui->nowPersonNo = state.personNo;
-  if (ui->myCameraObj) {
-    if (auto* camera = ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()) {
-      camera->re_eventNo = state.cameraEvent;
-      camera->re_eventCount = state.cameraCount;
-    }
-  }
-  game::EscapeItemDataManager* items = session_->root()->escapeItemDataManager();
-  ui->getItemList.clear();
-  for (int id : state.items) {
-    if (game::EscapeItemDataPtr item = items->getItemData(id)) {
-      ui->getItemList.push_back(item);
-    }
-  }
-  ui->nowPageNo = 1;
-  ui->barDispChange();
-  for (std::size_t k = 0; k < map->eventList.size(); ++k) {
-    engine::GameObject* object = map->eventList[k].get();
-    auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
-    if (sprite == nullptr) {
-      continue;
-    }
-    object->setActive((state.objects[k] & 1) != 0);
-    if (game::EscapeEventDataPtr row = table->getEventDataSaveFlag(sprite->myEventNo)) {
-      sprite->event_data = row;
-      sprite->changeEventObj(*row, *object);
-    }
-    for (const auto& component : object->components()) {
-      if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
-        box->setEnabled((state.objects[k] & 2) != 0);
-      }
-    }
-  }
-  map->countEventStr = state.buffer;
-  ui->dispMoveBackBtn();
-  // Every clip runs on to its last frame at once: poses decide what a tap can reach. The
-  // camera's clip is over at rest; its pose is set after, as it was.
-  session_->world().step(kSettleSeconds);
-  if (ui->myCameraObj) {
-    if (engine::AnimationPlayer* camera = cameraPlayer()) {
-      camera->stop();
-    }
-    ui->myCameraObj->transform().setLocalPosition(state.cameraPosition);
-    ui->myCameraObj->transform().setLocalRotation(state.cameraRotation);
-  }
-  const GameState now = capture();
-  GameState expected = state;
-  expected.savedLists = lists;
-  if (now.key() != expected.key()) {
-    restoreDifference_ = differences(expected, now);
-    return false;
-  }
-  return true;
+  restoreDifference_ = game::restoreGameState(session_->world(), toCapture(state, lists), [this] {
+    session_->frame();
+    return rest() == Outcome::Rest;
+  });
+  return restoreDifference_.empty();
 }
 
 bool Solver::equip(int itemId, std::string& why) {
@@ -1801,7 +1712,8 @@ void addAll(const nlohmann::json& from, Set& to) {
 nlohmann::json Solver::stateJson(const GameState& s) const {
   const engine::Vec3& p = s.cameraPosition;
   const engine::Quat& q = s.cameraRotation;
-  return {{"map", s.map},
+  return {{"scenes", *sceneLists_[s.scenes]},
+          {"map", s.map},
           {"person", s.person},
           {"personNo", s.personNo},
           {"camera", {s.cameraEvent, s.cameraCount}},
@@ -1816,6 +1728,7 @@ nlohmann::json Solver::stateJson(const GameState& s) const {
 
 GameState Solver::stateFrom(const nlohmann::json& j) {
   GameState s;
+  s.scenes = scenesId(j["scenes"].get<std::vector<std::string>>());
   s.map = j["map"];
   s.person = j["person"];
   s.personNo = j["personNo"];
