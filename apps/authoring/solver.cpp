@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -74,7 +76,38 @@ struct Canonical {
   bool itemsAsSet = false;
 };
 
-/// What decides what can happen next (see `solve`).
+/// Values kept once each and named by their number: the states of a game share most of their
+/// rows, objects, items and buffers, which a state holds by number.
+template <class T>
+class Pool {
+ public:
+  std::uint32_t id(const T& value) {
+    auto [at, added] = ids_.emplace(value, static_cast<std::uint32_t>(values_.size()));
+    if (added) {
+      values_.push_back(&at->first);
+    }
+    return at->second;
+  }
+  const T& operator[](std::uint32_t id) const { return *values_[id]; }
+
+ private:
+  struct Hash {
+    std::size_t operator()(const T& value) const {
+      return std::hash<std::string_view>{}(
+          std::string_view(reinterpret_cast<const char*>(value.data()),
+                           value.size() * sizeof(typename T::value_type)));
+    }
+  };
+  std::unordered_map<T, std::uint32_t, Hash> ids_;
+  std::vector<const T*> values_;
+};
+
+using Rows = std::vector<std::uint16_t>;
+using Items = std::vector<int>;
+using Objects = std::vector<std::uint8_t>;
+
+/// What decides what can happen next (see `solve`), with the vectors by their numbers in the
+/// solver's pools.
 struct GameState {
   /// The loaded scenes, by their number in the solver's table of scene lists.
   int scenes = 0;
@@ -86,9 +119,12 @@ struct GameState {
   /// The camera's pose, exactly: it decides what a tap can reach.
   engine::Vec3 cameraPosition;
   engine::Quat cameraRotation;
-  std::vector<std::uint16_t> currentRows;
-  std::vector<int> items;
-  std::string buffer;
+  /// The table index of every current row.
+  std::uint32_t rows = 0;
+  /// The carried items in pick-up order.
+  std::uint32_t items = 0;
+  /// The sequence buffer, kept on a map with a sequence puzzle only.
+  std::uint32_t buffer = 0;
   int bgm = 0;
   int clearFlag = 0;
   int trueFlag = 0;
@@ -100,52 +136,16 @@ struct GameState {
   /// solver's placeholder when the move left them as they were.
   int savedLists = 0;
   /// Per object of the map's event list: 1 when it is active, 2 when a collider takes taps.
-  std::vector<std::uint8_t> objects;
+  std::uint32_t objects = 0;
+};
 
-  /// The state's identity. With `canonical` the rows of inert events all read as their
-  /// event's first row, the saved lists are left out and, where the items' order decides
-  /// nothing, the items count as a set: states that differ only there have the same future in
-  /// play.
-  std::string key(const Canonical* canonical = nullptr) const {
-    std::string k;
-    auto put = [&k](int value) { k.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    put(map);
-    put(person ? personNo : -1);
-    if (person) {
-      put(cameraEvent);
-      put(cameraCount);
-    }
-    k.append(reinterpret_cast<const char*>(&cameraPosition), sizeof cameraPosition);
-    k.append(reinterpret_cast<const char*>(&cameraRotation), sizeof cameraRotation);
-    put(static_cast<int>(currentRows.size()));
-    for (std::uint16_t row : currentRows) {
-      const std::uint16_t r =
-          canonical != nullptr && row < canonical->rows.size() ? canonical->rows[row] : row;
-      k.append(reinterpret_cast<const char*>(&r), sizeof r);
-    }
-    put(static_cast<int>(items.size()));
-    std::vector<int> sorted;
-    if (canonical != nullptr && canonical->itemsAsSet) {
-      sorted = items;
-      std::sort(sorted.begin(), sorted.end());
-    }
-    for (int item : sorted.empty() ? items : sorted) {
-      put(item);
-    }
-    // A sequence is entered whole, so what the buffer holds before does not change what can
-    // follow.
-    if (canonical == nullptr) {
-      k += buffer;
-      k += '\0';
-    }
-    put(bgm);
-    put(clearFlag);
-    put(trueFlag);
-    if (canonical == nullptr) {
-      put(savedLists);
-    }
-    k.append(reinterpret_cast<const char*>(objects.data()), objects.size());
-    return k;
+/// A state's identity (see `Solver::keyOf`), in words: compared and hashed as they stand.
+using Key = std::array<std::uint32_t, 17>;
+
+struct KeyWords {
+  std::size_t operator()(const Key& key) const {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(key.data()), sizeof key));
   }
 };
 
@@ -431,6 +431,12 @@ class Solver {
   engine::AnimationPlayer* cameraPlayer() const;
 
   // States.
+  /// The state's identity: the rows of inert events all read as their event's first row (see
+  /// `canonicalRows`), the saved lists and the sequence buffer are left out (a sequence is
+  /// entered whole, so what the buffer holds before does not change what can follow) and,
+  /// where the items' order decides nothing, the items count as a set: states that differ only
+  /// there have the same future in play.
+  Key keyOf(const GameState& state) const;
   GameState capture();
   /// The solver's form of a capture: the lists and scenes by their numbers in its tables.
   GameState fromCapture(const game::GameStateCapture& capture);
@@ -621,8 +627,7 @@ class Solver {
     const Solver* solver;
     bool operator()(int a, int b) const {
       return solver->keyHashes_[a] == solver->keyHashes_[b] &&
-             solver->nodes_[a].state.key(&solver->canonical_) ==
-                 solver->nodes_[b].state.key(&solver->canonical_);
+             solver->keyOf(solver->nodes_[a].state) == solver->keyOf(solver->nodes_[b].state);
     }
   };
   std::vector<std::size_t> keyHashes_;
@@ -673,6 +678,15 @@ class Solver {
   std::string restoreDifference_;
   int normalEndNode_ = kNoNode;
   int trueEndNode_ = kNoNode;
+  // Working out a key adds the canonical rows and items to the pools.
+  mutable Pool<Rows> rowsPool_;
+  mutable Pool<Items> itemsPool_;
+  Pool<Objects> objectsPool_;
+  Pool<std::string> buffersPool_;
+  /// The canonical rows and items of each rows and items by number, once worked out (the
+  /// largest number for not yet).
+  mutable std::vector<std::uint32_t> canonicalRowsOf_;
+  mutable std::vector<std::uint32_t> canonicalItemsOf_;
   std::map<std::vector<std::string>, int> sceneListIds_;
   std::vector<const std::vector<std::string>*> sceneLists_;
   std::map<std::vector<std::int32_t>, int> savedListIds_;
@@ -771,6 +785,51 @@ bool takesTaps(const engine::GameObject& object) {
   return false;
 }
 
+Key Solver::keyOf(const GameState& s) const {
+  constexpr std::uint32_t kNotYet = ~std::uint32_t{0};
+  if (canonicalRowsOf_.size() <= s.rows) {
+    canonicalRowsOf_.resize(s.rows + 1, kNotYet);
+  }
+  if (canonicalRowsOf_[s.rows] == kNotYet) {
+    Rows rows = rowsPool_[s.rows];
+    for (std::uint16_t& row : rows) {
+      row = row < canonical_.rows.size() ? canonical_.rows[row] : row;
+    }
+    canonicalRowsOf_[s.rows] = rowsPool_.id(rows);
+  }
+  if (canonicalItemsOf_.size() <= s.items) {
+    canonicalItemsOf_.resize(s.items + 1, kNotYet);
+  }
+  if (canonicalItemsOf_[s.items] == kNotYet) {
+    Items items = itemsPool_[s.items];
+    if (canonical_.itemsAsSet) {
+      std::sort(items.begin(), items.end());
+    }
+    canonicalItemsOf_[s.items] = itemsPool_.id(items);
+  }
+  auto word = [](int value) { return static_cast<std::uint32_t>(value); };
+  auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  const engine::Vec3& p = s.cameraPosition;
+  const engine::Quat& q = s.cameraRotation;
+  return {word(s.map),
+          word(s.person ? s.personNo : -1),
+          word(s.person ? s.cameraEvent : 0),
+          word(s.person ? s.cameraCount : 0),
+          bits(p.x),
+          bits(p.y),
+          bits(p.z),
+          bits(q.x),
+          bits(q.y),
+          bits(q.z),
+          bits(q.w),
+          canonicalRowsOf_[s.rows],
+          canonicalItemsOf_[s.items],
+          word(s.bgm),
+          word(s.clearFlag),
+          word(s.trueFlag),
+          s.objects};
+}
+
 GameState Solver::capture() {
   return fromCapture(game::captureGameState(session_->world()));
 }
@@ -787,14 +846,17 @@ GameState Solver::fromCapture(const game::GameStateCapture& c) {
     s.cameraCount = screen.cameraCount;
     s.cameraPosition = screen.cameraPosition;
     s.cameraRotation = screen.cameraRotation;
-    s.items.assign(screen.items.begin(), screen.items.end());
+    s.items = itemsPool_.id(Items(screen.items.begin(), screen.items.end()));
     // No rule reads the buffer on a map without a sequence puzzle.
-    if (game::findSequencePuzzle(s.map) != nullptr) {
-      s.buffer = screen.buffer;
-    }
-    s.objects = screen.objects;
+    s.buffer =
+        buffersPool_.id(game::findSequencePuzzle(s.map) != nullptr ? screen.buffer : std::string());
+    s.objects = objectsPool_.id(screen.objects);
+  } else {
+    s.items = itemsPool_.id({});
+    s.buffer = buffersPool_.id({});
+    s.objects = objectsPool_.id({});
   }
-  s.currentRows.assign(c.rows.begin(), c.rows.end());
+  s.rows = rowsPool_.id(Rows(c.rows.begin(), c.rows.end()));
   if (c.record) {
     s.bgm = c.record->nowBgmNo;
     s.clearFlag = c.record->clearFlag;
@@ -825,11 +887,11 @@ game::GameStateCapture Solver::toCapture(const GameState& s, int lists) const {
   screen.cameraPosition = s.cameraPosition;
   screen.cameraRotation = s.cameraRotation;
   screen.map = true;
-  screen.buffer = s.buffer;
-  screen.objects = s.objects;
-  screen.items.assign(s.items.begin(), s.items.end());
+  screen.buffer = buffersPool_[s.buffer];
+  screen.objects = objectsPool_[s.objects];
+  screen.items.assign(itemsPool_[s.items].begin(), itemsPool_[s.items].end());
   c.screen = std::move(screen);
-  c.rows.assign(s.currentRows.begin(), s.currentRows.end());
+  c.rows.assign(rowsPool_[s.rows].begin(), rowsPool_[s.rows].end());
   return c;
 }
 
@@ -1143,10 +1205,12 @@ std::vector<Move> Solver::movesOf(const GameState& state) {
   const bool sequenceKnown =
       sequence != nullptr && ui->puzzleAnswers.sequenceAnswer(state.map).has_value();
   std::set<int> switchPuzzles;
-  std::set<int> carried(state.items.begin(), state.items.end());
+  const Items& carriedItems = itemsPool_[state.items];
+  std::set<int> carried(carriedItems.begin(), carriedItems.end());
+  const Objects& objects = objectsPool_[state.objects];
   for (std::size_t k = 0; k < map->eventList.size(); ++k) {
     const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
-    if (row == nullptr || (state.objects[k] & 2) == 0) {
+    if (row == nullptr || (objects[k] & 2) == 0) {
       continue;
     }
     if (row->eventStatus == D::MAIN_EVENT_SWITCH && row->id2No == 1 &&
@@ -1157,7 +1221,7 @@ std::vector<Move> Solver::movesOf(const GameState& state) {
   }
   for (std::size_t k = 0; k < map->eventList.size(); ++k) {
     const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
-    if (row == nullptr || (state.objects[k] & 2) == 0) {
+    if (row == nullptr || (objects[k] & 2) == 0) {
       continue;
     }
     if (row->eventStatus == D::MAIN_EVENT_SWITCH && !switchPuzzles.empty()) {
@@ -1193,8 +1257,7 @@ std::vector<Move> Solver::movesOf(const GameState& state) {
     std::set<int> keys;
     for (std::size_t k = 0; k < map->eventList.size(); ++k) {
       const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
-      if (row != nullptr && (state.objects[k] & 2) != 0 &&
-          row->eventStatus == D::MAIN_EVENT_COUNT) {
+      if (row != nullptr && (objects[k] & 2) != 0 && row->eventStatus == D::MAIN_EVENT_COUNT) {
         keys.insert(row->idNo);
       }
     }
@@ -1259,7 +1322,7 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
 int Solver::addNode(GameState state, int parent, std::string moveText,
                     std::vector<std::string> lines, bool& added) {
   // The state goes in as a node of its own, and out again when the index has its key already.
-  const std::size_t hash = std::hash<std::string>{}(state.key(&canonical_));
+  const std::size_t hash = KeyWords{}(keyOf(state));
   const int id = static_cast<int>(nodes_.size());
   Node node;
   node.state = std::move(state);
@@ -1276,7 +1339,7 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
   added = true;
   nodes_[id].moveText = intern(std::move(moveText));
   nodes_[id].lines = intern(std::move(lines));
-  for (int item : nodes_[id].state.items) {
+  for (int item : itemsPool_[nodes_[id].state.items]) {
     coverage_.items.insert(item);
   }
   return id;
@@ -1507,7 +1570,7 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
   }
   session_->takeLines();
   const GameState here = state;
-  const std::string hereKey = here.key(&canonical_);
+  const Key hereKey = keyOf(here);
   std::vector<Move> moves = movesOf(here);
   if (!moves.empty()) {
     noteHint(id, here.clearFlag);
@@ -1524,7 +1587,7 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     session_->takeLines();
     MoveResult result = simulateMove(move, moveText(move), id);
     if (move.kind == MoveKind::Tap && result.outcome == Outcome::Rest &&
-        result.state.key(&canonical_) == hereKey) {
+        keyOf(result.state) == hereKey) {
       engine::GameObject* object = eventObject(move.object);
       auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
       if (sprite != nullptr && inertEvents_.count(sprite->myEventNo) != 0) {
@@ -1560,7 +1623,7 @@ Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& tex
 
 int Solver::rowIn(const GameState& state, int eventNo) const {
   if (game::EscapeEventDataManager* table = events()) {
-    for (const std::uint16_t row : state.currentRows) {
+    for (const std::uint16_t row : rowsPool_[state.rows]) {
       if (row < table->event_list.size() && table->event_list[row]->eventNo == eventNo) {
         return row;
       }
@@ -1645,7 +1708,7 @@ void Solver::playInertRows(const Replay& replay) {
     return;  // an earlier replay played it
   }
   const GameState here = nodes_[replay.id].state;
-  const std::string hereKey = here.key(&canonical_);
+  const Key hereKey = keyOf(here);
   if (!restore(here)) {
     ++restoreMismatches_;
     fault("restore: state " + std::to_string(replay.id) +
@@ -1656,7 +1719,7 @@ void Solver::playInertRows(const Replay& replay) {
   // The tap that left the state as it was, once more, then on while the event shows rows not
   // yet played: any state keyed alike stands for all of its rows.
   MoveResult tap = simulateMove(replay.move, replay.text, replay.id);
-  if (tap.outcome != Outcome::Rest || tap.state.key(&canonical_) != hereKey) {
+  if (tap.outcome != Outcome::Rest || keyOf(tap.state) != hereKey) {
     fault("a tap on inert event " + std::to_string(replay.eventNo) +
           " no longer leaves the state as it was: " + replay.text);
     return;
@@ -1669,7 +1732,7 @@ void Solver::playInertRows(const Replay& replay) {
       break;
     }
     MoveResult result = simulateMove(replay.move, replay.text + " again", replay.id);
-    const bool stays = result.outcome == Outcome::Rest && result.state.key(&canonical_) == hereKey;
+    const bool stays = result.outcome == Outcome::Rest && keyOf(result.state) == hereKey;
     if (stays) {
       ++moves_;
       continue;
@@ -1718,12 +1781,12 @@ nlohmann::json Solver::stateJson(const GameState& s) const {
           {"personNo", s.personNo},
           {"camera", {s.cameraEvent, s.cameraCount}},
           {"pose", {p.x, p.y, p.z, q.x, q.y, q.z, q.w}},
-          {"rows", s.currentRows},
-          {"items", s.items},
-          {"buffer", s.buffer},
+          {"rows", rowsPool_[s.rows]},
+          {"items", itemsPool_[s.items]},
+          {"buffer", buffersPool_[s.buffer]},
           {"record", {s.bgm, s.clearFlag, s.trueFlag}},
           {"lists", *savedLists_[s.savedLists]},
-          {"objects", s.objects}};
+          {"objects", objectsPool_[s.objects]}};
 }
 
 GameState Solver::stateFrom(const nlohmann::json& j) {
@@ -1738,14 +1801,14 @@ GameState Solver::stateFrom(const nlohmann::json& j) {
   s.cameraPosition = {pose[0].get<float>(), pose[1].get<float>(), pose[2].get<float>()};
   s.cameraRotation = {pose[3].get<float>(), pose[4].get<float>(), pose[5].get<float>(),
                       pose[6].get<float>()};
-  s.currentRows = j["rows"].get<std::vector<std::uint16_t>>();
-  s.items = j["items"].get<std::vector<int>>();
-  s.buffer = j["buffer"];
+  s.rows = rowsPool_.id(j["rows"].get<Rows>());
+  s.items = itemsPool_.id(j["items"].get<Items>());
+  s.buffer = buffersPool_.id(j["buffer"].get<std::string>());
   s.bgm = j["record"][0];
   s.clearFlag = j["record"][1];
   s.trueFlag = j["record"][2];
   s.savedLists = listsId(j["lists"].get<std::vector<std::int32_t>>());
-  s.objects = j["objects"].get<std::vector<std::uint8_t>>();
+  s.objects = objectsPool_.id(j["objects"].get<Objects>());
   return s;
 }
 
@@ -2163,7 +2226,7 @@ nlohmann::json Solver::spreadReport() const {
   }
   std::map<int, std::set<std::uint16_t>> rowsOf;
   for (const Node& node : nodes_) {
-    for (std::uint16_t row : node.state.currentRows) {
+    for (std::uint16_t row : rowsPool_[node.state.rows]) {
       const std::uint16_t keyed = row < canonical_.rows.size() ? canonical_.rows[row] : row;
       if (keyed < table->event_list.size()) {
         rowsOf[table->event_list[keyed]->eventNo].insert(keyed);
@@ -2194,7 +2257,7 @@ nlohmann::json Solver::spreadReport() const {
                 sizeof node.state.cameraRotation);
     poses[place].insert(pose);
     std::string rows;
-    for (std::uint16_t row : node.state.currentRows) {
+    for (std::uint16_t row : rowsPool_[node.state.rows]) {
       const std::uint16_t keyed = row < canonical_.rows.size() ? canonical_.rows[row] : row;
       rows.append(reinterpret_cast<const char*>(&keyed), sizeof keyed);
     }
@@ -2414,7 +2477,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
   // places the stretch before passed through.
   auto place = [this](GameState state, int parent, std::string text,
                       std::vector<std::string> lines) {
-    for (int item : state.items) {
+    for (int item : itemsPool_[state.items]) {
       coverage_.items.insert(item);
     }
     Node node;
@@ -2429,7 +2492,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
   int from = place(capture(), kNoNode, "new game", {});
   for (;;) {
     savedBefore.insert(nodes_[from].state.savedLists);
-    std::unordered_set<std::string> seen{nodes_[from].state.key(&canonical_)};
+    std::unordered_set<Key, KeyWords> seen{keyOf(nodes_[from].state)};
     std::deque<int> queue{from};
     int next = kNoNode;
     std::size_t explored = 0;
@@ -2490,7 +2553,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
         if (!wantTrue && after.trueFlag != 0) {
           continue;
         }
-        if (!seen.insert(after.key(&canonical_)).second) {
+        if (!seen.insert(keyOf(after)).second) {
           continue;
         }
         const int to = place(std::move(after), id, text, std::move(lines));
