@@ -63,8 +63,6 @@ using D = game::DefinesCommon;
 constexpr const char* kSaveKey = "gameSaveData";
 /// The item of the placeholder lists: no item has a number below 1.
 constexpr std::int32_t kPlaceholderItem = -1;
-/// Frames in a row the game must be at rest before a move counts as done.
-constexpr int kRestFrames = 2;
 
 /// What the solver's identity of a state leaves out (see `GameState::key`).
 struct Canonical {
@@ -428,7 +426,6 @@ class Solver {
   /// Whether no two different items share a use number (see `Canonical::itemsAsSet`).
   bool itemOrderDecidesNothing() const;
   game::GameSaveData* record() const;
-  engine::AnimationPlayer* cameraPlayer() const;
 
   // States.
   /// The state's identity: the rows of inert events all read as their event's first row (see
@@ -450,8 +447,6 @@ class Solver {
   std::vector<Move> movesOf(const GameState& state);
   Outcome apply(const Move& move, std::string& refusal);
   Outcome rest();
-  bool readMessage();
-  bool atRest() const;
   bool equip(int itemId, std::string& why);
   bool tapObject(int index, std::string& why);
   Outcome enterSwitches(int puzzle, bool wrong, std::string& why);
@@ -695,11 +690,6 @@ class Solver {
   /// row of every row of the table, and the rows of inert events played so far.
   std::set<int> inertEvents_;
   Canonical canonical_;
-  /// The message overlays of the message scenes loaded (by their handles), and the area a tap
-  /// goes on at.
-  std::vector<int> overlayScenes_;
-  std::vector<engine::Ref<game::MessageSceneCommon>> overlays_;
-  engine::Ref<engine::GameObject> touchArea_;
   std::set<int> playedInertRows_;
   std::vector<Replay> replays_;
 };
@@ -717,6 +707,10 @@ void Solver::newSession(const std::optional<std::string>& stored) {
   session_ = std::make_unique<PlaySession>(options_.resourcesDir, stored);
   // Nearly every move loads a map: each is read and parsed once.
   session_->world().keepParsedScenes(true);
+  session_->onMessage = [this](int eventNo, int idNo) {
+    coverage_.messages.insert({eventNo, idNo});
+  };
+  session_->onFault = [this](const std::string& text) { fault(text); };
   if (game::MyAppCommon* root = session_->root()) {
     root->progressObserver = &watcher_;
   }
@@ -746,12 +740,6 @@ game::GameSaveData* Solver::record() const {
   game::MyAppCommon* root = session_->root();
   game::GameSaveDataManager* saves = root ? root->gameSaveDataManager() : nullptr;
   return saves ? saves->gameSaveData() : nullptr;
-}
-
-engine::AnimationPlayer* Solver::cameraPlayer() const {
-  game::GameUICommon* ui = session_->screen();
-  engine::GameObject* camera = ui ? ui->myCameraObj.get() : nullptr;
-  return camera ? camera->getComponent<engine::AnimationPlayer>() : nullptr;
 }
 
 engine::GameObject* Solver::eventObject(int index) const {
@@ -911,114 +899,17 @@ int Solver::listsId(std::vector<std::int32_t> lists) {
   return at->second;
 }
 
-bool Solver::atRest() const {
-  game::GameUICommon* ui = session_->screen();
-  game::MapCommonBase* map = session_->mapRoot();
-  if (ui == nullptr || ui->gameStatus() != D::STAT_GAME_PLAY || map == nullptr) {
-    return false;
-  }
-  if (session_->sceneLoaded(game::scene_names::kMessage) ||
-      session_->sceneLoaded(game::scene_names::kMessageStory)) {
-    return false;
-  }
-  // Actions run on the map's event objects, and their clips (with the camera's) decide where
-  // things show: wait for the last frames of the clips that end.
-  auto settling = [this](const engine::AnimationPlayer* player) {
-    if (player == nullptr || !player->enabled() || !player->isPlaying() ||
-        !player->gameObject().activeInHierarchy()) {
-      return false;
-    }
-    for (const engine::AnimationState& state : player->states()) {
-      if (state.name == player->currentStateName()) {
-        auto clip = session_->world().animation().clip(state.clip);
-        return clip && clip->wrap != engine::WrapMode::Loop &&
-               clip->wrap != engine::WrapMode::PingPong;
-      }
-    }
-    return false;
-  };
-  for (const auto& ref : map->eventList) {
-    engine::GameObject* object = ref.get();
-    if (object == nullptr) {
-      continue;
-    }
-    auto* sprite = object->getComponent<game::EventSpriteCommon>();
-    if ((sprite != nullptr && sprite->actionRunning()) ||
-        settling(object->getComponent<engine::AnimationPlayer>())) {
-      return false;
-    }
-  }
-  return !settling(cameraPlayer());
-}
-
-bool Solver::readMessage() {
-  // The overlays are looked for once each time a message scene loads, not in every frame a
-  // message is read.
-  std::vector<int> loaded;
-  for (const engine::LoadedScene& scene : session_->world().loadedScenes()) {
-    if (scene.name == game::scene_names::kMessage ||
-        scene.name == game::scene_names::kMessageStory) {
-      loaded.push_back(scene.handle);
-    }
-  }
-  if (loaded.empty()) {
-    return false;
-  }
-  if (loaded != overlayScenes_) {
-    overlayScenes_ = loaded;
-    std::vector<game::MessageSceneCommon*> found;
-    session_->world().findComponents(found);
-    overlays_.assign(found.begin(), found.end());
-    touchArea_ = engine::Ref<engine::GameObject>();
-  }
-  for (const engine::Ref<game::MessageSceneCommon>& ref : overlays_) {
-    game::MessageSceneCommon* overlay = ref.get();
-    if (overlay == nullptr || overlay->isDestroyed() || !overlay->mesDispFlag) {
-      continue;
-    }
-    if (overlay->mesIndex == 0 && !overlay->speak_text_list.empty()) {
-      const auto& line = overlay->speak_text_list.front();
-      coverage_.messages.insert({line->event_no, line->id_no});
-    }
-    engine::GameObject* area = touchArea_.get();
-    if (area == nullptr || area->isDestroyed() || !area->activeInHierarchy()) {
-      area = buttonBoundTo(session_->world(), "onTouchBack");
-      touchArea_ = engine::Ref<engine::GameObject>(area);
-    }
-    std::string why;
-    if (area == nullptr || !session_->click(*area, why)) {
-      fault("message overlay: cannot tap to go on" + (why.empty() ? "" : ": " + why));
-      overlay->onTouchBack();
-    }
-    return true;
-  }
-  return false;
-}
-
 Outcome Solver::rest() {
   const long limit = static_cast<long>(options_.restLimitSeconds * 60.0);
-  int quiet = 0;
-  for (long frame = 0; frame < limit; ++frame) {
-    if (session_->sceneLoaded(game::scene_names::kEnd)) {
-      // One more frame lets the ending screen start and choose its arrangement.
-      session_->frame();
-      std::vector<game::EndCommon*> ends;
-      session_->world().findComponents(ends);
-      return !ends.empty() && ends.front()->trueEnding() ? Outcome::TrueEnding
-                                                         : Outcome::NormalEnding;
-    }
-    if (readMessage()) {
-      quiet = 0;
-      continue;
-    }
-    if (atRest()) {
-      if (++quiet >= kRestFrames) {
-        return Outcome::Rest;
-      }
-    } else {
-      quiet = 0;
-    }
-    session_->frame();
+  switch (session_->rest(limit)) {
+    case PlaySession::Rest::AtRest:
+      return Outcome::Rest;
+    case PlaySession::Rest::NormalEnding:
+      return Outcome::NormalEnding;
+    case PlaySession::Rest::TrueEnding:
+      return Outcome::TrueEnding;
+    case PlaySession::Rest::Stuck:
+      return Outcome::Stuck;
   }
   return Outcome::Stuck;
 }
