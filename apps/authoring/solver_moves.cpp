@@ -5,6 +5,7 @@
 #include <set>
 #include <string_view>
 #include <vector>
+
 #include "engine/collider.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/puzzle_answers.h"

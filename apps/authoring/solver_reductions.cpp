@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <vector>
+
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
 #include "game/content/puzzle_answers.h"

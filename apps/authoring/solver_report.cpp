@@ -1,15 +1,14 @@
 #include "apps/authoring/solver_search.h"
 
-#include <deque>
-
-#include "apps/authoring/content_index.h"
-
 #include <algorithm>
+#include <deque>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <vector>
+
+#include "apps/authoring/content_index.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"

@@ -4,9 +4,11 @@
 #include <atomic>
 #include <deque>
 #include <map>
+#include <numeric>
 #include <optional>
 #include <unordered_set>
 #include <vector>
+
 #include "apps/authoring/content_index.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_hint_data_manager.h"
@@ -396,9 +398,12 @@ std::string Solver::startNewGame() {
     return "a new game does not come to rest on a map";
   }
   prefix_ = session_->takeLines();
-  if (game::EscapeEventDataManager* table = events()) {
+  if (game::EscapeEventDataManager* table = events(); table != nullptr && options_.reduce) {
     inertEvents_ = findInertEvents(*table);
     canonical_ = {canonicalRows(*table, inertEvents_), itemOrderDecidesNothing()};
+  } else if (table != nullptr) {
+    canonical_.rows.resize(table->event_list.size());
+    std::iota(canonical_.rows.begin(), canonical_.rows.end(), std::uint16_t{0});
   }
   return {};
 }

@@ -1,6 +1,7 @@
 #include "apps/authoring/solver_search.h"
 
 #include <vector>
+
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/puzzle_answers.h"
 #include "game/game_ui/game_ui_common.h"

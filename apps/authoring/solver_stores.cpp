@@ -4,6 +4,7 @@
 #include <array>
 #include <tuple>
 #include <vector>
+
 #include "game/save/game_save_data_json.h"
 #include "game/save/json_mapper.h"
 

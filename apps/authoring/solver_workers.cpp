@@ -1,9 +1,5 @@
 #include "apps/authoring/solver_search.h"
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
@@ -13,6 +9,11 @@
 #include <optional>
 #include <set>
 #include <vector>
+
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace authoring::search {
 
