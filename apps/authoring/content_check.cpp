@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "apps/authoring/camera_return_check.h"
 #include "apps/authoring/skeleton.h"
 #include "engine/sprite.h"
 #include "game/audio/my_audio_play_manager.h"
@@ -503,6 +504,8 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                                      ": a map change leaves the camera where it is");
     }
   }
+
+  checkCameraReturns(index, faults);
 
   // What the script and the return table need of the content's staged rows.
   const nlohmann::json skeleton = skeletonReport(index);
