@@ -50,8 +50,7 @@ std::vector<const char*> openingsOf(int eventNo, int eventCount) {
   for (const game::ActionEntry& entry : game::actionScript()) {
     for (int i = 0; i < entry.stepCount; ++i) {
       const game::ActionStep& step = entry.steps[i];
-      if (step.op == game::ActionOp::OpenPersonView && step.a == eventNo &&
-          step.b == eventCount) {
+      if (step.op == game::ActionOp::OpenPersonView && step.a == eventNo && step.b == eventCount) {
         if (const char* name = cameraOf(entry)) {
           names.push_back(name);
         }
@@ -90,12 +89,12 @@ void checkCameraReturns(const ContentIndex& index, std::vector<Fault>& faults) {
         startsChecked.push_back(name);
         if (!samePose(back->startPosition, back->startRotation, opening->endPosition,
                       opening->endRotation)) {
-          faults.push_back(
-              {where, named + " starts at " + describe(back->startPosition, back->startRotation) +
-                          ", not where " + name + " opens the view of " +
-                          pair(row.eventNo, eventCount) + ", " +
-                          describe(opening->endPosition, opening->endRotation) +
-                          ": the camera would jump as the view is left"});
+          faults.push_back({where, named + " starts at " +
+                                       describe(back->startPosition, back->startRotation) +
+                                       ", not where " + name + " opens the view of " +
+                                       pair(row.eventNo, eventCount) + ", " +
+                                       describe(opening->endPosition, opening->endRotation) +
+                                       ": the camera would jump as the view is left"});
         }
       }
     }
@@ -109,12 +108,12 @@ void checkCameraReturns(const ContentIndex& index, std::vector<Fault>& faults) {
       }
       if (!samePose(back->endPosition, back->endRotation, enclosing->endPosition,
                     enclosing->endRotation)) {
-        faults.push_back(
-            {where, named + " ends at " + describe(back->endPosition, back->endRotation) +
-                        ", not where the view it returns to (" +
-                        pair(row.nextEventNo, row.nextEventCount) + ", opened by " + name +
-                        ") is seen from, " +
-                        describe(enclosing->endPosition, enclosing->endRotation)});
+        faults.push_back({where, named + " ends at " +
+                                     describe(back->endPosition, back->endRotation) +
+                                     ", not where the view it returns to (" +
+                                     pair(row.nextEventNo, row.nextEventCount) + ", opened by " +
+                                     name + ") is seen from, " +
+                                     describe(enclosing->endPosition, enclosing->endRotation)});
       }
       break;  // the view's own opening is the pose it is seen from
     }

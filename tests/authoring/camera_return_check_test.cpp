@@ -32,10 +32,11 @@ TEST(CameraReturns, AReturnThatStartsOrEndsAwayFromItsViewsIsNamed) {
       {"a return starting beside the view",
        testcontent::starterDir(),
        [](ContentCopy& c) {
-         c.write(camera("M1RAct1"),
-                 R"({"duration":0.8,"curves":[{"property":"position","keys":[{"t":0,"v":[-1.5,2,-2.7]},)"
-                 R"({"t":0.8,"v":[0,1,-10]}]},{"property":"rotation","keys":[{"t":0,"v":[42,0,0]},)"
-                 R"({"t":0.8,"v":[0,0,0]}]}]})");
+         c.write(
+             camera("M1RAct1"),
+             R"({"duration":0.8,"curves":[{"property":"position","keys":[{"t":0,"v":[-1.5,2,-2.7]},)"
+             R"({"t":0.8,"v":[0,1,-10]}]},{"property":"rotation","keys":[{"t":0,"v":[42,0,0]},)"
+             R"({"t":0.8,"v":[0,0,0]}]}]})");
        },
        {"Anim/Camera/M1RAct1.json: the return M1RAct1 (event 8) starts at (-1.50, 2.00, -2.70) "
         "turned (42.00, 0.00, 0.00), not where M1GAct1 opens the view of event 8 state 1, (-1.50, "
@@ -53,10 +54,11 @@ TEST(CameraReturns, AReturnThatStartsOrEndsAwayFromItsViewsIsNamed) {
       {"a return to an enclosing view ending beside it",
        shipped,
        [](ContentCopy& c) {
-         c.write(camera("M13RAct4"),
-                 R"({"duration":0.7,"curves":[{"property":"position","keys":[{"t":0,"v":[-2.3,0.4476,-1.9713]},)"
-                 R"({"t":0.7,"v":[0,1,-10]}]},{"property":"rotation","keys":[{"t":0,"v":[1,0,0]},)"
-                 R"({"t":0.7,"v":[0,0,0]}]}]})");
+         c.write(
+             camera("M13RAct4"),
+             R"({"duration":0.7,"curves":[{"property":"position","keys":[{"t":0,"v":[-2.3,0.4476,-1.9713]},)"
+             R"({"t":0.7,"v":[0,1,-10]}]},{"property":"rotation","keys":[{"t":0,"v":[1,0,0]},)"
+             R"({"t":0.7,"v":[0,0,0]}]}]})");
        },
        {"Anim/Camera/M13RAct4.json: the return M13RAct4 (event 154) ends at (0.00, 1.00, -10.00) "
         "turned (0.00, 0.00, 0.00), not where the view it returns to (event 152 state 3, opened by "
