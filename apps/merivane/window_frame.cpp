@@ -14,8 +14,8 @@ namespace app {
 
 WindowFrame::WindowFrame(platform::SdlWindow& window, DesktopGame& game,
                          platform::SdlRenderer& renderer, const std::string& fontPath,
-                         ScriptPlayer* script, platform::PlayRecorder* recorder,
-                         bool scriptEndsRun, std::ostream& err)
+                         ScriptPlayer* script, platform::PlayRecorder* recorder, bool scriptEndsRun,
+                         std::ostream& err)
     : window_(window),
       game_(game),
       renderer_(renderer),
