@@ -29,7 +29,7 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
       << (window.path() == platform::DrawingPath::Software ? "SDL's software renderer"
                                                            : "the accelerated renderer")
       << ": " << window.pathReason() << "\n";
-  DesktopGame game(options, true, true, err);
+  DesktopGame game(options, true, err);
   if (!game.ownsStore(err)) {
     return 4;
   }
@@ -106,6 +106,9 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     if (recorder) {
       recorder->viewer(world.frameCount(), game.ads(), adOnScreen);
       recorder->queued(world.frameCount(), world.input());
+      if (recordingFailed(recorder, err)) {
+        return kRecordingFailed;
+      }
     }
     world.step(delta);
     window.setVSync(world.services().vSyncCount());
@@ -125,8 +128,8 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     redraw = false;
     pacer.waitForNextFrame(world.services().targetFrameRate());
   }
-  if (recorder) {
-    recordEnd(*recorder, world);
+  if (recorder && !recordEnd(*recorder, world, err)) {
+    return kRecordingFailed;
   }
   return 0;
 }
