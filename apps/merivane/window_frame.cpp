@@ -80,6 +80,10 @@ FrameEnd WindowFrame::frame(platform::FramePacer& pacer) {
   if (recorder_ != nullptr) {
     recorder_->viewer(world.frameCount(), game_.ads(), adOnScreen);
     recorder_->queued(world.frameCount(), world.input());
+    if (!recorder_->ok()) {
+      err_ << "merivane: " << recorder_->error() << "; the run stops here\n";
+      return FrameEnd::RecordingFailed;
+    }
   }
   world.step(delta);
   window_.setVSync(world.services().vSyncCount());
