@@ -26,6 +26,7 @@
 
 #include "apps/authoring/content_index.h"
 #include "apps/authoring/play_session.h"
+#include "apps/authoring/solve_verdict.h"
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animation_system.h"
 #include "engine/collider.h"
@@ -615,6 +616,13 @@ class Solver {
       faults_.push_back(std::move(text));
     }
   }
+  /// What the loaders reported in the current session so far, as faults (a table that does
+  /// not parse leaves the game with nothing to play: the report names why).
+  void faultsOfSession() {
+    for (const engine::Diagnostic& d : session_->world().diagnostics().entries()) {
+      fault("diagnostic: " + d.where + ": " + d.what);
+    }
+  }
   std::vector<std::string> movesTo(int id) const;
   /// Which script pairs, returns, back targets, puzzles, messages, hints, items and sounds the
   /// exploration reached, against all there are.
@@ -712,9 +720,7 @@ void Solver::newSession(const std::optional<std::string>& stored) {
     for (const std::string& sound : session_->audio().heard()) {
       sounds_.insert(sound);
     }
-    for (const engine::Diagnostic& d : session_->world().diagnostics().entries()) {
-      fault("diagnostic: " + d.where + ": " + d.what);
-    }
+    faultsOfSession();
   }
   session_.reset();
   session_ = std::make_unique<PlaySession>(options_.resourcesDir, stored);
@@ -2603,14 +2609,18 @@ SolveResult Solver::run() {
   engine::GameObject* newGame = buttonBoundTo(session_->world(), "onBtn1");
   std::string why;
   if (newGame == nullptr || !session_->click(*newGame, why)) {
-    result.report = {{"error", "the home screen has no new game button to press: " + why}};
+    faultsOfSession();
+    result.report = {{"error", "the home screen has no new game button to press: " + why},
+                     {"faults", faults_}};
     return result;
   }
   if (rest() != Outcome::Rest) {
-    result.report = {{"error", "a new game does not come to rest on a map"}};
+    faultsOfSession();
+    result.report = {{"error", "a new game does not come to rest on a map"}, {"faults", faults_}};
     return result;
   }
   prefix_ = session_->takeLines();
+  faultsOfSession();
   if (game::EscapeEventDataManager* table = events()) {
     inertEvents_ = findInertEvents(*table);
     canonical_ = {canonicalRows(*table, inertEvents_), itemOrderDecidesNothing()};
@@ -2788,7 +2798,7 @@ SolveResult Solver::run() {
   report["spread"] = spreadReport();
   result.normalPlay = normalEndNode_ == kNoNode ? std::string() : playTo(normalEndNode_);
   result.truePlay = trueEndNode_ == kNoNode ? std::string() : playTo(trueEndNode_);
-  result.passed = normal && reachedTrue && deadCount == 0 && stuck_.empty() && !truncated_;
+  result.passed = solveVerdict(report).exitCode == 0;
   result.report = std::move(report);
   return result;
 }
