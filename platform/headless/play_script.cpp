@@ -52,7 +52,7 @@ long framesRun(const PlayCommand& command) {
     case Kind::Frames:
       return command.frames;
     case Kind::Seconds:
-      return static_cast<long>(std::ceil(command.seconds * 60.0)) + 1;
+      return static_cast<long>(std::ceil(command.seconds * 60.0));
     case Kind::Tap:
     case Kind::Click:
       return 2;
