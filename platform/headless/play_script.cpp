@@ -1,4 +1,5 @@
 #include "platform/headless/play_script.h"
+#include "engine/number_text.h"
 
 #include <charconv>
 #include <cmath>
@@ -32,7 +33,7 @@ bool parseCount(std::string_view text, long& value) {
 }
 
 bool parseNonNegative(std::string_view text, double& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = engine::floatFromChars(text, value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
          value >= 0.0;
 }
@@ -42,7 +43,7 @@ bool parseNonNegative(std::string_view text, double& value) {
 // the window is lifted off the screen. It is read as a float from the text itself, so a point
 // written with the shortest digits that name it reads back as the very same float.
 bool parseCoordinate(std::string_view text, float& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = engine::floatFromChars(text, value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 
