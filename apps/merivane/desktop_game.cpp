@@ -10,9 +10,9 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
-                                                 bool preferenceStore, std::string& problem,
-                                                 bool& inUse) {
+std::unique_ptr<engine::KeyValueStore> openFileStore(const DesktopOptions& options,
+                                                     bool preferenceStore, std::string& problem,
+                                                     bool& inUse) {
   std::optional<std::string> path = options.storePath;
   if (!path && preferenceStore) {
     path = platform::preferenceStorePath(problem);
@@ -28,12 +28,21 @@ std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
   return store;
 }
 
+std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
+                                                 bool preferenceStore, std::string& problem,
+                                                 bool& inUse,
+                                                 const DesktopGame::StoreWrapper& wrap) {
+  std::unique_ptr<engine::KeyValueStore> store =
+      openFileStore(options, preferenceStore, problem, inUse);
+  return wrap ? wrap(std::move(store)) : std::move(store);
+}
+
 }  // namespace
 
 DesktopGame::DesktopGame(const DesktopOptions& options, bool withAudioDevice, bool preferenceStore,
-                         std::ostream& err)
+                         std::ostream& err, const StoreWrapper& wrapStore)
     : files_(options.resourcesDir),
-      store_(openStore(options, preferenceStore, storeProblem_, storeInUse_)),
+      store_(openStore(options, preferenceStore, storeProblem_, storeInUse_, wrapStore)),
       services_(options.language),
       wantsAudioDevice_(withAudioDevice),
       audio_(files_, false),

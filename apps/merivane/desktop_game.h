@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 
@@ -22,8 +23,12 @@ class DesktopGame {
   /// with `openAudioDevice`, once the first frame is on screen. `preferenceStore`:
   /// without --store, keep the saved game in the user's preference folder instead of memory.
   /// Diagnostics go to `err` as they happen.
+  /// `wrapStore`, when given, takes the opened store and returns the one the game writes to
+  /// (a front end that must do more after each durable write wraps it).
+  using StoreWrapper =
+      std::function<std::unique_ptr<engine::KeyValueStore>(std::unique_ptr<engine::KeyValueStore>)>;
   DesktopGame(const DesktopOptions& options, bool withAudioDevice, bool preferenceStore,
-              std::ostream& err);
+              std::ostream& err, const StoreWrapper& wrapStore = {});
 
   engine::World& world() { return world_; }
   const engine::FileSystem& files() const { return files_; }
