@@ -93,7 +93,7 @@ std::vector<std::string> PlaySession::takeLines() {
 }
 
 game::GameUICommon* PlaySession::screen() const {
-  game::GameUICommon* ui = game::GameUICommon::g_instance.get();
+  game::GameUICommon* ui = game::GameUICommon::of(*world_);
   return ui != nullptr && !ui->isDestroyed() ? ui : nullptr;
 }
 

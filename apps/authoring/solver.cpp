@@ -800,8 +800,8 @@ GameState Solver::capture() {
   game::GameSaveData* saved = record();
   s.map = session_->loadedMapNo();
   if (ui != nullptr) {
-    s.person = ui->nowPersonFlag;
-    s.personNo = ui->nowPersonNo;
+    s.person = ui->nowPersonFlag();
+    s.personNo = ui->nowPersonNo();
     if (ui->myCameraObj) {
       if (auto* camera = ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()) {
         s.cameraEvent = camera->re_eventNo;
@@ -1024,8 +1024,7 @@ bool Solver::restore(const GameState& state) {
   const int lists = followLists_ ? placeholderLists_ : state.savedLists;
   putLists(lists, *saved);
   ui->setGameStatus(D::STAT_GAME_PLAY);
-  ui->nowPersonFlag = state.person;
-  ui->nowPersonNo = state.personNo;
+  ui->openView().restore(state.person, state.personNo);
   if (ui->myCameraObj) {
     if (auto* camera = ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()) {
       camera->re_eventNo = state.cameraEvent;
@@ -1324,7 +1323,7 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
       return rest();
     }
     case MoveKind::Back: {
-      if (ui->nowPersonFlag) {
+      if (ui->nowPersonFlag()) {
         if (auto* camera = ui->myCameraObj
                                ? ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()
                                : nullptr) {

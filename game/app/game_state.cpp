@@ -42,11 +42,11 @@ std::string gameStateText(engine::World& world) {
     out += "none ";
   }
   out += "\ngame ";
-  if (GameUICommon* ui = GameUICommon::g_instance.get()) {
+  if (GameUICommon* ui = GameUICommon::of(world)) {
     appendNumber(out, static_cast<int>(ui->gameStatus()));
     appendNumber(out, ui->startMapNo());
-    appendNumber(out, ui->nowPersonFlag ? 1 : 0);
-    appendNumber(out, ui->nowPersonNo);
+    appendNumber(out, ui->nowPersonFlag() ? 1 : 0);
+    appendNumber(out, ui->nowPersonNo());
     GameSceneCameraCommon* camera =
         ui->myCameraObj ? ui->myCameraObj->getComponent<GameSceneCameraCommon>() : nullptr;
     if (camera != nullptr) {
