@@ -267,6 +267,14 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         add(here("onSe"), label + ": the sound " + path + " does not exist");
       }
     }
+    if (row.noSe != 0) {
+      const std::string path = game::MyAudioPlayManager::eventSoundPath(row.noSe);
+      if (row.eventStatus != D::MAIN_EVENT_MES_USEITEM) {
+        add(here("noSe"), label + ": a refusal sound is played only by a kind-11 row");
+      } else if (!index.soundExists(path)) {
+        add(here("noSe"), label + ": the sound " + path + " does not exist");
+      }
+    }
     const std::vector<const IndexedObject*> carriers = index.objectsOf(row.eventNo);
     if (row.actionNo > 0) {
       const std::string act = "Act" + std::to_string(row.actionNo);

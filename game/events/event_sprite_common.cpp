@@ -283,9 +283,11 @@ bool EventSpriteCommon::answerTap(const EscapeEventData& row, GameUICommon* ui) 
                         engine::LoadMode::Additive);
       return false;
     case D::MAIN_EVENT_MES_USEITEM: {
-      // Without the item the message says what is missing; with it the action runs.
+      // Without the item the message says what is missing, with the refusal's own sound when
+      // the row names one (a locked door must not sound as if it opened); with it the action
+      // runs.
       const bool fitted = ui != nullptr && ui->itemOwnJudge(row.idNo);
-      playSe(row.onSe);
+      playSe(fitted || row.noSe == 0 ? row.onSe : row.noSe);
       if (!fitted) {
         world().loadScene(scene_names::kMessage, engine::LoadMode::Additive);
       }

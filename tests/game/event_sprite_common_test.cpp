@@ -148,6 +148,38 @@ TEST(EventObject, UseItemWithIdTwoNumberOneKeepsTheItemEquipped) {
   EXPECT_EQ(t.carried(), (std::vector<int>{10})) << "id2No 0 consumes it";
 }
 
+TEST(EventObject, AMessageUseRowSoundsItsRefusalApartFromItsSuccess) {
+  // Event 120 as a kind-11 row: use 2 fits, a refusal shows message 1.
+  struct Case {
+    const char* what;
+    int noSe;
+    bool equipped;
+    int onSePlays;
+    int noSePlays;
+  };
+  const Case cases[] = {
+      {"refused, a refusal sound named", 3, false, 0, 1},
+      {"refused, none named: onSe as before", 0, false, 1, 0},
+      {"fitted: onSe only", 3, true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    GameWorld t;
+    t.startGame(2);
+    game::EscapeEventData& row = *t.events().getEventDataSaveFlag(120);
+    row.eventStatus = game::DefinesCommon::MAIN_EVENT_MES_USEITEM;
+    row.id2No = 1;
+    row.noSe = c.noSe;
+    t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(2));
+    if (c.equipped) {
+      t.click("Canvas/ItemBar/Item1");
+    }
+    t.tap("Map2/Chest");
+    EXPECT_EQ(t.plays("MusicFile/EventSe/e_se8"), c.onSePlays) << c.what;
+    EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), c.noSePlays) << c.what;
+    EXPECT_EQ(t.state(120), c.equipped ? 1 : 0) << c.what;
+  }
+}
+
 TEST(EventObject, AMessageRowOpensItsOverlayAndWaitsForIt) {
   GameWorld t;
   t.startGame(2);
