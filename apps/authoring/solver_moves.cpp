@@ -334,7 +334,7 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
       return rest();
     }
     case MoveKind::Back: {
-      if (ui->nowPersonFlag) {
+      if (ui->nowPersonFlag()) {
         if (auto* camera = ui->myCameraObj
                                ? ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()
                                : nullptr) {

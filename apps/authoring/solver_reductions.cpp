@@ -99,7 +99,10 @@ std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
     }
   }
   std::set<int> inert;
-  for (const auto& [eventNo, rows] : rowsOf) {
+  for (const auto& entry : rowsOf) {
+    // Named, not a structured binding: clang 14 refuses a lambda that captures one.
+    const int eventNo = entry.first;
+    const auto& rows = entry.second;
     if (named.count(eventNo) != 0) {
       continue;
     }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "apps/authoring/content_index.h"
+#include "apps/authoring/solve_verdict.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
@@ -427,8 +428,7 @@ SolveResult Solver::verdict(int start, const std::map<std::size_t, int>& continu
   SolveResult result;
   result.normalPlay = normalEndNode_ == kNoNode ? std::string() : playTo(normalEndNode_);
   result.truePlay = trueEndNode_ == kNoNode ? std::string() : playTo(trueEndNode_);
-  result.passed = normal && reachedTrue && report["deadEndCount"].get<std::size_t>() == 0 &&
-                  stuck_.empty() && !truncated_;
+  result.passed = solveVerdict(report).exitCode == 0;
   result.report = std::move(report);
   return result;
 }

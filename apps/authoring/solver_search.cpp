@@ -22,9 +22,7 @@ void Solver::newSession(const std::optional<std::string>& stored) {
     for (const std::string& sound : session_->audio().heard()) {
       sounds_.insert(sound);
     }
-    for (const engine::Diagnostic& d : session_->world().diagnostics().entries()) {
-      fault("diagnostic: " + d.where + ": " + d.what);
-    }
+    faultsOfSession();
   }
   session_.reset();
   session_ = std::make_unique<PlaySession>(options_.resourcesDir, stored);
@@ -392,12 +390,15 @@ std::string Solver::startNewGame() {
   engine::GameObject* newGame = buttonBoundTo(session_->world(), "onBtn1");
   std::string why;
   if (newGame == nullptr || !session_->click(*newGame, why)) {
+    faultsOfSession();
     return "the home screen has no new game button to press: " + why;
   }
   if (rest() != Outcome::Rest) {
+    faultsOfSession();
     return "a new game does not come to rest on a map";
   }
   prefix_ = session_->takeLines();
+  faultsOfSession();
   if (game::EscapeEventDataManager* table = events(); table != nullptr && options_.reduce) {
     inertEvents_ = findInertEvents(*table);
     canonical_ = {canonicalRows(*table, inertEvents_), itemOrderDecidesNothing()};
@@ -411,7 +412,7 @@ std::string Solver::startNewGame() {
 SolveResult Solver::run() {
   if (std::string why = startNewGame(); !why.empty()) {
     SolveResult result;
-    result.report = {{"error", why}};
+    result.report = {{"error", why}, {"faults", faults_}};
     return result;
   }
   followLists_ = true;

@@ -28,6 +28,7 @@
 
 #include "apps/authoring/play_session.h"
 #include "apps/authoring/solver.h"
+#include "engine/diagnostics.h"
 #include "engine/math.h"
 #include "game/app/game_state.h"
 #include "game/content/escape_event_data.h"
@@ -449,6 +450,13 @@ class Solver {
   void fault(std::string text) {
     if (faults_.size() < 200 && faultSeen_.insert(text).second) {
       faults_.push_back(std::move(text));
+    }
+  }
+  /// What the loaders reported in the current session so far, as faults (a table that does
+  /// not parse leaves the game with nothing to play: the report names why).
+  void faultsOfSession() {
+    for (const engine::Diagnostic& d : session_->world().diagnostics().entries()) {
+      fault("diagnostic: " + d.where + ": " + d.what);
     }
   }
   std::vector<std::string> movesTo(int id) const;
