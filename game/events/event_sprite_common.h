@@ -144,7 +144,7 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void advanceSequencePuzzle();
   void runEvent(int eventNo);
   // A tap answered by the row's kind; true when its action is to be checked next.
-  bool answerTap(const EscapeEventData& row, GameUICommon* ui);
+  bool answerTap(const EscapeEventData& row, EventKind kind, GameUICommon* ui);
   void tapGetItem(const EscapeEventData& row, GameUICommon* ui);
   bool tapUseItem(const EscapeEventData& row, GameUICommon* ui);
   // Person view `personNo` opened; the camera's way back is to (`returnEventNo`,
