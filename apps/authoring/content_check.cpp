@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "apps/authoring/camera_return_check.h"
 #include "apps/authoring/skeleton.h"
 #include "engine/sprite.h"
 #include "game/audio/my_audio_play_manager.h"
@@ -266,6 +267,14 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         add(here("onSe"), label + ": the sound " + path + " does not exist");
       }
     }
+    if (row.noSe != 0) {
+      const std::string path = game::MyAudioPlayManager::eventSoundPath(row.noSe);
+      if (row.eventStatus != D::MAIN_EVENT_MES_USEITEM) {
+        add(here("noSe"), label + ": a refusal sound is played only by a kind-11 row");
+      } else if (!index.soundExists(path)) {
+        add(here("noSe"), label + ": the sound " + path + " does not exist");
+      }
+    }
     const std::vector<const IndexedObject*> carriers = index.objectsOf(row.eventNo);
     if (row.actionNo > 0) {
       const std::string act = "Act" + std::to_string(row.actionNo);
@@ -503,6 +512,8 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                                      ": a map change leaves the camera where it is");
     }
   }
+
+  checkCameraReturns(index, faults);
 
   // What the script and the return table need of the content's staged rows.
   const nlohmann::json skeleton = skeletonReport(index);

@@ -163,19 +163,51 @@ void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::Ga
   }
 }
 
-bool EventSpriteCommon::revisits(const EscapeEventDataPtr& row,
-                                 const EscapeEventDataPtr& chainedFrom) {
-  if (std::find(tapRows_.begin(), tapRows_.end(), row) == tapRows_.end()) {
-    tapRows_.push_back(row);
+EventSpriteCommon::ChainState EventSpriteCommon::chainState(const GameUICommon* ui) const {
+  ChainState state;
+  if (escapeEventDataManager != nullptr) {
+    state.currentRows.reserve(escapeEventDataManager->event_list.size());
+    for (const EscapeEventDataPtr& row : escapeEventDataManager->event_list) {
+      state.currentRows.push_back(row->saveFlag);
+    }
+  }
+  if (ui != nullptr) {
+    for (const EscapeItemDataPtr& item : ui->getItemList) {
+      state.items.push_back(item.get());
+    }
+    state.equipped = ui->equipItemData.get();
+  }
+  if (const MapCommonBase* root = currentMapRoot()) {
+    state.buffer = root->countEventStr;
+  }
+  return state;
+}
+
+bool EventSpriteCommon::chainStops(const EscapeEventDataPtr& row,
+                                   const EscapeEventDataPtr& chainedFrom, const GameUICommon* ui) {
+  ChainState state = chainState(ui);
+  const EscapeEventData& named = chainedFrom ? *chainedFrom : *row;
+  const std::string where = std::string(EscapeEventDataManager::kResourcePath) + ".csv line " +
+                            std::to_string(named.tableLine);
+  const bool repeats = std::any_of(tapRows_.begin(), tapRows_.end(), [&](const HandledRow& h) {
+    return h.row == row && h.state == state;
+  });
+  if (repeats) {
+    // Handling it again would do what it did then, and lead here again, without end.
+    world().diagnostics().report(
+        where, describeRow(named) + " (" + world().describeObject(gameObject()) +
+                   ") leads back to " + describeRow(*row) +
+                   ", already handled in this tap with nothing changed since; the chain stops "
+                   "here");
+  } else if (tapRows_.size() >= static_cast<size_t>(kMaxChainRows)) {
+    world().diagnostics().report(
+        where, describeRow(named) + " (" + world().describeObject(gameObject()) + ") leads to " +
+                   describeRow(*row) + " after " + std::to_string(kMaxChainRows) +
+                   " rows handled in this tap; the chain stops here");
+  } else {
+    tapRows_.push_back({row, std::move(state)});
     return false;
   }
-  // Handling it again would change nothing and call this handler once more, without end.
-  const EscapeEventData& named = chainedFrom ? *chainedFrom : *row;
-  world().diagnostics().report(std::string(EscapeEventDataManager::kResourcePath) + ".csv line " +
-                                   std::to_string(named.tableLine),
-                               describeRow(named) + " (" + world().describeObject(gameObject()) +
-                                   ") leads back to " + describeRow(*row) +
-                                   ", already handled in this tap; the chain stops here");
   setGameStatus(D::STAT_GAME_PLAY);
   return true;
 }
@@ -208,7 +240,7 @@ void EventSpriteCommon::onEventTap() {
   if (!sameTap) {
     tapRows_.clear();
   }
-  if (revisits(row, chainedFrom)) {
+  if (chainStops(row, chainedFrom, ui)) {
     return;
   }
   if (MapCommonBase* root = currentMapRoot()) {
@@ -253,9 +285,11 @@ bool EventSpriteCommon::answerTap(const EscapeEventData& row, GameUICommon* ui) 
                         engine::LoadMode::Additive);
       return false;
     case D::MAIN_EVENT_MES_USEITEM: {
-      // Without the item the message says what is missing; with it the action runs.
+      // Without the item the message says what is missing, with the refusal's own sound when
+      // the row names one (a locked door must not sound as if it opened); with it the action
+      // runs.
       const bool fitted = ui != nullptr && ui->itemOwnJudge(row.idNo);
-      playSe(row.onSe);
+      playSe(fitted || row.noSe == 0 ? row.onSe : row.noSe);
       if (!fitted) {
         world().loadScene(scene_names::kMessage, engine::LoadMode::Additive);
       }

@@ -295,6 +295,27 @@ void GameUICommon::barDispChange() {
   }
 }
 
+void GameUICommon::restoreCarried(std::vector<EscapeItemDataPtr> items, int equippedItemId) {
+  getItemList = std::move(items);
+  nowPageNo = 1;
+  barDispChange();
+  for (std::size_t i = 0; equippedItemId != 0 && i < getItemList.size(); ++i) {
+    if (getItemList[i]->itemId != equippedItemId) {
+      continue;
+    }
+    nowPageNo = static_cast<int>(i) / itemWakuCount + 1;
+    barDispChange();
+    equipItemData = getItemList[i];
+    engine::GameObject* frame = itemWaku.get();
+    engine::GameObject* button = slot(static_cast<int>(i) % itemWakuCount);
+    if (frame != nullptr && button != nullptr) {
+      frame->setActive(true);
+      frame->transform().setPosition(button->transform().position());
+    }
+    break;
+  }
+}
+
 void GameUICommon::itemGet(const EscapeItemDataPtr& item_data) {
   if (!item_data) {
     return;

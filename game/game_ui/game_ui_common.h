@@ -128,6 +128,10 @@ class GameUICommon : public engine::Component {
   /// Recomputes the pages, clamps the page, fades or lights the arrow, un-equips and shows
   /// the items of the current page in the slots.
   void barDispChange();
+  /// Carries exactly `items` (the item table's rows, in pick-up order) and equips the one of
+  /// `equippedItemId` (0: none), as a continue's start fills the bar: first page, redrawn.
+  /// Nothing sounds and no name pops up.
+  void restoreCarried(std::vector<EscapeItemDataPtr> items, int equippedItemId);
 
   /// Slot button: equips (or un-equips) the item of slot `clickBtn`; refused in status 1.
   void onItemBtn(const engine::Ref<engine::GameObject>& clickBtn);

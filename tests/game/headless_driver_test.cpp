@@ -468,14 +468,24 @@ TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
 
 TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
   // One field of the shipped table: event 16 state 1 (line 45) chains, and its after-step
-  // leaves it where it is.
+  // leaves it where it is. Each answer adds a 2 to the tune, so the chain goes on while the
+  // buffer changes and stops once it holds six 2s; the tune played up to its last note is
+  // then not the right one, and the game goes on without the clover's message.
   testcontent::ContentCopy content;
   content.replaceLine("CsvFile/EventList.csv", "16,1,",
                       "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
                       "False,False,9,0,0,chains\n");
-  DriverRun run =
-      runMerivane("--lang ja --resources " + content.dir() + " --script " +
-                  std::string(MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play"));
+  std::ifstream in(MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play");
+  std::string play;
+  for (std::string line; play.size() < 100000 && std::getline(in, line);) {
+    play += line + "\n";
+    if (line == "tap Map1/Key1" && play.find("tap Map1/Key2") != std::string::npos) {
+      break;  // the tune's last note
+    }
+  }
+  content.write("tune.play", play + "seconds 2\ndump\n");
+  DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
+                              content.dir() + "/tune.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 1u);
   const nlohmann::json& diagnostics = run.dumps[0]["diagnostics"];
@@ -483,8 +493,13 @@ TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
   for (const nlohmann::json& d : diagnostics) {
     EXPECT_EQ(d["where"], "CsvFile/EventList.csv line 45");
     EXPECT_NE(d["what"].get<std::string>().find("event 16 state 1"), std::string::npos);
+    EXPECT_NE(d["what"].get<std::string>().find("with nothing changed since"), std::string::npos);
   }
-  EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true") << "each press still counted once";
+  const nlohmann::json& game = run.dumps[0]["game"];
+  EXPECT_EQ(game["gameStatus"], 0) << "the game goes on";
+  EXPECT_EQ(game["countEventStr"], "222221") << "the second press filled the buffer again";
+  EXPECT_EQ(run.dumps[0]["scenes"].dump().find("MessageScene"), std::string::npos)
+      << "no clover: " << run.dumps[0]["scenes"].dump();
 }
 
 TEST(HeadlessDriver, MissingSoundsAreReportedOncePerPath) {

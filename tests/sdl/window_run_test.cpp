@@ -46,7 +46,9 @@ TEST(WindowRun, EndsCleanlyAtItsFrameLimitOrScriptEnd) {
        2},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(runWindow(c.arguments + " --store " + ::testing::TempDir() + "window_store.json"),
+    // A name of this run's own: another run of the tests on the machine holds its own store.
+    EXPECT_EQ(runWindow(c.arguments + " --store " + ::testing::TempDir() + "window_store_" +
+                        std::to_string(::getpid()) + ".json"),
               c.exitCode)
         << c.arguments;
   }
