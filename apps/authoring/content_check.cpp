@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "apps/authoring/camera_return_check.h"
 #include "apps/authoring/skeleton.h"
 #include "engine/audio/audio_source.h"
 #include "engine/sprite.h"
@@ -296,6 +297,14 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                                     : game::MyAudioPlayManager::eventSoundPath(row.onSe);
       if (!index.soundExists(path)) {
         add(here("onSe"), label + ": the sound " + path + " does not exist");
+      }
+    }
+    if (row.noSe != 0) {
+      const std::string path = game::MyAudioPlayManager::eventSoundPath(row.noSe);
+      if (row.eventStatus != D::MAIN_EVENT_MES_USEITEM) {
+        add(here("noSe"), label + ": a refusal sound is played only by a kind-11 row");
+      } else if (!index.soundExists(path)) {
+        add(here("noSe"), label + ": the sound " + path + " does not exist");
       }
     }
     const std::vector<const IndexedObject*> carriers = index.objectsOf(row.eventNo);
@@ -596,6 +605,8 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                                      ": a map change leaves the camera where it is");
     }
   }
+
+  checkCameraReturns(index, faults);
 
   // What the script and the return table need of the content's staged rows.
   const nlohmann::json skeleton = skeletonReport(index);

@@ -272,7 +272,15 @@ void ContentIndex::indexGameScreen(engine::World& world, game::GameUICommon& scr
     cameraRotation = transform.localRotation();
     for (IndexedState& state : cameraStates) {
       if (std::shared_ptr<const engine::Clip> clip = world.animation().clip(state.clip)) {
+        clip->apply(*camera, 0.0f);
+        state.startPosition = transform.localPosition();
+        state.startRotation = transform.localRotation();
+        transform.setLocalPosition(cameraPosition);
+        transform.setLocalRotation(cameraRotation);
         clip->apply(*camera, clip->duration);
+      } else {
+        state.startPosition = cameraPosition;
+        state.startRotation = cameraRotation;
       }
       state.endPosition = transform.localPosition();
       state.endRotation = transform.localRotation();

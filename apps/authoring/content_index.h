@@ -27,7 +27,10 @@ struct IndexedState {
   bool loads = false;
   /// The handlers its events call, in time order, with their integer arguments (0 for none).
   std::vector<std::pair<std::string, int>> calls;
-  /// The camera's states only: its pose when the clip has run to its end.
+  /// The camera's states only: its pose when the clip starts, and when it has run to its end
+  /// (from the pose the game scene gives the camera).
+  engine::Vec3 startPosition;
+  engine::Quat startRotation;
   engine::Vec3 endPosition;
   engine::Quat endRotation;
 };

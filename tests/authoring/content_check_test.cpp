@@ -69,6 +69,21 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
                        "False,99,0,1,drawer\n");
        },
        "CsvFile/EventList.csv:2:onSe: event 1 state 0: the sound MusicFile/EventSe/e_se99"},
+      {"refusal sound of a row that refuses nothing",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "1,0,",
+                       "1,0,1,0,0,0.0,0.0,0,0,True,False,True,1,True,2,1,False,False,True,False,"
+                       "False,1,5,1,drawer\n");
+       },
+       "CsvFile/EventList.csv:2:noSe: event 1 state 0: a refusal sound is played only by a "
+       "kind-11 row"},
+      {"refusal sound",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "3,0,",
+                       "3,0,11,1,1,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,True,"
+                       "False,2,98,2,door\n");
+       },
+       "CsvFile/EventList.csv:7:noSe: event 3 state 0: the sound MusicFile/EventSe/e_se98"},
       {"change list",
        [](ContentCopy& c) {
          c.replaceLine("CsvFile/EventList.csv", "1,0,",
