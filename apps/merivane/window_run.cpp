@@ -1,6 +1,5 @@
 #include <SDL.h>
 
-#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <ostream>
@@ -10,8 +9,7 @@
 #include "apps/merivane/desktop_run.h"
 #include "apps/merivane/recording.h"
 #include "apps/merivane/script_player.h"
-#include "engine/input.h"
-#include "platform/sdl/ad_panels.h"
+#include "apps/merivane/window_frame.h"
 #include "platform/sdl/sdl_renderer.h"
 #include "platform/sdl/sdl_window.h"
 
@@ -29,7 +27,7 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
       << (window.path() == platform::DrawingPath::Software ? "SDL's software renderer"
                                                            : "the accelerated renderer")
       << ": " << window.pathReason() << "\n";
-  DesktopGame game(options, true, true, err);
+  DesktopGame game(options, true, err);
   if (!game.ownsStore(err)) {
     return 4;
   }
@@ -47,86 +45,24 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     return 2;
   }
   game.start();
-  platform::AdViewer ads(game.ads());
-  platform::AdFont adFont(options.fontPath,
-                          std::max(18, static_cast<int>(window.drawableSize().y / 36.0f)));
-  platform::AdPanelsLook adsShown;
-
+  WindowFrame turn(window, game, renderer, options.fontPath, script,
+                   recorder ? &*recorder : nullptr, options.frames < 0, err);
   platform::FramePacer pacer;
-  platform::PointerTranslator pointer;
-  platform::AppPresence presence;
-  bool redraw = true;
-  bool presented = false;
   for (long frame = 0; options.frames < 0 || frame < options.frames; ++frame) {
-    bool quit = false;
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) {
-        quit = true;
-      } else if (presence.handle(event)) {
-        redraw = true;
-      } else if (event.type == SDL_WINDOWEVENT &&
-                 (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                  event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
-        redraw = true;
-      } else if (const std::optional<engine::Key> key = platform::gameKey(event)) {
-        world.input().pressKey(*key);
-      } else {
-        pointer.translate(event, window.windowSize(), window.drawableSize(), world.input());
-      }
+    const FrameEnd end = turn.frame(pacer);
+    if (end == FrameEnd::Failed) {
+      return 3;
     }
-    // The player quit from the home screen, or the system closes the window.
-    if (quit || world.services().quitRequested()) {
+    if (end == FrameEnd::RecordingFailed) {
+      return kRecordingFailed;
+    }
+    if (end == FrameEnd::Stop) {
       break;
     }
-    // Away (in the background, hidden): the game waits, nothing is drawn or saved.
-    if (presence.away()) {
-      pacer.tick();
-      pacer.waitForNextFrame(world.services().targetFrameRate());
-      continue;
-    }
-    // Presses on an advertisement on screen are the viewer's, never the game's.
-    const double delta = platform::frameDelta(pacer.tick());
-    const int adOnScreen = game.ads().showingId();
-    ads.update(world.input(), window.drawableSize(), delta);
-    const platform::AdPanelsLook adsNow = platform::adPanelsLook(ads, window.drawableSize());
-    redraw = redraw || !(adsNow == adsShown);
-    adsShown = adsNow;
-    if (script != nullptr && !script->beforeFrame(world, err)) {
-      if (script->failed()) {
-        return 3;
-      }
-      if (options.frames < 0) {
-        break;
-      }
-      script = nullptr;
-    }
-    // The game sees the drawable's pixels, which on a high-DPI screen outnumber the points.
-    world.setScreenSize(window.drawableSize());
-    if (recorder) {
-      recorder->viewer(world.frameCount(), game.ads(), adOnScreen);
-      recorder->queued(world.frameCount(), world.input());
-    }
-    world.step(delta);
-    window.setVSync(world.services().vSyncCount());
-    if (renderer.render(world, redraw)) {
-      platform::drawAdPanels(window.renderer(), ads, window.drawableSize(), adFont,
-                             platform::adWords(world.services().systemLanguage()));
-      SDL_RenderPresent(&window.renderer());
-      if (!presented) {
-        presented = true;
-        err << "merivane: first frame presented" << std::endl;
-      }
-    }
-    if (presented) {
-      // What the first frame does not need waits until it is on screen.
-      game.openAudioDevice();
-    }
-    redraw = false;
     pacer.waitForNextFrame(world.services().targetFrameRate());
   }
-  if (recorder) {
-    recordEnd(*recorder, world);
+  if (recorder && !recordEnd(*recorder, world, err)) {
+    return kRecordingFailed;
   }
   return 0;
 }

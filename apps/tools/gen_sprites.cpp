@@ -447,18 +447,34 @@ void turtle(Picture& p, TurtleLook look) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Items, 128 × 128, each readable at the item bar's size: a strong shape with an ink outline.
+// Items, 128 × 128, each readable at the item bar's size: a strong shape with an ink outline,
+// in the colours of the thing as it stands in its room, so that what was picked up is what the
+// bar shows.
 
 constexpr float kItemOutline = 3.5f;
-constexpr Color kBrass = hex(0xD9A93E);
-constexpr Color kBrassDark = hex(0xA87A22);
-constexpr Color kSilver = hex(0xC9CED8);
-constexpr Color kIron = hex(0x6E737C);
-constexpr Color kBronze = hex(0xA8693A);
-constexpr Color kGlass = hex(0xA9E2F0);
+// The keys' metals, as their models in the rooms are coloured.
+constexpr Color kSmallKeyGold = hex(0xD9B44A);  // in the guest room's nightstand
+constexpr Color kHallKeySteel = hex(0xB9BCC4);  // on its hook in the wardrobe
+constexpr Color kClockKeyBrass = hex(0xC9A23A);  // behind the landing clock's pendulum
+constexpr Color kLibraryGold = hex(0xD4AF37);  // on the harp's strings
+constexpr Color kIronKeySteel = hex(0x9FB8C8);  // in the cellar, with its green tag
+constexpr Color kIronKeyTag = hex(0x7DFFC4);
+constexpr Color kGlassKey = hex(0xCFEFF5);  // in the boat
+constexpr Color kBrass = hex(0xC9A23A);
+constexpr Color kBrassDark = hex(0xB08A2A);
 constexpr Color kGreenKey = hex(0x7DBE6A);
-constexpr Color kWood = hex(0xB07A48);
-constexpr Color kRed = hex(0xD9534F);
+constexpr Color kWood = hex(0xE2C48E);
+constexpr Color kCanBlue = hex(0x4F7F9A);
+constexpr Color kCanBlueDark = hex(0x3F6A82);
+constexpr Color kMatchboxRed = hex(0xC0392B);
+constexpr Color kMatchboxLabel = hex(0xF1C40F);
+constexpr Color kMatchHead = hex(0x8E1F1A);
+constexpr Color kPacket = hex(0xB08A5A);
+constexpr Color kSunflower = hex(0xF2C230);
+constexpr Color kSunflowerHeart = hex(0x6B4A2A);
+constexpr Color kCrankSteel = hex(0x8A8A8A);
+constexpr Color kCrankArm = hex(0xB08A3A);
+constexpr Color kCrankKnob = hex(0x6B3A1A);
 
 // A key lying from the bow at the left to the bit at the right; `ring` is the bow's radius.
 void keyShape(Picture& p, Color metal, float ring, int teeth, bool leafBow = false) {
@@ -475,84 +491,133 @@ void keyShape(Picture& p, Color metal, float ring, int teeth, bool leafBow = fal
   p.fill(circle(bow, ring * 0.42f), kInk);
 }
 
-void smallKey(Picture& p) {
-  keyShape(p, kSilver, 13.0f, 1);
+// A glint along a key's shaft, so a metal reads as polished.
+void shine(Picture& p, float from, float to) {
+  p.fill(segment({from, 61.5f}, {to, 61.5f}, 1.3f), kWhite, 0.8f);
 }
+
+// The small key: gold and small, one bit, as it lies in the nightstand's drawer.
+void smallKey(Picture& p) {
+  keyShape(p, kSmallKeyGold, 12.0f, 1);
+  shine(p, 52, 92);
+}
+// The hall key: the big steel key from the wardrobe's hook, three bits.
 void hallKey(Picture& p) {
-  keyShape(p, kBrass, 19.0f, 3);
+  keyShape(p, kHallKeySteel, 20.0f, 3);
+  shine(p, 60, 100);
 }
 void libraryKey(Picture& p) {
-  keyShape(p, kBronze, 17.0f, 2);
+  keyShape(p, kLibraryGold, 17.0f, 2);
   p.fill(polygon({{31, 55}, {41, 55}, {41, 73}, {31, 73}}), kWhite);  // a little book in the bow
   p.fill(polygon({{35.5f, 55}, {36.5f, 55}, {36.5f, 73}, {35.5f, 73}}), kInk);
 }
 void greenhouseKey(Picture& p) {
   keyShape(p, kGreenKey, 18.0f, 2, true);
 }
+// The iron key with the green tag tied to its ring.
 void ironKey(Picture& p) {
-  keyShape(p, kIron, 20.0f, 4);
+  keyShape(p, kIronKeySteel, 18.0f, 4);
+  p.fill(segment({40, 78}, {40, 90}, 1.6f), kInk);
+  p.outlined(polygon({{28, 90}, {52, 90}, {52, 114}, {28, 114}}, 2), kIronKeyTag, kItemOutline);
+  p.fill(circle({40, 96}, 2.5f), kInk);
 }
 void glassKey(Picture& p) {
-  keyShape(p, kGlass, 17.0f, 2);
+  keyShape(p, kGlassKey, 17.0f, 2);
   p.fill(segment({70, 61}, {100, 61}, 1.5f), kWhite);  // a glint along the shaft
 }
 
-// The clock key: a square socket on a stem with a wing bow, as it winds a clock.
+// The clock key: a round bow with its hole, a short shaft and a square socket that fits the
+// clock's winding square, as it hangs behind the pendulum.
 void clockKey(Picture& p) {
-  const Shape wings = unite(ellipse({64, 34}, 30, 15), circle({64, 34}, 12));
-  const Shape stem = polygon({{57, 40}, {71, 40}, {71, 100}, {57, 100}});
-  const Shape socket = polygon({{51, 96}, {77, 96}, {77, 116}, {51, 116}}, 3);
-  p.outlined(unite(unite(wings, stem), socket), kBrass, kItemOutline);
-  p.fill(polygon({{59, 102}, {69, 102}, {69, 110}, {59, 110}}), kInk);
-  p.fill(circle({64, 34}, 5), kBrassDark);
+  const Shape bow = circle({38, 64}, 20);
+  const Shape shaft = polygon({{52, 57}, {92, 57}, {92, 71}, {52, 71}});
+  const Shape socket = polygon({{88, 46}, {116, 46}, {116, 82}, {88, 82}}, 3);
+  p.outlined(unite(unite(bow, shaft), socket), kClockKeyBrass, kItemOutline);
+  p.fill(circle({38, 64}, 8.5f), kInk);
+  p.fill(polygon({{97, 56}, {107, 56}, {107, 72}, {97, 72}}), hex(0x241810));
+  shine(p, 56, 86);
 }
 
+// The blue watering can from the greenhouse: body, long spout with its rose, handle on top.
 void wateringCan(Picture& p) {
   const Shape body = polygon({{30, 56}, {86, 56}, {90, 106}, {26, 106}}, 4);
   const Shape spout = polygon({{84, 88}, {92, 92}, {116, 50}, {110, 46}});
-  const Shape rose = ellipse({114, 46}, 8, 5, -60.0f);
+  const Shape rose = ellipse({114, 46}, 9, 6, -60.0f);
   const Shape handle = arc({58, 56}, 26, 180.0f, 360.0f, 5);
-  p.outlined(unite(unite(body, spout), unite(rose, handle)), kGreenKey, kItemOutline);
-  p.fill(polygon({{34, 70}, {82, 70}, {83, 76}, {33, 76}}), kLeafDark);
+  p.outlined(unite(unite(body, spout), handle), kCanBlue, kItemOutline);
+  p.outlined(rose, kCanBlueDark, kItemOutline);
+  p.fill(polygon({{34, 70}, {82, 70}, {83, 76}, {33, 76}}), kCanBlueDark);
+  p.fill(segment({36, 84}, {36, 98}, 2.0f), kWhite, 0.6f);
 }
 
+// One match: a pale wooden stick with a dark red head, from `tail` to `head`.
+void match(Picture& p, Point tail, Point head) {
+  p.outlined(segment(tail, head, 3.2f), kWood, 2.5f);
+  const Point d = head - tail;
+  p.outlined(ellipse(head, 7.0f, 5.5f, std::atan2(d.y, d.x) * 180.0f / kPi), kMatchHead, 2.5f);
+}
+
+// The red matchbox from the larder with its yellow label, the tray pushed out to show the
+// heads of the matches inside, and one match lying across in front.
 void matches(Picture& p) {
-  p.outlined(polygon({{18, 62}, {96, 62}, {96, 108}, {18, 108}}, 3), kRed, kItemOutline);
-  p.fill(polygon({{18, 96}, {96, 96}, {96, 104}, {18, 104}}), hex(0x6B3A2A));  // the striker
-  p.fill(circle({57, 80}, 9), kPetalHeart);
-  p.outlined(segment({62, 56}, {104, 20}, 3), kCream, 2.5f);  // one match out of the box
-  p.outlined(ellipse({106, 18}, 7, 8, 40.0f), kRed, 2.5f);
+  // The tray, pushed out to the right, with four heads in a row.
+  p.outlined(polygon({{54, 34}, {116, 34}, {116, 72}, {54, 72}}, 2), kWood, kItemOutline);
+  for (int k = 0; k < 4; ++k) {
+    const float y = 41.0f + 8.5f * static_cast<float>(k);
+    p.fill(ellipse({106, y}, 6.5f, 3.8f), kMatchHead);
+    p.fill(segment({62, y}, {100, y}, 1.6f), hex(0xC9A56E));
+  }
+  // The sleeve over the tray's left part: red with a striker strip and the yellow label.
+  p.outlined(polygon({{12, 28}, {84, 28}, {84, 80}, {12, 80}}, 3), kMatchboxRed, kItemOutline);
+  p.fill(polygon({{12, 28}, {84, 28}, {84, 34}, {12, 34}}), hex(0x4A2A20));
+  p.fill(polygon({{24, 44}, {72, 44}, {72, 68}, {24, 68}}, 2), kMatchboxLabel);
+  p.fill(circle({48, 56}, 6.5f), kMatchboxRed);  // a flame drawn on the label
+  p.fill(ellipse({48, 52}, 3.0f, 5.0f), hex(0xFFF4E2));
+  // One match out of the box.
+  match(p, {20, 110}, {102, 94});
 }
 
-// A sunflower seed: a striped drop.
+// The seed packet: a brown paper packet with its folded top and a sunflower printed on it.
 void seed(Picture& p) {
-  const Shape drop = unite(ellipse({64, 72}, 26, 34), polygon({{44, 58}, {84, 58}, {64, 18}}, 4));
-  p.outlined(drop, hex(0x4D4A52), kItemOutline);
-  for (int k = -1; k <= 1; ++k) {
-    const float x = 64.0f + static_cast<float>(k) * 12.0f;
-    p.fill(intersect(drop, segment({x, 26}, {x, 104}, 3.0f)), kCream);
+  const Shape packet = polygon({{32, 22}, {96, 22}, {98, 112}, {30, 112}}, 3);
+  p.outlined(packet, kPacket, kItemOutline);
+  p.fill(polygon({{32, 22}, {96, 22}, {96, 34}, {32, 34}}), hex(0x8E6C40));
+  p.fill(segment({32, 34}, {96, 34}, 1.5f), kInk, 0.8f);
+  const Point c{64, 68};
+  Shape petals = circle(c + direction(-90) * 14.0f, 8.0f);
+  for (int i = 1; i < 8; ++i) {
+    petals = unite(petals, circle(c + direction(-90.0f + 45.0f * i) * 14.0f, 8.0f));
   }
+  p.fill(segment({64, 80}, {64, 104}, 2.5f), kLeafDark);
+  p.fill(heartLeaf({64, 96}, 200.0f, 5.0f), kLeaf);
+  p.fill(grow(petals, 2.0f), kInk);
+  p.fill(petals, kSunflower);
+  p.fill(circle(c, 9.0f), kSunflowerHeart);
 }
 
 void brassGear(Picture& p) {
   const Point c{64, 64};
   Shape gear = circle(c, 36);
-  for (int t = 0; t < 10; ++t) {
-    const Point u = direction(static_cast<float>(t) * 36.0f);
-    gear = unite(gear, segment(c + u * 30.0f, c + u * 48.0f, 7.0f));
+  for (int t = 0; t < 8; ++t) {
+    const Point u = direction(static_cast<float>(t) * 45.0f);
+    gear = unite(gear, segment(c + u * 30.0f, c + u * 48.0f, 8.0f));
   }
   p.outlined(gear, kBrass, kItemOutline);
   p.fill(circle(c, 24), kBrassDark);
   p.fill(grow(circle(c, 11), kItemOutline), kInk);
 }
 
-// The winding crank: a bent bar with a wooden handle and a square socket.
+// The winding crank as it lies behind the fireplace: a steel shaft, a brass arm and a dark
+// wooden knob.
 void windingCrank(Picture& p) {
-  const Shape bar = unite(segment({30, 96}, {30, 44}, 6), segment({30, 44}, {92, 44}, 6));
-  const Shape socket = polygon({{20, 92}, {40, 92}, {40, 114}, {20, 114}}, 2);
-  p.outlined(unite(bar, socket), kIron, kItemOutline);
-  p.outlined(polygon({{86, 22}, {100, 22}, {100, 66}, {86, 66}}, 5), kWood, kItemOutline);
-  p.fill(polygon({{25, 99}, {35, 99}, {35, 107}, {25, 107}}), kInk);
+  const Shape shaft = segment({14, 88}, {66, 88}, 7);
+  const Shape socket = polygon({{8, 78}, {24, 78}, {24, 98}, {8, 98}}, 2);
+  p.outlined(unite(shaft, socket), kCrankSteel, kItemOutline);
+  p.outlined(segment({72, 92}, {72, 34}, 8), kCrankArm, kItemOutline);
+  p.outlined(circle({72, 92}, 10), kCrankArm, kItemOutline);
+  p.outlined(ellipse({96, 30}, 20, 11), kCrankKnob, kItemOutline);
+  p.fill(segment({72, 34}, {84, 32}, 5), kCrankArm);
+  p.fill(polygon({{12, 84}, {20, 84}, {20, 92}, {12, 92}}), kInk);
 }
 
 void driedFish(Picture& p) {

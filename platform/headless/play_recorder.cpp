@@ -1,22 +1,112 @@
 #include "platform/headless/play_recorder.h"
+#include "engine/number_text.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <system_error>
 
 namespace platform {
 
-PlayRecorder::PlayRecorder(const std::string& path)
-    : out_(path, std::ios::out | std::ios::trunc | std::ios::binary) {
-  ok_ = out_.is_open();
+PlayRecorder::PlayRecorder(const std::string& path, FileCalls& calls) : calls_(calls), path_(path) {
+  std::string error;
+  target_ = fileBehind(path, error);
+  if (target_.empty()) {
+    error_ = error + "; not replaced";
+    return;
+  }
+  // A FIFO or a device is never opened: the open could wait for a reader for ever.
+  struct stat info {};
+  if (::stat(target_.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    error_ = path + ": not a regular file; not replaced";
+    return;
+  }
+  auto [folder, name] = splitPath(target_);
+  temp_ = folder + "/" + replaceTempPrefix(name) + "XXXXXX";
+  fd_ = calls_.makeTemp(temp_);
+  if (fd_ < 0) {
+    temp_.clear();
+    fail("cannot create a temporary file in " + folder, errno);
+    return;
+  }
+  if (calls_.setMode(fd_, S_IRUSR | S_IWUSR | S_IRGRP | S_IROTH) != 0) {
+    fail("cannot set the mode of " + temp_, errno);
+  }
+}
+
+PlayRecorder::~PlayRecorder() {
+  if (fd_ >= 0) {
+    calls_.close(fd_);
+  }
+  if (!placed_ && !temp_.empty()) {
+    calls_.unlink(temp_);
+  }
+}
+
+void PlayRecorder::fail(const std::string& what, int error) {
+  if (error_.empty()) {
+    error_ = path_ + ": " + what + ": " + std::system_category().message(error);
+  }
 }
 
 void PlayRecorder::line(std::string_view text) {
-  if (!ok_) {
+  if (!ok() || fd_ < 0) {
     return;
   }
   last_.assign(text);
-  out_ << text << '\n';
-  out_.flush();
-  ok_ = out_.good();
+  std::string bytes(text);
+  bytes += '\n';
+  int error = 0;
+  if (!writeAll(calls_, fd_, bytes, error)) {
+    // A line cut off by a full disk would not parse: the file keeps its whole lines.
+    if (::ftruncate(fd_, static_cast<off_t>(written_)) != 0) {
+      error = errno;
+    }
+    fail("cannot write the recording", error);
+    return;
+  }
+  written_ += bytes.size();
+  if (!placed_) {
+    if (calls_.rename(temp_, target_) != 0) {
+      fail("cannot replace the file with " + temp_, errno);
+      return;
+    }
+    placed_ = true;
+  }
+}
+
+bool PlayRecorder::finish() {
+  if (fd_ < 0) {
+    return ok();
+  }
+  if (ok() && !placed_) {
+    if (calls_.rename(temp_, target_) != 0) {
+      fail("cannot replace the file with " + temp_, errno);
+    } else {
+      placed_ = true;
+    }
+  }
+  if (ok() && calls_.sync(fd_) != 0) {
+    fail("cannot sync the recording", errno);
+  }
+  const int closed = calls_.close(fd_);
+  fd_ = -1;
+  if (ok() && closed != 0) {
+    fail("cannot close the recording", errno);
+  }
+  if (ok()) {
+    const std::string folder = splitPath(target_).first;
+    const int dir = calls_.openFolder(folder);
+    if (dir < 0 || calls_.sync(dir) != 0) {
+      fail("cannot sync the folder " + folder, errno);
+    }
+    if (dir >= 0) {
+      calls_.close(dir);
+    }
+  }
+  return ok();
 }
 
 void PlayRecorder::comment(std::string_view text) {
@@ -36,7 +126,7 @@ std::string PlayRecorder::pointerCommand(const engine::PointerEvent& event) {
   std::string text = event.kind == engine::PointerEvent::Kind::Press ? "press" : "release";
   for (const float value : {event.position.x, event.position.y}) {
     char digits[32];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    auto [end, ec] = engine::floatToChars(digits, digits + sizeof digits, value);
     text += ' ';
     text.append(digits, ec == std::errc() ? end : digits);
   }
@@ -69,7 +159,7 @@ void PlayRecorder::viewer(std::uint64_t frame, const SimulatedAdNetwork& network
 std::string PlayRecorder::replayFlags(engine::SystemLanguage language, engine::Vec2 screen,
                                       const SimulatedAdNetworkOptions& ads) {
   char latency[32];
-  auto [end, ec] = std::to_chars(latency, latency + sizeof latency, ads.loadLatencySeconds);
+  auto [end, ec] = engine::floatToChars(latency, latency + sizeof latency, ads.loadLatencySeconds);
   return std::string("--lang ") + (language == engine::SystemLanguage::Japanese ? "ja" : "en") +
          " --size " + std::to_string(static_cast<long>(screen.x)) + "x" +
          std::to_string(static_cast<long>(screen.y)) + " --ads " +

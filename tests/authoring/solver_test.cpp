@@ -8,6 +8,7 @@
 #include <fstream>
 #include <string>
 
+#include "apps/authoring/solve_verdict.h"
 #include "tests/support/content_copy.h"
 
 namespace {
@@ -133,6 +134,123 @@ authoring::SolveResult solveCopy(const ContentCopy& content) {
   options.resourcesDir = content.dir();
   options.restLimitSeconds = 10.0;
   return authoring::solve(options);
+}
+
+// The exit code and the words follow the report: anything wrong in it is 1 and named, however
+// far the exploration went; 3 only for a run cut short with nothing wrong; 0 only for a whole
+// exploration with both endings and nothing wrong.
+TEST(Solver, ItsVerdictFollowsItsReport) {
+  const nlohmann::json clean = {{"states", 10},
+                                {"endings", {{"normal", true}, {"true", true}}},
+                                {"deadEnds", nlohmann::json::array()},
+                                {"deadEndCount", 0},
+                                {"stuck", nlohmann::json::array()},
+                                {"refused", nlohmann::json::array()},
+                                {"hintless", nlohmann::json::array()},
+                                {"hintlessCount", 0},
+                                {"faults", nlohmann::json::array()},
+                                {"truncated", false}};
+  const nlohmann::json moves = {"new game", "tap Map1/Door"};
+  struct Case {
+    const char* name;
+    nlohmann::json change;  // merged into the clean report
+    int exitCode;
+    const char* named;  // in the summary or a detail line
+  };
+  const Case cases[] = {
+      {"clean", nlohmann::json::object(), 0, "the game can always be finished"},
+      {"cut short, clean", {{"truncated", true}}, 3, "cut short at the state limit"},
+      {"a fault",
+       {{"faults", {"diagnostic: CsvFile/HintList.csv: not found"}}},
+       1,
+       "fault: diagnostic: CsvFile/HintList.csv: not found"},
+      {"cut short with a fault",
+       {{"truncated", true}, {"faults", {"diagnostic: CsvFile/SpeakList.csv: not found"}}},
+       1,
+       "CsvFile/SpeakList.csv: not found"},
+      {"hintless",
+       {{"hintless", {{{"state", 4}, {"moves", moves}}}}, {"hintlessCount", 7}},
+       1,
+       "no hint: state 4, after tap Map1/Door"},
+      {"cut short, hintless",
+       {{"truncated", true},
+        {"hintless", {{{"state", 4}, {"moves", moves}}}},
+        {"hintlessCount", 1}},
+       1,
+       "1 state without a hint"},
+      {"dead end",
+       {{"deadEnds", {{{"state", 2}, {"moves", moves}}}}, {"deadEndCount", 1}},
+       1,
+       "dead end: state 2, after tap Map1/Door"},
+      {"stuck",
+       {{"stuck", {{{"move", "tap Map1/Memo"}, {"from", moves}}}}},
+       1,
+       "stuck: tap Map1/Memo"},
+      {"refused",
+       {{"refused", {{{"move", "tap Map1/Vase"}, {"why", "under the UI"}, {"from", moves}}}}},
+       1,
+       "refused: tap Map1/Vase: under the UI"},
+      {"no true ending",
+       {{"endings", {{"normal", true}, {"true", false}}}},
+       1,
+       "the true ending cannot be reached"},
+      {"could not start",
+       {{"error", "a new game does not come to rest on a map"}},
+       1,
+       "the exploration could not start: a new game does not come to rest on a map"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json report = clean;
+    report.merge_patch(c.change);
+    const authoring::SolveVerdict verdict = authoring::solveVerdict(report);
+    EXPECT_EQ(verdict.exitCode, c.exitCode) << c.name;
+    std::string words = verdict.summary + "\n";
+    for (const std::string& line : verdict.details) {
+      words += line + "\n";
+    }
+    EXPECT_NE(words.find(c.named), std::string::npos) << c.name << ": " << words;
+  }
+}
+
+// Broken content through the whole solver: the broken file is named in the report's faults,
+// and the verdict is 1 whether the exploration ran to its end, was cut short or never started.
+TEST(Solver, NamesBrokenContentAndFailsOnIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ContentCopy&)> breakIt;
+    std::size_t maxStates;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"hint table removed",
+       [](ContentCopy& c) { std::filesystem::remove(c.dir() + "/CsvFile/HintList.csv"); }, 200000,
+       "CsvFile/HintList: not found"},
+      {"event table that does not parse",
+       [](ContentCopy& c) { c.replaceLine("CsvFile/EventList.csv", "1,0,", "1,zero,x\n"); }, 200000,
+       "CsvFile/EventList.csv line 2: has 3 fields"},
+      {"dialogue table removed, cut short",
+       [](ContentCopy& c) { std::filesystem::remove(c.dir() + "/CsvFile/SpeakList.csv"); }, 5,
+       "CsvFile/SpeakList: not found"},
+  };
+  for (const Case& c : cases) {
+    ContentCopy content;
+    c.breakIt(content);
+    authoring::SolveOptions options;
+    options.resourcesDir = content.dir();
+    options.restLimitSeconds = 10.0;
+    options.maxStates = c.maxStates;
+    const authoring::SolveResult result = authoring::solve(options);
+    EXPECT_FALSE(result.passed) << c.name;
+    EXPECT_EQ(authoring::solveVerdict(result.report).exitCode, 1) << c.name;
+    EXPECT_NE(result.report["faults"].dump().find(c.named), std::string::npos)
+        << c.name << ": " << result.report["faults"].dump(1);
+  }
+  // The same content unbroken, cut short: nothing wrong so far.
+  ContentCopy content;
+  authoring::SolveOptions options;
+  options.resourcesDir = content.dir();
+  options.maxStates = 5;
+  EXPECT_EQ(authoring::solveVerdict(authoring::solve(options).report).exitCode, 3);
 }
 
 TEST(Solver, FindsAndNamesADeadEnd) {
