@@ -204,26 +204,55 @@ constexpr Color kPetalHeart = hex(0xF6D36B);
 
 constexpr float kOutline = 5.0f;
 
-// One cell being drawn: premultiplied colour and coverage per pixel.
+// One picture being drawn (a cell of an atlas, or a picture of its own): premultiplied colour
+// and coverage per pixel.
 class Picture {
  public:
-  explicit Picture(int size) : size_(size), pixels_(static_cast<size_t>(size * size) * 4, 0.0f) {}
+  explicit Picture(int size) : Picture(size, size) {}
+  Picture(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width * height) * 4, 0.0f) {}
 
   // Covers the shape with `color` at `opacity`. A pixel on the edge is covered as far as its
   // centre lies inside, which smooths the edge over one pixel.
   void fill(const Shape& shape, Color color, float opacity = 1.0f) {
-    for (int y = 0; y < size_; ++y) {
-      for (int x = 0; x < size_; ++x) {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
         const float d = shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-        const float a = std::clamp(0.5f - d, 0.0f, 1.0f) * opacity;
-        if (a <= 0.0f) {
-          continue;
-        }
-        float* px = &pixels_[(static_cast<size_t>(y) * size_ + static_cast<size_t>(x)) * 4];
-        px[0] = color.r * a + px[0] * (1.0f - a);
-        px[1] = color.g * a + px[1] * (1.0f - a);
-        px[2] = color.b * a + px[2] * (1.0f - a);
-        px[3] = a + px[3] * (1.0f - a);
+        blend(x, y, color, std::clamp(0.5f - d, 0.0f, 1.0f) * opacity);
+      }
+    }
+  }
+
+  // Covers the rows from `top` to `bottom` with colours running from `upper` to `lower`.
+  void gradient(int top, int bottom, Color upper, Color lower) {
+    for (int y = std::max(0, top); y < std::min(height_, bottom); ++y) {
+      const float t = static_cast<float>(y - top) / static_cast<float>(std::max(1, bottom - top));
+      const Color c{upper.r + (lower.r - upper.r) * t, upper.g + (lower.g - upper.g) * t,
+                    upper.b + (lower.b - upper.b) * t};
+      for (int x = 0; x < width_; ++x) {
+        blend(x, y, c, 1.0f);
+      }
+    }
+  }
+
+  // Lays `color` over the columns within `width` of the left and right edges, all of it at the
+  // edge and none `width` in.
+  void fadeSides(int width, Color color) {
+    for (int x = 0; x < std::min(width, width_); ++x) {
+      const float a = 1.0f - static_cast<float>(x) / static_cast<float>(width);
+      for (int y = 0; y < height_; ++y) {
+        blend(x, y, color, a);
+        blend(width_ - 1 - x, y, color, a);
+      }
+    }
+  }
+
+  // Lays `color` over the rows from `top` to `bottom`, from none at the top to all of it.
+  void fadeRows(int top, int bottom, Color color) {
+    for (int y = std::max(0, top); y < std::min(height_, bottom); ++y) {
+      const float a = static_cast<float>(y - top + 1) / static_cast<float>(bottom - top);
+      for (int x = 0; x < width_; ++x) {
+        blend(x, y, color, a);
       }
     }
   }
@@ -234,14 +263,14 @@ class Picture {
     fill(shape, color);
   }
 
-  // Writes the cell at (left, top) of an RGBA32 surface (a plain one, which needs no lock), as
-  // straight (not premultiplied) colour.
+  // Writes the picture at (left, top) of an RGBA32 surface (a plain one, which needs no lock),
+  // as straight (not premultiplied) colour.
   void copyTo(SDL_Surface* surface, int left, int top) const {
     auto* rows = static_cast<Uint8*>(surface->pixels);
-    for (int y = 0; y < size_; ++y) {
+    for (int y = 0; y < height_; ++y) {
       Uint8* out = rows + static_cast<std::ptrdiff_t>(top + y) * surface->pitch + left * 4;
-      for (int x = 0; x < size_; ++x) {
-        const float* px = &pixels_[(static_cast<size_t>(y) * size_ + static_cast<size_t>(x)) * 4];
+      for (int x = 0; x < width_; ++x) {
+        const float* px = at(x, y);
         const float a = px[3];
         for (int k = 0; k < 3; ++k) {
           out[x * 4 + k] = a > 0.0f ? toByte(px[k] / a) : 0;
@@ -255,8 +284,29 @@ class Picture {
   static Uint8 toByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
   }
+  float* at(int x, int y) {
+    return &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                     static_cast<size_t>(x)) *
+                    4];
+  }
+  const float* at(int x, int y) const {
+    return &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                     static_cast<size_t>(x)) *
+                    4];
+  }
+  void blend(int x, int y, Color color, float a) {
+    if (a <= 0.0f) {
+      return;
+    }
+    float* px = at(x, y);
+    px[0] = color.r * a + px[0] * (1.0f - a);
+    px[1] = color.g * a + px[1] * (1.0f - a);
+    px[2] = color.b * a + px[2] * (1.0f - a);
+    px[3] = a + px[3] * (1.0f - a);
+  }
 
-  int size_;
+  int width_;
+  int height_;
   std::vector<float> pixels_;
 };
 
@@ -629,6 +679,114 @@ void driedFish(Picture& p) {
   p.fill(circle({33, 57}, 1.8f), kWhite);
 }
 
+// ---------------------------------------------------------------------------------------------
+// The home screen's picture, 720 × 640: the house on the cape at night, its windows lit and the
+// clock tower beside it, the moon over the sea and its path on the water. Its lowest rows and its
+// sides fade into the home screen's background colour, so it sits on the screen without an edge.
+
+constexpr int kTitleWidth = 720;
+constexpr int kTitleHeight = 640;
+constexpr Color kHomeBackground = hex(0x1E2A38);
+
+void titlePicture(Picture& p) {
+  constexpr int kHorizon = 430;
+  p.gradient(0, kHorizon, hex(0x060A1A), hex(0x2A3A66));
+  // Stars, fewer towards the horizon: a fixed sequence, so the picture is the same every run.
+  std::uint32_t seed = 20271u;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < 140; ++i) {
+    const float x = next() * kTitleWidth;
+    const float y = next() * next() * (kHorizon - 40);
+    const float r = 0.7f + 1.1f * next() * next();
+    p.fill(circle({x, y}, r), hex(0xFFF8E6), 0.45f + 0.55f * next());
+  }
+  // The moon and its glow.
+  const Point moon{600, 190};
+  for (int k = 0; k < 12; ++k) {
+    p.fill(circle(moon, 40.0f + 7.0f * static_cast<float>(k)), hex(0x8A98C8), 0.035f);
+  }
+  p.fill(circle(moon, 36), hex(0xF4EFD8));
+  p.fill(circle(moon + Point{-10, 8}, 7), hex(0xDCD6BC), 0.7f);
+  p.fill(circle(moon + Point{12, -10}, 5), hex(0xDCD6BC), 0.6f);
+
+  // The sea, and the moon's path on it: short strokes that thin out towards the shore.
+  p.gradient(kHorizon, kTitleHeight, hex(0x1C2A50), hex(0x0E1530));
+  for (int k = 0; k < 26; ++k) {
+    const float y = kHorizon + 8.0f + 7.5f * static_cast<float>(k);
+    const float half = 10.0f + 2.2f * static_cast<float>(k) + 8.0f * next();
+    const float x = moon.x + (next() - 0.5f) * 24.0f;
+    p.fill(segment({x - half, y}, {x + half, y}, 1.6f), hex(0xF4EFD8),
+           0.75f - 0.022f * static_cast<float>(k));
+  }
+  p.fill(segment({0, kHorizon}, {kTitleWidth, kHorizon}, 0.8f), hex(0x4A5A88), 0.8f);
+
+  // The cape: the land from the left, its cliff falling into the sea.
+  const Shape cape = polygon({{0, 640},
+                              {0, 352},
+                              {90, 334},
+                              {210, 322},
+                              {330, 328},
+                              {430, 350},
+                              {470, 372},
+                              {492, 420},
+                              {500, 446},
+                              {430, 474},
+                              {330, 512},
+                              {200, 552},
+                              {80, 590},
+                              {0, 612}},
+                             2);
+  p.fill(cape, hex(0x121829));
+  p.fill(intersect(cape, below(356)), hex(0x0B0F1C), 0.6f);
+  p.fill(segment({330, 330}, {470, 373}, 1.5f), hex(0x3A4870), 0.7f);  // moonlight on the rim
+  p.fill(segment({470, 373}, {512, 468}, 1.5f), hex(0x3A4870), 0.5f);
+  // Trees on the cape.
+  for (const Point t : {Point{40, 332}, Point{70, 326}, Point{420, 336}}) {
+    p.fill(ellipse(t, 22, 30), hex(0x0E1422));
+  }
+
+  // The house: a gabled body, a wing, a chimney, its windows lit.
+  const Color wall = hex(0x2E3858);
+  const Color roof = hex(0x181D33);
+  const Color lit = hex(0xF2C46B);
+  p.fill(polygon({{120, 330}, {120, 250}, {300, 250}, {300, 330}}), wall);
+  p.fill(polygon({{108, 254}, {210, 186}, {312, 254}}), roof);
+  p.fill(polygon({{250, 222}, {250, 192}, {266, 192}, {266, 232}}), roof);  // the chimney
+  p.fill(polygon({{300, 330}, {300, 276}, {352, 276}, {352, 330}}), hex(0x283150));
+  p.fill(polygon({{294, 280}, {326, 258}, {358, 280}}), roof);
+  for (const Point w : {Point{146, 270}, Point{186, 270}, Point{234, 270}, Point{274, 270},
+                        Point{146, 304}, Point{234, 304}, Point{274, 304}, Point{326, 298}}) {
+    p.fill(polygon({w, w + Point{14, 0}, w + Point{14, 18}, w + Point{0, 18}}), lit);
+    p.fill(segment(w + Point{7, 0}, w + Point{7, 18}, 0.8f), hex(0x5A4A30), 0.8f);
+  }
+  p.fill(polygon({{198, 330}, {198, 300}, {220, 300}, {220, 330}}), hex(0x6B4A2A));  // the door
+  p.fill(circle({209, 210}, 7), lit, 0.9f);  // the round window in the gable
+
+  // The clock tower beside the house, its dial lit.
+  p.fill(polygon({{366, 332}, {366, 150}, {408, 150}, {408, 332}}), hex(0x2A3352));
+  p.fill(polygon({{360, 154}, {387, 104}, {414, 154}}), roof);
+  p.fill(segment({387, 104}, {387, 90}, 1.2f), roof);
+  const Point dial{387, 182};
+  p.fill(circle(dial, 20), lit, 0.08f);
+  p.fill(circle(dial, 14), hex(0xEFE3B8));
+  p.fill(segment(dial, dial + Point{0, -10}, 1.4f), kInk);  // at midnight, both hands up
+  p.fill(segment(dial, dial + Point{1, -7}, 2.0f), kInk);
+  p.fill(polygon({{380, 238}, {394, 238}, {394, 258}, {380, 258}}), lit, 0.85f);
+  // The house's lights on the water below the cliff.
+  for (int k = 0; k < 5; ++k) {
+    const float y = 500.0f + 14.0f * static_cast<float>(k);
+    p.fill(segment({520.0f - 6.0f * k, y}, {540.0f + 4.0f * k, y}, 1.2f), lit, 0.3f - 0.05f * k);
+  }
+
+  // The lowest rows fade into the screen's background, and the sides too: a phone's screen
+  // shows the picture but for its outer 36 pixels, a wider one shows it whole.
+  p.fadeRows(kTitleHeight - 80, kTitleHeight, kHomeBackground);
+  p.fadeSides(36, kHomeBackground);
+}
+
 // A sprite of an atlas: its name and what draws it into its cell.
 struct Sprite {
   const char* name;
@@ -732,9 +890,43 @@ bool writeAtlas(const Atlas<N>& atlas, const std::string& resources) {
   return true;
 }
 
+// Writes the home screen's picture and its atlas file of one sprite, "house".
+bool writeTitle(const std::string& resources) {
+  const std::string image = resources + "/Sprite/HomeTitle.png";
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kTitleWidth, kTitleHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface != nullptr) {
+    Picture picture(kTitleWidth, kTitleHeight);
+    titlePicture(picture);
+    picture.copyTo(surface, 0, 0);
+  }
+  if (!save(surface, image)) {
+    return false;
+  }
+  const std::string json = resources + "/Sprite/HomeTitle.json";
+  std::FILE* file = std::fopen(json.c_str(), "w");
+  if (file == nullptr) {
+    std::fprintf(stderr, "gen_sprites: could not write %s\n", json.c_str());
+    return false;
+  }
+  std::fprintf(file,
+               "{\"image\": \"Sprite/HomeTitle.png\",\n \"sprites\": [{\"name\": \"house\", "
+               "\"rect\": [0, 0, %d, %d]}]}\n",
+               kTitleWidth, kTitleHeight);
+  if (std::fclose(file) != 0) {
+    std::fprintf(stderr, "gen_sprites: could not write %s\n", json.c_str());
+    return false;
+  }
+  std::printf("wrote %s\n", json.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string resources = argc > 1 ? argv[1] : "resources";
-  return writeAtlas(kItemAtlas, resources) && writeAtlas(kEndAtlas, resources) ? 0 : 1;
+  return writeAtlas(kItemAtlas, resources) && writeAtlas(kEndAtlas, resources) &&
+                 writeTitle(resources)
+             ? 0
+             : 1;
 }
