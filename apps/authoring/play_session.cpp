@@ -210,7 +210,7 @@ PlaySession::Rest PlaySession::rest(long limitFrames) {
 }
 
 game::GameUICommon* PlaySession::screen() const {
-  game::GameUICommon* ui = game::GameUICommon::g_instance.get();
+  game::GameUICommon* ui = game::GameUICommon::of(*world_);
   return ui != nullptr && !ui->isDestroyed() ? ui : nullptr;
 }
 

@@ -23,8 +23,8 @@ namespace {
 /// The longest a restored state's animations are given to reach their last frames.
 constexpr double kSettleSeconds = 60.0;
 
-GameUICommon* liveScreen() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+GameUICommon* liveScreen(const engine::World& world) {
+  GameUICommon* ui = GameUICommon::of(world);
   return ui != nullptr && !ui->isDestroyed() ? ui : nullptr;
 }
 
@@ -69,8 +69,8 @@ int loadedMapNo(engine::World& world, const MapCommonBase& map) {
 GameStateCapture::Screen captureScreen(engine::World& world, GameUICommon& ui) {
   GameStateCapture::Screen s;
   s.gameStatus = static_cast<int>(ui.gameStatus());
-  s.person = ui.nowPersonFlag;
-  s.personNo = ui.nowPersonNo;
+  s.person = ui.nowPersonFlag();
+  s.personNo = ui.nowPersonNo();
   if (engine::GameObject* cameraObject = ui.myCameraObj.get()) {
     s.camera = true;
     if (auto* camera = cameraObject->getComponent<GameSceneCameraCommon>()) {
@@ -113,18 +113,18 @@ std::string reachMap(engine::World& world, int mapNo, const std::function<bool()
   if (root == nullptr || record == nullptr) {
     return "there is no saved record in memory";
   }
-  if (liveScreen() == nullptr || liveMap(liveScreen()) == nullptr) {
+  if (liveScreen(world) == nullptr || liveMap(liveScreen(world)) == nullptr) {
     root->loadGameFlag = false;
     world.loadScene(scene_names::kGame);
-    if (!untilRest() || liveScreen() == nullptr) {
+    if (!untilRest() || liveScreen(world) == nullptr) {
       return "the game screen does not come back";
     }
   }
-  MapCommonBase* map = liveMap(liveScreen());
+  MapCommonBase* map = liveMap(liveScreen(world));
   if (map == nullptr || loadedMapNo(world, *map) != mapNo) {
     record->startMapNo = mapNo;
-    liveScreen()->loadMapScene(mapNo);
-    if (!untilRest() || liveScreen() == nullptr || liveMap(liveScreen()) == nullptr) {
+    liveScreen(world)->loadMapScene(mapNo);
+    if (!untilRest() || liveScreen(world) == nullptr || liveMap(liveScreen(world)) == nullptr) {
       return "map " + std::to_string(mapNo) + " does not come to rest";
     }
   }
@@ -251,7 +251,7 @@ GameStateCapture captureGameState(engine::World& world) {
   if (const GameSaveData* record = liveRecord()) {
     state.record = *record;
   }
-  if (GameUICommon* ui = liveScreen()) {
+  if (GameUICommon* ui = liveScreen(world)) {
     state.screen = captureScreen(world, *ui);
   }
   if (const EscapeEventDataManager* table = liveTable()) {
@@ -269,7 +269,7 @@ std::string restoreGameState(engine::World& world, const GameStateCapture& state
   if (std::string why = reachMap(world, s.mapNo, untilRest); !why.empty()) {
     return why;
   }
-  GameUICommon* ui = liveScreen();
+  GameUICommon* ui = liveScreen(world);
   MapCommonBase* map = liveMap(ui);
   EscapeEventDataManager* table = liveTable();
   EscapeItemDataManager* items = MyAppCommon::m_instance->escapeItemDataManager();
@@ -291,8 +291,7 @@ std::string restoreGameState(engine::World& world, const GameStateCapture& state
   ui->restoreCarried(std::move(carried), s.equipped);
   // What it does not: the moment's status, view, camera, buffer and objects.
   ui->setGameStatus(static_cast<GameStatus>(s.gameStatus));
-  ui->nowPersonFlag = s.person;
-  ui->nowPersonNo = s.personNo;
+  ui->openView().restore(s.person, s.personNo);
   engine::GameObject* cameraObject = ui->myCameraObj.get();
   if (auto* camera = cameraObject ? cameraObject->getComponent<GameSceneCameraCommon>() : nullptr) {
     camera->re_eventNo = s.cameraEvent;

@@ -31,8 +31,8 @@ namespace {
 
 using D = DefinesCommon;
 
-MapCommonBase* currentMapRoot() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+MapCommonBase* currentMapRoot(const engine::World& world) {
+  GameUICommon* ui = GameUICommon::of(world);
   if (ui == nullptr || !ui->nowMapObj) {
     return nullptr;
   }
@@ -68,16 +68,12 @@ bool isEndOperation(std::string_view handler) {
          std::end(kEndOperations);
 }
 
-bool viewRuleAllows(int eventStatus, int mapOrPerson) {
+bool viewRuleAllows(int eventStatus, int mapOrPerson, const OpenView* view) {
   if (eventStatus == D::MAIN_EVENT_NON || eventStatus == D::MAIN_EVENT_SCRIPTEVENT ||
       eventStatus == D::MAIN_EVENT_START) {
     return false;
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
-  if (ui != nullptr && ui->nowPersonFlag) {
-    return mapOrPerson == ui->nowPersonNo;
-  }
-  return mapOrPerson == 0;
+  return view != nullptr ? view->shows(mapOrPerson) : mapOrPerson == 0;
 }
 
 void EventSpriteCommon::describeFields(engine::FieldBinder<EventSpriteCommon>& fields) {
@@ -155,7 +151,9 @@ void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::Ga
     }
     player->play("Act" + std::to_string(e_data.actionNo));
   }
-  const bool enabled = viewRuleAllows(e_data.eventStatus, target ? target->mapOrPerson : 0);
+  const GameUICommon* ui = GameUICommon::of(world());
+  const bool enabled = viewRuleAllows(e_data.eventStatus, target ? target->mapOrPerson : 0,
+                                      ui ? &ui->openView() : nullptr);
   for (const auto& component : e_obj.components()) {
     if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
       box->setEnabled(enabled);
@@ -177,7 +175,7 @@ EventSpriteCommon::ChainState EventSpriteCommon::chainState(const GameUICommon* 
     }
     state.equipped = ui->equipItemData.get();
   }
-  if (const MapCommonBase* root = currentMapRoot()) {
+  if (const MapCommonBase* root = currentMapRoot(world())) {
     state.buffer = root->countEventStr;
   }
   return state;
@@ -231,7 +229,7 @@ void EventSpriteCommon::onEventTap() {
     return;
   }
   const EscapeEventDataPtr row = event_data;
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   const bool systemKind =
       row->eventStatus == D::MAIN_EVENT_SCRIPTEVENT || row->eventStatus == D::MAIN_EVENT_START;
   if (!systemKind && ui != nullptr && ui->gameStatus() != D::STAT_GAME_PLAY) {
@@ -243,7 +241,7 @@ void EventSpriteCommon::onEventTap() {
   if (chainStops(row, chainedFrom, ui)) {
     return;
   }
-  if (MapCommonBase* root = currentMapRoot()) {
+  if (MapCommonBase* root = currentMapRoot(world())) {
     root->checkEventSprite = engine::Ref<EventSpriteCommon>(this);
   }
   if (row->eventStatus < D::MAIN_EVENT_COMMON || row->eventStatus > D::MAIN_EVENT_MES_USEITEM) {
@@ -344,8 +342,7 @@ void EventSpriteCommon::openPersonView(GameUICommon& ui, int returnEventNo, int 
       camera->re_eventCount = returnEventCount;
     }
   }
-  ui.nowPersonFlag = true;
-  ui.nowPersonNo = personNo;
+  ui.openView().openPerson(personNo);
   ui.dispMoveBackBtn();
   ui.setColliderToPerson();
 }
@@ -369,13 +366,13 @@ void EventSpriteCommon::checkCommon() {
 }
 
 void EventSpriteCommon::setGameStatus(GameStatus status) {
-  if (GameUICommon* ui = GameUICommon::g_instance.get()) {
+  if (GameUICommon* ui = GameUICommon::of(world())) {
     ui->setGameStatus(status);
   }
 }
 
 engine::AnimationPlayer* EventSpriteCommon::cameraPlayer() const {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (ui == nullptr || !ui->myCameraObj) {
     return nullptr;
   }
@@ -405,12 +402,11 @@ void EventSpriteCommon::startAction() {
 }
 
 void EventSpriteCommon::leaveView() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (ui == nullptr) {
     return;
   }
-  ui->nowPersonFlag = false;
-  ui->nowPersonNo = 0;
+  ui->openView().reset();
   ui->dispMoveBackBtn();
   ui->setColliderToPerson();
 }
@@ -482,7 +478,7 @@ void EventSpriteCommon::startChangeAction(const EscapeEventData& c_event_data,
   if (auto* player = c_view.getComponent<engine::AnimationPlayer>()) {
     player->setEnabled(true);
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   GameSaveData* record = ui ? ui->saveRecord() : nullptr;
   if (c_event_data.eventNo == kHiddenWithoutTrueFlag.eventNo &&
       c_event_data.eventCount == kHiddenWithoutTrueFlag.eventCount && record != nullptr &&
@@ -522,7 +518,7 @@ void EventSpriteCommon::changeLists() {
                                      std::to_string(row->changeCountArray.size()) +
                                      " states; the first " + std::to_string(count) + " are used");
   }
-  MapCommonBase* root = currentMapRoot();
+  MapCommonBase* root = currentMapRoot(world());
   for (size_t i = 0; i < count; ++i) {
     int n = 0;
     int c = 0;
@@ -571,7 +567,7 @@ void EventSpriteCommon::changeEventProgress2() {
 }
 
 void EventSpriteCommon::runEvent(int eventNo) {
-  MapCommonBase* root = currentMapRoot();
+  MapCommonBase* root = currentMapRoot(world());
   if (root == nullptr) {
     return;
   }
@@ -585,8 +581,8 @@ void EventSpriteCommon::runEvent(int eventNo) {
 }
 
 void EventSpriteCommon::checkSwitchPuzzle() {
-  MapCommonBase* root = currentMapRoot();
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  MapCommonBase* root = currentMapRoot(world());
+  GameUICommon* ui = GameUICommon::of(world());
   if (root == nullptr || ui == nullptr || escapeEventDataManager == nullptr) {
     return;
   }
@@ -652,8 +648,8 @@ void EventSpriteCommon::checkSwitchPuzzle() {
 }
 
 void EventSpriteCommon::advanceSequencePuzzle() {
-  MapCommonBase* root = currentMapRoot();
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  MapCommonBase* root = currentMapRoot(world());
+  GameUICommon* ui = GameUICommon::of(world());
   const EscapeEventDataPtr row = event_data;
   if (root == nullptr || ui == nullptr || !row) {
     return;
@@ -686,7 +682,7 @@ void EventSpriteCommon::nextCommon() {
   if (!row) {
     return;
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (row->saveRunFlag && gameSaveDataManager != nullptr &&
       gameSaveDataManager->gameSaveData() != nullptr) {
     gameSaveDataManager->modSaveData();

@@ -26,6 +26,7 @@ class EscapeEventDataManager;
 class EscapeItemDataManager;
 class GameSaveDataManager;
 class GameUICommon;
+class OpenView;
 class ProgressObserver;
 struct ActionEntry;
 
@@ -46,9 +47,9 @@ inline constexpr EventState kHiddenWithoutTrueFlag{219, 1};
 bool isEndOperation(std::string_view handler);
 
 /// The view rule: an event object's box colliders are enabled exactly when its current row's
-/// kind is none of 0, 7 and 9 and it belongs to the open view of the game screen (the map
-/// view for `mapOrPerson` 0, person view N for N). Without a game screen the map view is open.
-bool viewRuleAllows(int eventStatus, int mapOrPerson);
+/// kind is none of 0, 7 and 9 and it belongs to the open view `view` (the map view for
+/// `mapOrPerson` 0, person view N for N). Without a view (no game screen) the map view is open.
+bool viewRuleAllows(int eventStatus, int mapOrPerson, const OpenView* view);
 
 /// The most rows one tap's chain handles (its own chaining, timed actions and runs of the
 /// event while its handler is busy): far beyond any chain of the content, and few enough that

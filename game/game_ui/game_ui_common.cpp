@@ -73,8 +73,13 @@ std::span<const PersonBack> personBacks() {
 
 engine::Ref<GameUICommon> GameUICommon::g_instance;
 
-void GameUICommon::setHintButtonVisible(engine::World&, bool visible) {
+GameUICommon* GameUICommon::of(const engine::World& world) {
   GameUICommon* screen = g_instance.get();
+  return screen != nullptr && &screen->world() == &world ? screen : nullptr;
+}
+
+void GameUICommon::setHintButtonVisible(engine::World& world, bool visible) {
+  GameUICommon* screen = of(world);
   if (screen == nullptr || screen->isDestroyed()) {
     return;
   }
@@ -131,8 +136,12 @@ int GameUICommon::startMapNo() const {
 void GameUICommon::awake() {
   g_instance = engine::Ref<GameUICommon>(this);
   nowMapObj.reset();
-  nowPersonFlag = false;
-  nowPersonNo = 0;
+  openView_.reset();
+  if (engine::GameObject* camera = myCameraObj.get()) {
+    if (auto* cameraCommon = camera->getComponent<GameSceneCameraCommon>()) {
+      cameraCommon->gameScreen = engine::Ref<GameUICommon>(this);
+    }
+  }
   itemSprites = world().sprites().loadAll("Sprite/ItemSpriteAtlas");
   myAppCommon = MyAppCommon::m_instance;
   myAudioPlayManager = MyAudioPlayManager::m_instance;
@@ -444,7 +453,7 @@ void GameUICommon::loadMapScene(int map_no) {
 }
 
 void GameUICommon::dispMoveBackBtn() {
-  setActive(moveBackBtn.get(), nowPersonFlag || startMapNo() != 1);
+  setActive(moveBackBtn.get(), openView_.personFlag() || startMapNo() != 1);
 }
 
 void GameUICommon::setColliderToPerson() {
@@ -453,7 +462,7 @@ void GameUICommon::setColliderToPerson() {
   MyAppCommon* app = myAppCommon.get();
   EscapeEventDataManager* events = app ? app->escapeEventDataManager() : nullptr;
   if (root != nullptr && events != nullptr) {
-    root->applyViewRule(*events);
+    root->applyViewRule(*events, openView_);
   }
 }
 
@@ -468,10 +477,9 @@ void GameUICommon::moveBackPersonCommon() {
     }
   }
   if (nested != nullptr) {
-    nowPersonFlag = true;
-    nowPersonNo = nested->personNo;
+    openView_.openPerson(nested->personNo);
   } else {
-    nowPersonFlag = false;
+    openView_.backToMap();
   }
   dispMoveBackBtn();
   setColliderToPerson();
@@ -481,7 +489,7 @@ void GameUICommon::onMoveBackBtn() {
   if (gameStatus_ != D::STAT_GAME_PLAY) {
     return;
   }
-  if (nowPersonFlag) {
+  if (openView_.personFlag()) {
     moveBackPersonCommon();
     if (myCameraObj) {
       if (auto* camera = myCameraObj->getComponent<GameSceneCameraCommon>()) {

@@ -29,6 +29,33 @@ constexpr UiText kUiTexts[] = {
       "The hint button shows a hint after an advertisement.\n"
       "\n"
       "Your progress is saved automatically at fixed points."}},
+    // The closing texts of the two endings, above their "THE END" and "TRUE END".
+    {"endingNormal",
+     {"真夜中の鐘が鳴り、\n"
+      "屋敷じゅうの時計が、また動きだした。\n"
+      "塔の上で、ピピとカメじいと\n"
+      "海からのぼる夜明けを見た。\n"
+      "\n"
+      "ポポの時計だけが、まだ持ち主を待っている。",
+      "Midnight struck,\n"
+      "and every clock in the house ticked again.\n"
+      "On the tower, with Pipi and Kame-jii,\n"
+      "you watched the dawn rise from the sea.\n"
+      "\n"
+      "Only Popo's clock still waits for him."}},
+    {"endingTrue",
+     {"真夜中の鐘が鳴り、\n"
+      "屋敷じゅうの時計が、また動きだした。\n"
+      "バルコニーでヌゥの鈴が鳴ると、\n"
+      "ポポが階段をかけ上がってきた。\n"
+      "\n"
+      "五人で見た夜明けを、時計はもう忘れない。",
+      "Midnight struck,\n"
+      "and every clock in the house ticked again.\n"
+      "Nuu's bell rang on the balcony,\n"
+      "and Popo came running up the stairs.\n"
+      "\n"
+      "The clocks will keep the dawn the five of you saw."}},
 };
 
 }  // namespace

@@ -21,7 +21,8 @@ struct UiText {
 };
 
 /// Every text of the screens that the code owns and scenes name by key (the game screen's
-/// buttons, the hint confirmation, the help panel), in both languages.
+/// buttons, the hint confirmation, the help panel, the endings' closing texts), in both
+/// languages.
 std::span<const UiText> uiTexts();
 
 /// The text named `key`, or null.

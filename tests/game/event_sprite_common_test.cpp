@@ -69,12 +69,11 @@ TEST(EventObject, TheViewRuleTakesTapsOfTappableKindsInTheOpenViewOnly) {
     if (view.screen) {
       t.emplace();
       t->startGame(1);
-      t->ui().nowPersonFlag = view.person;
-      t->ui().nowPersonNo = view.personNo;
+      t->ui().openView().restore(view.person, view.personNo);
     }
     for (int kind = 0; kind < static_cast<int>(std::size(kTappableKind)); ++kind) {
       for (int mapOrPerson = 0; mapOrPerson <= 2; ++mapOrPerson) {
-        EXPECT_EQ(game::viewRuleAllows(kind, mapOrPerson),
+        EXPECT_EQ(game::viewRuleAllows(kind, mapOrPerson, t ? &t->ui().openView() : nullptr),
                   kTappableKind[kind] && mapOrPerson == view.open)
             << view.name << ", kind " << kind << ", mapOrPerson " << mapOrPerson;
       }
@@ -692,8 +691,7 @@ TEST(ActionScript, AnOwnAnimationWithoutAnEndOperationIsEndedAtOnce) {
   GameWorld t;
   t.startGame(2);
   t.setState(5, 1);
-  t.ui().nowPersonFlag = true;
-  t.ui().nowPersonNo = 1;
+  t.ui().openView().openPerson(1);
   t.ui().setColliderToPerson();
   t.tap("Map2/Lid");
   EXPECT_TRUE(t.object("Map2/Lid").getComponent<engine::AnimationPlayer>()->isPlaying("Act3"));

@@ -296,7 +296,7 @@ TEST(GameScreen, TheRealFirstMapPlaysWithTheStarterTables) {
   t.tap("Map1/DeskSpot");
   t.seconds(1);
   t.click("MessageCanvas/TapArea");
-  EXPECT_TRUE(t.ui().nowPersonFlag) << "the desk's line chains into the step up to it";
+  EXPECT_TRUE(t.ui().nowPersonFlag()) << "the desk's line chains into the step up to it";
   t.seconds(1);
   t.tap("Map1/Drawer");
   t.tap("Map1/Key");
@@ -304,7 +304,7 @@ TEST(GameScreen, TheRealFirstMapPlaysWithTheStarterTables) {
   EXPECT_FALSE(t.enabledCollider("Map1/Door")) << "the room's objects wait for the way back";
   t.click("Canvas/BackButton");
   t.seconds(1);
-  EXPECT_FALSE(t.ui().nowPersonFlag);
+  EXPECT_FALSE(t.ui().nowPersonFlag());
   t.click("Canvas/ItemBar/Item1");
   t.tap("Map1/Door");
   EXPECT_EQ(t.state(3), 1);
