@@ -28,6 +28,7 @@
 
 #include "apps/authoring/content_index.h"
 #include "apps/authoring/play_session.h"
+#include "apps/authoring/silent_taps.h"
 #include "apps/authoring/solve_verdict.h"
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animation_system.h"
@@ -493,6 +494,11 @@ class Solver {
   /// solver's own records, the states reached to the expansion.
   Expansion simulate(int id, const GameState& state);
   MoveResult simulateMove(const Move& move, const std::string& text, int from);
+  /// Notes a tap of state `id` (whose moves are `moves`) that answered nothing a player
+  /// perceives: `tapWatch_` saw nothing, and every row, item, view and the camera are as
+  /// they were.
+  void noteIfSilent(int id, const GameState& here, const Move& move, const std::vector<Move>& moves,
+                    const MoveResult& result);
   /// Takes an expansion's states and moves into the graph.
   void takeIn(Expansion expansion);
   /// The expansions of `ids`, in their order: split among `options_.jobs` processes forked
@@ -530,8 +536,11 @@ class Solver {
     std::size_t faults = 0;
     std::size_t hintless = 0;
     std::size_t restores = 0;
+    std::size_t silentTaps = 0;
   };
-  Marks marks() const { return {faults_.size(), hintless_.size(), restoreMismatches_}; }
+  Marks marks() const {
+    return {faults_.size(), hintless_.size(), restoreMismatches_, silentTaps_.size()};
+  }
   nlohmann::json findingsSince(const Marks& marks);
   void takeFindings(const nlohmann::json& found);
   /// Processes forked once the exploration starts, each with the game as it was then, that
@@ -713,6 +722,8 @@ class Solver {
   engine::Ref<engine::GameObject> touchArea_;
   std::set<int> playedInertRows_;
   std::vector<Replay> replays_;
+  TapWatch tapWatch_;
+  SilentTaps silentTaps_;
 };
 
 void Solver::newSession(const std::optional<std::string>& stored) {
@@ -1296,7 +1307,11 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
   game::GameUICommon* ui = session_->screen();
   switch (move.kind) {
     case MoveKind::Tap: {
-      if (!equip(move.itemId, refusal) || !tapObject(move.object, refusal)) {
+      if (!equip(move.itemId, refusal)) {
+        return Outcome::Refused;
+      }
+      tapWatch_.begin(*session_);
+      if (!tapObject(move.object, refusal)) {
         return Outcome::Refused;
       }
       return rest();
@@ -1595,6 +1610,7 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     first = false;
     session_->takeLines();
     MoveResult result = simulateMove(move, moveText(move), id);
+    noteIfSilent(id, here, move, moves, result);
     if (move.kind == MoveKind::Tap && result.outcome == Outcome::Rest &&
         keyOf(result.state) == hereKey) {
       engine::GameObject* object = eventObject(move.object);
@@ -1607,6 +1623,40 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     expansion.results.push_back(std::move(result));
   }
   return expansion;
+}
+
+void Solver::noteIfSilent(int id, const GameState& here, const Move& move,
+                          const std::vector<Move>& moves, const MoveResult& result) {
+  const GameState& after = result.state;
+  if (move.kind != MoveKind::Tap || result.outcome != Outcome::Rest ||
+      std::tie(after.scenes, after.map, after.person, after.personNo, after.cameraEvent,
+               after.cameraCount, after.rows, after.items, after.buffer, after.bgm, after.clearFlag,
+               after.trueFlag, after.objects) !=
+          std::tie(here.scenes, here.map, here.person, here.personNo, here.cameraEvent,
+                   here.cameraCount, here.rows, here.items, here.buffer, here.bgm, here.clearFlag,
+                   here.trueFlag, here.objects) ||
+      after.cameraPosition != here.cameraPosition || after.cameraRotation != here.cameraRotation ||
+      tapWatch_.perceived(*session_, result.lines)) {
+    return;
+  }
+  const engine::GameObject* object = eventObject(move.object);
+  const game::EscapeEventData* row = currentRowOf(move.object);
+  if (object == nullptr || row == nullptr) {
+    return;
+  }
+  SilentTap tap;
+  tap.map = here.map;
+  tap.view = here.person ? here.personNo : 0;
+  tap.eventNo = row->eventNo;
+  tap.eventState = row->eventCount;
+  tap.item = move.itemId;
+  // Where the row does not read the equipped item, the tap with none stands for every item.
+  tap.anyItem = move.itemId == 0 && !itemsPool_[here.items].empty() &&
+                std::none_of(moves.begin(), moves.end(), [&](const Move& m) {
+                  return m.kind == MoveKind::Tap && m.object == move.object && m.itemId != 0;
+                });
+  tap.object = engine::World::pathOf(*object);
+  silentTaps_.note(tap, id);
 }
 
 Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& text, int from) {
@@ -1872,6 +1922,7 @@ nlohmann::json Solver::findingsSince(const Marks& marks) {
   found["hintless"] = std::vector<int>(
       hintless_.begin() + static_cast<std::ptrdiff_t>(marks.hintless), hintless_.end());
   found["restoreMismatches"] = restoreMismatches_ - marks.restores;
+  found["silentTaps"] = silentTaps_.since(marks.silentTaps);
   return found;
 }
 
@@ -1891,6 +1942,7 @@ void Solver::takeFindings(const nlohmann::json& found) {
   }
   addAll(found["sounds"], sounds_);
   restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
+  silentTaps_.take(found["silentTaps"]);
 }
 
 namespace {
@@ -2775,6 +2827,8 @@ SolveResult Solver::run() {
   report["hintless"] = std::move(hintless);
   report["hintlessCount"] = hintless_.size();
   report["faults"] = faults_;
+  report["silentTaps"] = silentTaps_.report([this](int id) { return movesTo(id); });
+  report["silentTapCount"] = silentTaps_.count();
   report["truncated"] = truncated_;
   report["restoreMismatches"] = restoreMismatches_;
   report["coverage"] = coverageReport();
