@@ -134,6 +134,7 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     first = false;
     session_->takeLines();
     MoveResult result = simulateMove(move, moveText(move), id);
+    noteIfSilent(id, here, move, moves, result);
     if (move.kind == MoveKind::Tap && result.outcome == Outcome::Rest &&
         keyOf(result.state) == hereKey) {
       engine::GameObject* object = eventObject(move.object);
@@ -146,6 +147,40 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     expansion.results.push_back(std::move(result));
   }
   return expansion;
+}
+
+void Solver::noteIfSilent(int id, const GameState& here, const Move& move,
+                          const std::vector<Move>& moves, const MoveResult& result) {
+  const GameState& after = result.state;
+  if (move.kind != MoveKind::Tap || result.outcome != Outcome::Rest ||
+      std::tie(after.scenes, after.map, after.person, after.personNo, after.cameraEvent,
+               after.cameraCount, after.rows, after.items, after.buffer, after.bgm, after.clearFlag,
+               after.trueFlag, after.objects) !=
+          std::tie(here.scenes, here.map, here.person, here.personNo, here.cameraEvent,
+                   here.cameraCount, here.rows, here.items, here.buffer, here.bgm, here.clearFlag,
+                   here.trueFlag, here.objects) ||
+      after.cameraPosition != here.cameraPosition || after.cameraRotation != here.cameraRotation ||
+      tapWatch_.perceived(*session_, result.lines)) {
+    return;
+  }
+  const engine::GameObject* object = eventObject(move.object);
+  const game::EscapeEventData* row = currentRowOf(move.object);
+  if (object == nullptr || row == nullptr) {
+    return;
+  }
+  SilentTap tap;
+  tap.map = here.map;
+  tap.view = here.person ? here.personNo : 0;
+  tap.eventNo = row->eventNo;
+  tap.eventState = row->eventCount;
+  tap.item = move.itemId;
+  // Where the row does not read the equipped item, the tap with none stands for every item.
+  tap.anyItem = move.itemId == 0 && !itemsPool_[here.items].empty() &&
+                std::none_of(moves.begin(), moves.end(), [&](const Move& m) {
+                  return m.kind == MoveKind::Tap && m.object == move.object && m.itemId != 0;
+                });
+  tap.object = engine::World::pathOf(*object);
+  silentTaps_.note(tap, id);
 }
 
 Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& text, int from) {
