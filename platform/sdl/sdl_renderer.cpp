@@ -269,7 +269,7 @@ void SdlRenderer::describeStarsAndMoon(const engine::Material& sky, Frame& frame
   if (sky.moonRadius <= 0.0f) {
     return;
   }
-  // The moon: a soft glow of two wider discs a little lighter than the sky around it, then the
+  // The moon: a soft glow of wider discs, each a little lighter than the sky around it, then the
   // disc itself.
   const float cx = sky.moonAt.x * w;
   const float cy = h * (1.0f - sky.moonAt.y);
@@ -278,7 +278,7 @@ void SdlRenderer::describeStarsAndMoon(const engine::Material& sky, Frame& frame
   const struct {
     float scale;
     float toMoon;
-  } kDiscs[] = {{2.2f, 0.08f}, {1.5f, 0.18f}, {1.0f, 1.0f}};
+  } kDiscs[] = {{2.4f, 0.04f}, {2.0f, 0.07f}, {1.65f, 0.11f}, {1.35f, 0.16f}, {1.0f, 1.0f}};
   for (const auto& disc : kDiscs) {
     const float r = sky.moonRadius * h * disc.scale;
     const SDL_Color color = toSdl(mix(around, sky.moonColor, disc.toMoon));
