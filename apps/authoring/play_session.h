@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -13,6 +14,7 @@
 namespace game {
 class GameUICommon;
 class MapCommonBase;
+class MessageSceneCommon;
 class MyAppCommon;
 }  // namespace game
 
@@ -73,6 +75,20 @@ class PlaySession {
   /// Presses and releases on the centre of a UI element (two frames), as `click PATH` does.
   bool click(engine::GameObject& object, std::string& why);
 
+  /// How a run of frames up to rest ended.
+  enum class Rest { AtRest, NormalEnding, TrueEnding, Stuck };
+  /// Runs frames until the game is at rest (`atRest` in two frames in a row), every message
+  /// read to its end by tapping on, until the ending screen is up, or `limitFrames` frames
+  /// have run (stuck).
+  Rest rest(long limitFrames);
+  /// The game screen on a map in status 0, no message up, no event object's action running,
+  /// and no clip on an event object or the camera still on its way to its last frame.
+  bool atRest() const;
+  /// Told of every message shown (its event and dialogue id) while `rest` reads it.
+  std::function<void(int eventNo, int idNo)> onMessage;
+  /// Told when a message cannot be tapped on (the overlay is then closed by its own handler).
+  std::function<void(const std::string& fault)> onFault;
+
   /// The script lines written since the last `takeLines()`, with the frames run between them
   /// (`frames N`) — the last run of frames included.
   std::vector<std::string> takeLines();
@@ -88,6 +104,8 @@ class PlaySession {
 
  private:
   void flushFrames();
+  // Taps on the message shown, if one is: true when it did.
+  bool readMessage();
   // Writes `line`, then presses at `point` for one frame and releases for the next.
   void pressAndRelease(std::string line, engine::Vec2 point);
 
@@ -96,6 +114,11 @@ class PlaySession {
   std::unique_ptr<engine::World> world_;
   std::vector<std::string> lines_;
   long pendingFrames_ = 0;
+  // The message overlays of the message scenes loaded (by their handles), and the area a tap
+  // goes on at: looked for once each time a message scene loads.
+  std::vector<int> overlayScenes_;
+  std::vector<engine::Ref<game::MessageSceneCommon>> overlays_;
+  engine::Ref<engine::GameObject> touchArea_;
 };
 
 /// The first UI element with a button bound to `handler`, or null.

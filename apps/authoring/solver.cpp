@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -31,6 +33,7 @@
 #include "engine/animation/animation_system.h"
 #include "engine/collider.h"
 #include "engine/file_system.h"
+#include "game/app/game_state.h"
 #include "game/content/escape_event_data_manager.h"
 #include "game/content/escape_hint_data_manager.h"
 #include "game/content/escape_item_data_manager.h"
@@ -63,8 +66,6 @@ constexpr const char* kSaveKey = "gameSaveData";
 constexpr std::int32_t kPlaceholderItem = -1;
 /// Frames in a row the game must be at rest before a move counts as done.
 constexpr int kRestFrames = 2;
-/// The longest a restored state's animations are given to reach their last frames.
-constexpr double kSettleSeconds = 60.0;
 
 /// What the solver's identity of a state leaves out (see `GameState::key`).
 struct Canonical {
@@ -76,8 +77,41 @@ struct Canonical {
   bool itemsAsSet = false;
 };
 
-/// What decides what can happen next (see `solve`).
+/// Values kept once each and named by their number: the states of a game share most of their
+/// rows, objects, items and buffers, which a state holds by number.
+template <class T>
+class Pool {
+ public:
+  std::uint32_t id(const T& value) {
+    auto [at, added] = ids_.emplace(value, static_cast<std::uint32_t>(values_.size()));
+    if (added) {
+      values_.push_back(&at->first);
+    }
+    return at->second;
+  }
+  const T& operator[](std::uint32_t id) const { return *values_[id]; }
+
+ private:
+  struct Hash {
+    std::size_t operator()(const T& value) const {
+      return std::hash<std::string_view>{}(
+          std::string_view(reinterpret_cast<const char*>(value.data()),
+                           value.size() * sizeof(typename T::value_type)));
+    }
+  };
+  std::unordered_map<T, std::uint32_t, Hash> ids_;
+  std::vector<const T*> values_;
+};
+
+using Rows = std::vector<std::uint16_t>;
+using Items = std::vector<int>;
+using Objects = std::vector<std::uint8_t>;
+
+/// What decides what can happen next (see `solve`), with the vectors by their numbers in the
+/// solver's pools.
 struct GameState {
+  /// The loaded scenes, by their number in the solver's table of scene lists.
+  int scenes = 0;
   int map = 0;
   bool person = false;
   int personNo = 0;
@@ -86,9 +120,12 @@ struct GameState {
   /// The camera's pose, exactly: it decides what a tap can reach.
   engine::Vec3 cameraPosition;
   engine::Quat cameraRotation;
-  std::vector<std::uint16_t> currentRows;
-  std::vector<int> items;
-  std::string buffer;
+  /// The table index of every current row.
+  std::uint32_t rows = 0;
+  /// The carried items in pick-up order.
+  std::uint32_t items = 0;
+  /// The sequence buffer, kept on a map with a sequence puzzle only.
+  std::uint32_t buffer = 0;
   int bgm = 0;
   int clearFlag = 0;
   int trueFlag = 0;
@@ -100,79 +137,18 @@ struct GameState {
   /// solver's placeholder when the move left them as they were.
   int savedLists = 0;
   /// Per object of the map's event list: 1 when it is active, 2 when a collider takes taps.
-  std::vector<std::uint8_t> objects;
-
-  /// The state's identity. With `canonical` the rows of inert events all read as their
-  /// event's first row, the saved lists are left out and, where the items' order decides
-  /// nothing, the items count as a set: states that differ only there have the same future in
-  /// play.
-  std::string key(const Canonical* canonical = nullptr) const {
-    std::string k;
-    auto put = [&k](int value) { k.append(reinterpret_cast<const char*>(&value), sizeof value); };
-    put(map);
-    put(person ? personNo : -1);
-    if (person) {
-      put(cameraEvent);
-      put(cameraCount);
-    }
-    k.append(reinterpret_cast<const char*>(&cameraPosition), sizeof cameraPosition);
-    k.append(reinterpret_cast<const char*>(&cameraRotation), sizeof cameraRotation);
-    put(static_cast<int>(currentRows.size()));
-    for (std::uint16_t row : currentRows) {
-      const std::uint16_t r =
-          canonical != nullptr && row < canonical->rows.size() ? canonical->rows[row] : row;
-      k.append(reinterpret_cast<const char*>(&r), sizeof r);
-    }
-    put(static_cast<int>(items.size()));
-    std::vector<int> sorted;
-    if (canonical != nullptr && canonical->itemsAsSet) {
-      sorted = items;
-      std::sort(sorted.begin(), sorted.end());
-    }
-    for (int item : sorted.empty() ? items : sorted) {
-      put(item);
-    }
-    // A sequence is entered whole, so what the buffer holds before does not change what can
-    // follow.
-    if (canonical == nullptr) {
-      k += buffer;
-      k += '\0';
-    }
-    put(bgm);
-    put(clearFlag);
-    put(trueFlag);
-    if (canonical == nullptr) {
-      put(savedLists);
-    }
-    k.append(reinterpret_cast<const char*>(objects.data()), objects.size());
-    return k;
-  }
+  std::uint32_t objects = 0;
 };
 
-/// The parts in which two states differ, for a report.
-std::string differences(const GameState& a, const GameState& b) {
-  std::string d;
-  auto note = [&d](bool differs, const char* what) {
-    if (differs) {
-      d += d.empty() ? what : std::string(", ") + what;
-    }
-  };
-  note(a.map != b.map, "map");
-  note(a.person != b.person || a.personNo != b.personNo, "view");
-  note(a.person && (a.cameraEvent != b.cameraEvent || a.cameraCount != b.cameraCount),
-       "camera pair");
-  note(std::memcmp(&a.cameraPosition, &b.cameraPosition, sizeof a.cameraPosition) != 0 ||
-           std::memcmp(&a.cameraRotation, &b.cameraRotation, sizeof a.cameraRotation) != 0,
-       "camera pose");
-  note(a.currentRows != b.currentRows, "event states");
-  note(a.items != b.items, "items");
-  note(a.buffer != b.buffer, "sequence buffer");
-  note(a.bgm != b.bgm || a.clearFlag != b.clearFlag || a.trueFlag != b.trueFlag ||
-           a.savedLists != b.savedLists,
-       "record");
-  note(a.objects != b.objects, "shown or tappable objects");
-  return d;
-}
+/// A state's identity (see `Solver::keyOf`), in words: compared and hashed as they stand.
+using Key = std::array<std::uint32_t, 17>;
+
+struct KeyWords {
+  std::size_t operator()(const Key& key) const {
+    return std::hash<std::string_view>{}(
+        std::string_view(reinterpret_cast<const char*>(key.data()), sizeof key));
+  }
+};
 
 /// The events some rule of the code reads the state of: the puzzles' extra conditions and the
 /// script steps that test or run another event.
@@ -255,7 +231,10 @@ std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
     }
   }
   std::set<int> inert;
-  for (const auto& [eventNo, rows] : rowsOf) {
+  for (const auto& entry : rowsOf) {
+    // Named, not a structured binding: clang 14 refuses a lambda that captures one.
+    const int eventNo = entry.first;
+    const auto& rows = entry.second;
     if (named.count(eventNo) != 0) {
       continue;
     }
@@ -456,7 +435,18 @@ class Solver {
   engine::AnimationPlayer* cameraPlayer() const;
 
   // States.
+  /// The state's identity: the rows of inert events all read as their event's first row (see
+  /// `canonicalRows`), the saved lists and the sequence buffer are left out (a sequence is
+  /// entered whole, so what the buffer holds before does not change what can follow) and,
+  /// where the items' order decides nothing, the items count as a set: states that differ only
+  /// there have the same future in play.
+  Key keyOf(const GameState& state) const;
   GameState capture();
+  /// The solver's form of a capture: the lists and scenes by their numbers in its tables.
+  GameState fromCapture(const game::GameStateCapture& capture);
+  /// The capture a state stands for, with the saved lists `lists`.
+  game::GameStateCapture toCapture(const GameState& state, int lists) const;
+  int scenesId(const std::vector<std::string>& scenes);
   bool restore(const GameState& state);
   bool reachGameScreen();
 
@@ -648,8 +638,7 @@ class Solver {
     const Solver* solver;
     bool operator()(int a, int b) const {
       return solver->keyHashes_[a] == solver->keyHashes_[b] &&
-             solver->nodes_[a].state.key(&solver->canonical_) ==
-                 solver->nodes_[b].state.key(&solver->canonical_);
+             solver->keyOf(solver->nodes_[a].state) == solver->keyOf(solver->nodes_[b].state);
     }
   };
   std::vector<std::size_t> keyHashes_;
@@ -700,6 +689,17 @@ class Solver {
   std::string restoreDifference_;
   int normalEndNode_ = kNoNode;
   int trueEndNode_ = kNoNode;
+  // Working out a key adds the canonical rows and items to the pools.
+  mutable Pool<Rows> rowsPool_;
+  mutable Pool<Items> itemsPool_;
+  Pool<Objects> objectsPool_;
+  Pool<std::string> buffersPool_;
+  /// The canonical rows and items of each rows and items by number, once worked out (the
+  /// largest number for not yet).
+  mutable std::vector<std::uint32_t> canonicalRowsOf_;
+  mutable std::vector<std::uint32_t> canonicalItemsOf_;
+  std::map<std::vector<std::string>, int> sceneListIds_;
+  std::vector<const std::vector<std::string>*> sceneLists_;
   std::map<std::vector<std::int32_t>, int> savedListIds_;
   std::vector<const std::vector<std::int32_t>*> savedLists_;
   /// Events whose rows change nothing but themselves (see `findInertEvents`), the canonical
@@ -794,59 +794,122 @@ bool takesTaps(const engine::GameObject& object) {
   return false;
 }
 
+Key Solver::keyOf(const GameState& s) const {
+  constexpr std::uint32_t kNotYet = ~std::uint32_t{0};
+  if (canonicalRowsOf_.size() <= s.rows) {
+    canonicalRowsOf_.resize(s.rows + 1, kNotYet);
+  }
+  if (canonicalRowsOf_[s.rows] == kNotYet) {
+    Rows rows = rowsPool_[s.rows];
+    for (std::uint16_t& row : rows) {
+      row = row < canonical_.rows.size() ? canonical_.rows[row] : row;
+    }
+    canonicalRowsOf_[s.rows] = rowsPool_.id(rows);
+  }
+  if (canonicalItemsOf_.size() <= s.items) {
+    canonicalItemsOf_.resize(s.items + 1, kNotYet);
+  }
+  if (canonicalItemsOf_[s.items] == kNotYet) {
+    Items items = itemsPool_[s.items];
+    if (canonical_.itemsAsSet) {
+      std::sort(items.begin(), items.end());
+    }
+    canonicalItemsOf_[s.items] = itemsPool_.id(items);
+  }
+  auto word = [](int value) { return static_cast<std::uint32_t>(value); };
+  auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  const engine::Vec3& p = s.cameraPosition;
+  const engine::Quat& q = s.cameraRotation;
+  return {word(s.map),
+          word(s.person ? s.personNo : -1),
+          word(s.person ? s.cameraEvent : 0),
+          word(s.person ? s.cameraCount : 0),
+          bits(p.x),
+          bits(p.y),
+          bits(p.z),
+          bits(q.x),
+          bits(q.y),
+          bits(q.z),
+          bits(q.w),
+          canonicalRowsOf_[s.rows],
+          canonicalItemsOf_[s.items],
+          word(s.bgm),
+          word(s.clearFlag),
+          word(s.trueFlag),
+          s.objects};
+}
+
 GameState Solver::capture() {
+  return fromCapture(game::captureGameState(session_->world()));
+}
+
+GameState Solver::fromCapture(const game::GameStateCapture& c) {
   GameState s;
-  game::GameUICommon* ui = session_->screen();
-  game::GameSaveData* saved = record();
-  s.map = session_->loadedMapNo();
-  if (ui != nullptr) {
-    s.person = ui->nowPersonFlag;
-    s.personNo = ui->nowPersonNo;
-    if (ui->myCameraObj) {
-      if (auto* camera = ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()) {
-        s.cameraEvent = camera->re_eventNo;
-        s.cameraCount = camera->re_eventCount;
-      }
-    }
-    for (const game::EscapeItemDataPtr& item : ui->getItemList) {
-      s.items.push_back(item->itemId);
-    }
+  s.scenes = scenesId(c.scenes);
+  if (c.screen) {
+    const game::GameStateCapture::Screen& screen = *c.screen;
+    s.map = screen.mapNo;
+    s.person = screen.person;
+    s.personNo = screen.personNo;
+    s.cameraEvent = screen.cameraEvent;
+    s.cameraCount = screen.cameraCount;
+    s.cameraPosition = screen.cameraPosition;
+    s.cameraRotation = screen.cameraRotation;
+    s.items = itemsPool_.id(Items(screen.items.begin(), screen.items.end()));
+    // No rule reads the buffer on a map without a sequence puzzle.
+    s.buffer =
+        buffersPool_.id(game::findSequencePuzzle(s.map) != nullptr ? screen.buffer : std::string());
+    s.objects = objectsPool_.id(screen.objects);
+  } else {
+    s.items = itemsPool_.id({});
+    s.buffer = buffersPool_.id({});
+    s.objects = objectsPool_.id({});
   }
-  if (ui != nullptr && ui->myCameraObj) {
-    s.cameraPosition = ui->myCameraObj->transform().localPosition();
-    s.cameraRotation = ui->myCameraObj->transform().localRotation();
-  }
-  if (game::EscapeEventDataManager* table = events()) {
-    const auto& rows = table->event_list;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-      if (rows[i]->saveFlag) {
-        s.currentRows.push_back(static_cast<std::uint16_t>(i));
-      }
-    }
-  }
-  if (game::MapCommonBase* map = session_->mapRoot()) {
-    if (game::findSequencePuzzle(s.map) != nullptr) {
-      s.buffer = map->countEventStr;
-    }
-    for (const auto& ref : map->eventList) {
-      engine::GameObject* object = ref.get();
-      std::uint8_t bits = 0;
-      if (object != nullptr && object->activeInHierarchy()) {
-        bits |= 1;
-      }
-      if (object != nullptr && takesTaps(*object)) {
-        bits |= 2;
-      }
-      s.objects.push_back(bits);
-    }
-  }
-  if (saved != nullptr) {
-    s.bgm = saved->nowBgmNo;
-    s.clearFlag = saved->clearFlag;
-    s.trueFlag = saved->trueFlag;
-    s.savedLists = listsId(listsOf(*saved, false));
+  s.rows = rowsPool_.id(Rows(c.rows.begin(), c.rows.end()));
+  if (c.record) {
+    s.bgm = c.record->nowBgmNo;
+    s.clearFlag = c.record->clearFlag;
+    s.trueFlag = c.record->trueFlag;
+    s.savedLists = listsId(listsOf(*c.record, false));
   }
   return s;
+}
+
+game::GameStateCapture Solver::toCapture(const GameState& s, int lists) const {
+  game::GameStateCapture c;
+  c.scenes = *sceneLists_[s.scenes];
+  game::GameSaveData record;
+  record.startMapNo = s.map;
+  record.nowBgmNo = s.bgm;
+  record.clearFlag = s.clearFlag;
+  record.trueFlag = s.trueFlag;
+  putLists(lists, record);
+  c.record = std::move(record);
+  game::GameStateCapture::Screen screen;
+  screen.gameStatus = static_cast<int>(game::GameStatus::STAT_GAME_PLAY);
+  screen.mapNo = s.map;
+  screen.person = s.person;
+  screen.personNo = s.personNo;
+  screen.camera = true;
+  screen.cameraEvent = s.cameraEvent;
+  screen.cameraCount = s.cameraCount;
+  screen.cameraPosition = s.cameraPosition;
+  screen.cameraRotation = s.cameraRotation;
+  screen.map = true;
+  screen.buffer = buffersPool_[s.buffer];
+  screen.objects = objectsPool_[s.objects];
+  screen.items.assign(itemsPool_[s.items].begin(), itemsPool_[s.items].end());
+  c.screen = std::move(screen);
+  c.rows.assign(rowsPool_[s.rows].begin(), rowsPool_[s.rows].end());
+  return c;
+}
+
+int Solver::scenesId(const std::vector<std::string>& scenes) {
+  auto [at, added] = sceneListIds_.emplace(scenes, static_cast<int>(sceneLists_.size()));
+  if (added) {
+    sceneLists_.push_back(&at->first);
+  }
+  return at->second;
 }
 
 int Solver::listsId(std::vector<std::int32_t> lists) {
@@ -984,100 +1047,14 @@ bool Solver::reachGameScreen() {
 }
 
 bool Solver::restore(const GameState& state) {
-  restoreDifference_ = "the game screen does not come back";
-  if (!reachGameScreen()) {
-    return false;
-  }
-  game::GameUICommon* ui = session_->screen();
-  game::GameSaveData* saved = record();
-  game::EscapeEventDataManager* table = events();
-  if (ui == nullptr || saved == nullptr || table == nullptr) {
-    return false;
-  }
-  if (session_->loadedMapNo() != state.map) {
-    saved->startMapNo = state.map;
-    ui->loadMapScene(state.map);
-    session_->frame();
-    restoreDifference_ = "map " + std::to_string(state.map) + " does not come to rest";
-    if (rest() != Outcome::Rest) {
-      return false;
-    }
-    ui = session_->screen();
-  }
-  game::MapCommonBase* map = session_->mapRoot();
-  if (map == nullptr || map->eventList.size() != state.objects.size()) {
-    restoreDifference_ = "map " + std::to_string(state.map) + " has other event objects";
-    return false;
-  }
-  for (const auto& row : table->event_list) {
-    row->saveFlag = false;
-  }
-  for (std::uint16_t i : state.currentRows) {
-    table->event_list[i]->saveFlag = true;
-  }
-  saved->startMapNo = state.map;
-  saved->nowBgmNo = state.bgm;
-  saved->clearFlag = state.clearFlag;
-  saved->trueFlag = state.trueFlag;
   // While the lists are followed along the moves, the record holds the placeholder: a move
   // that refreshes them shows, and a store written with them shows where they go.
   const int lists = followLists_ ? placeholderLists_ : state.savedLists;
-  putLists(lists, *saved);
-  ui->setGameStatus(D::STAT_GAME_PLAY);
-  ui->nowPersonFlag = state.person;
-  ui->nowPersonNo = state.personNo;
-  if (ui->myCameraObj) {
-    if (auto* camera = ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()) {
-      camera->re_eventNo = state.cameraEvent;
-      camera->re_eventCount = state.cameraCount;
-    }
-  }
-  game::EscapeItemDataManager* items = session_->root()->escapeItemDataManager();
-  ui->getItemList.clear();
-  for (int id : state.items) {
-    if (game::EscapeItemDataPtr item = items->getItemData(id)) {
-      ui->getItemList.push_back(item);
-    }
-  }
-  ui->nowPageNo = 1;
-  ui->barDispChange();
-  for (std::size_t k = 0; k < map->eventList.size(); ++k) {
-    engine::GameObject* object = map->eventList[k].get();
-    auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
-    if (sprite == nullptr) {
-      continue;
-    }
-    object->setActive((state.objects[k] & 1) != 0);
-    if (game::EscapeEventDataPtr row = table->getEventDataSaveFlag(sprite->myEventNo)) {
-      sprite->event_data = row;
-      sprite->changeEventObj(*row, *object);
-    }
-    for (const auto& component : object->components()) {
-      if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
-        box->setEnabled((state.objects[k] & 2) != 0);
-      }
-    }
-  }
-  map->countEventStr = state.buffer;
-  ui->dispMoveBackBtn();
-  // Every clip runs on to its last frame at once: poses decide what a tap can reach. The
-  // camera's clip is over at rest; its pose is set after, as it was.
-  session_->world().step(kSettleSeconds);
-  if (ui->myCameraObj) {
-    if (engine::AnimationPlayer* camera = cameraPlayer()) {
-      camera->stop();
-    }
-    ui->myCameraObj->transform().setLocalPosition(state.cameraPosition);
-    ui->myCameraObj->transform().setLocalRotation(state.cameraRotation);
-  }
-  const GameState now = capture();
-  GameState expected = state;
-  expected.savedLists = lists;
-  if (now.key() != expected.key()) {
-    restoreDifference_ = differences(expected, now);
-    return false;
-  }
-  return true;
+  restoreDifference_ = game::restoreGameState(session_->world(), toCapture(state, lists), [this] {
+    session_->frame();
+    return rest() == Outcome::Rest;
+  });
+  return restoreDifference_.empty();
 }
 
 bool Solver::equip(int itemId, std::string& why) {
@@ -1237,10 +1214,12 @@ std::vector<Move> Solver::movesOf(const GameState& state) {
   const bool sequenceKnown =
       sequence != nullptr && ui->puzzleAnswers.sequenceAnswer(state.map).has_value();
   std::set<int> switchPuzzles;
-  std::set<int> carried(state.items.begin(), state.items.end());
+  const Items& carriedItems = itemsPool_[state.items];
+  std::set<int> carried(carriedItems.begin(), carriedItems.end());
+  const Objects& objects = objectsPool_[state.objects];
   for (std::size_t k = 0; k < map->eventList.size(); ++k) {
     const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
-    if (row == nullptr || (state.objects[k] & 2) == 0) {
+    if (row == nullptr || (objects[k] & 2) == 0) {
       continue;
     }
     if (row->eventStatus == D::MAIN_EVENT_SWITCH && row->id2No == 1 &&
@@ -1251,7 +1230,7 @@ std::vector<Move> Solver::movesOf(const GameState& state) {
   }
   for (std::size_t k = 0; k < map->eventList.size(); ++k) {
     const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
-    if (row == nullptr || (state.objects[k] & 2) == 0) {
+    if (row == nullptr || (objects[k] & 2) == 0) {
       continue;
     }
     if (row->eventStatus == D::MAIN_EVENT_SWITCH && !switchPuzzles.empty()) {
@@ -1287,8 +1266,7 @@ std::vector<Move> Solver::movesOf(const GameState& state) {
     std::set<int> keys;
     for (std::size_t k = 0; k < map->eventList.size(); ++k) {
       const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
-      if (row != nullptr && (state.objects[k] & 2) != 0 &&
-          row->eventStatus == D::MAIN_EVENT_COUNT) {
+      if (row != nullptr && (objects[k] & 2) != 0 && row->eventStatus == D::MAIN_EVENT_COUNT) {
         keys.insert(row->idNo);
       }
     }
@@ -1324,7 +1302,7 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
       return rest();
     }
     case MoveKind::Back: {
-      if (ui->nowPersonFlag) {
+      if (ui->nowPersonFlag()) {
         if (auto* camera = ui->myCameraObj
                                ? ui->myCameraObj->getComponent<game::GameSceneCameraCommon>()
                                : nullptr) {
@@ -1353,7 +1331,7 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
 int Solver::addNode(GameState state, int parent, std::string moveText,
                     std::vector<std::string> lines, bool& added) {
   // The state goes in as a node of its own, and out again when the index has its key already.
-  const std::size_t hash = std::hash<std::string>{}(state.key(&canonical_));
+  const std::size_t hash = KeyWords{}(keyOf(state));
   const int id = static_cast<int>(nodes_.size());
   Node node;
   node.state = std::move(state);
@@ -1370,7 +1348,7 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
   added = true;
   nodes_[id].moveText = intern(std::move(moveText));
   nodes_[id].lines = intern(std::move(lines));
-  for (int item : nodes_[id].state.items) {
+  for (int item : itemsPool_[nodes_[id].state.items]) {
     coverage_.items.insert(item);
   }
   return id;
@@ -1596,9 +1574,12 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
           " could not be set up directly: " + restoreDifference_);
     return expansion;
   }
+  if (options_.stateSetUp && !workersStarted_) {
+    options_.stateSetUp(game::captureGameState(session_->world()));
+  }
   session_->takeLines();
   const GameState here = state;
-  const std::string hereKey = here.key(&canonical_);
+  const Key hereKey = keyOf(here);
   std::vector<Move> moves = movesOf(here);
   if (!moves.empty()) {
     noteHint(id, here.clearFlag);
@@ -1615,7 +1596,7 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     session_->takeLines();
     MoveResult result = simulateMove(move, moveText(move), id);
     if (move.kind == MoveKind::Tap && result.outcome == Outcome::Rest &&
-        result.state.key(&canonical_) == hereKey) {
+        keyOf(result.state) == hereKey) {
       engine::GameObject* object = eventObject(move.object);
       auto* sprite = object ? object->getComponent<game::EventSpriteCommon>() : nullptr;
       if (sprite != nullptr && inertEvents_.count(sprite->myEventNo) != 0) {
@@ -1651,7 +1632,7 @@ Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& tex
 
 int Solver::rowIn(const GameState& state, int eventNo) const {
   if (game::EscapeEventDataManager* table = events()) {
-    for (const std::uint16_t row : state.currentRows) {
+    for (const std::uint16_t row : rowsPool_[state.rows]) {
       if (row < table->event_list.size() && table->event_list[row]->eventNo == eventNo) {
         return row;
       }
@@ -1736,7 +1717,7 @@ void Solver::playInertRows(const Replay& replay) {
     return;  // an earlier replay played it
   }
   const GameState here = nodes_[replay.id].state;
-  const std::string hereKey = here.key(&canonical_);
+  const Key hereKey = keyOf(here);
   if (!restore(here)) {
     ++restoreMismatches_;
     fault("restore: state " + std::to_string(replay.id) +
@@ -1747,7 +1728,7 @@ void Solver::playInertRows(const Replay& replay) {
   // The tap that left the state as it was, once more, then on while the event shows rows not
   // yet played: any state keyed alike stands for all of its rows.
   MoveResult tap = simulateMove(replay.move, replay.text, replay.id);
-  if (tap.outcome != Outcome::Rest || tap.state.key(&canonical_) != hereKey) {
+  if (tap.outcome != Outcome::Rest || keyOf(tap.state) != hereKey) {
     fault("a tap on inert event " + std::to_string(replay.eventNo) +
           " no longer leaves the state as it was: " + replay.text);
     return;
@@ -1760,7 +1741,7 @@ void Solver::playInertRows(const Replay& replay) {
       break;
     }
     MoveResult result = simulateMove(replay.move, replay.text + " again", replay.id);
-    const bool stays = result.outcome == Outcome::Rest && result.state.key(&canonical_) == hereKey;
+    const bool stays = result.outcome == Outcome::Rest && keyOf(result.state) == hereKey;
     if (stays) {
       ++moves_;
       continue;
@@ -1803,21 +1784,23 @@ void addAll(const nlohmann::json& from, Set& to) {
 nlohmann::json Solver::stateJson(const GameState& s) const {
   const engine::Vec3& p = s.cameraPosition;
   const engine::Quat& q = s.cameraRotation;
-  return {{"map", s.map},
+  return {{"scenes", *sceneLists_[s.scenes]},
+          {"map", s.map},
           {"person", s.person},
           {"personNo", s.personNo},
           {"camera", {s.cameraEvent, s.cameraCount}},
           {"pose", {p.x, p.y, p.z, q.x, q.y, q.z, q.w}},
-          {"rows", s.currentRows},
-          {"items", s.items},
-          {"buffer", s.buffer},
+          {"rows", rowsPool_[s.rows]},
+          {"items", itemsPool_[s.items]},
+          {"buffer", buffersPool_[s.buffer]},
           {"record", {s.bgm, s.clearFlag, s.trueFlag}},
           {"lists", *savedLists_[s.savedLists]},
-          {"objects", s.objects}};
+          {"objects", objectsPool_[s.objects]}};
 }
 
 GameState Solver::stateFrom(const nlohmann::json& j) {
   GameState s;
+  s.scenes = scenesId(j["scenes"].get<std::vector<std::string>>());
   s.map = j["map"];
   s.person = j["person"];
   s.personNo = j["personNo"];
@@ -1827,14 +1810,14 @@ GameState Solver::stateFrom(const nlohmann::json& j) {
   s.cameraPosition = {pose[0].get<float>(), pose[1].get<float>(), pose[2].get<float>()};
   s.cameraRotation = {pose[3].get<float>(), pose[4].get<float>(), pose[5].get<float>(),
                       pose[6].get<float>()};
-  s.currentRows = j["rows"].get<std::vector<std::uint16_t>>();
-  s.items = j["items"].get<std::vector<int>>();
-  s.buffer = j["buffer"];
+  s.rows = rowsPool_.id(j["rows"].get<Rows>());
+  s.items = itemsPool_.id(j["items"].get<Items>());
+  s.buffer = buffersPool_.id(j["buffer"].get<std::string>());
   s.bgm = j["record"][0];
   s.clearFlag = j["record"][1];
   s.trueFlag = j["record"][2];
   s.savedLists = listsId(j["lists"].get<std::vector<std::int32_t>>());
-  s.objects = j["objects"].get<std::vector<std::uint8_t>>();
+  s.objects = objectsPool_.id(j["objects"].get<Objects>());
   return s;
 }
 
@@ -2252,7 +2235,7 @@ nlohmann::json Solver::spreadReport() const {
   }
   std::map<int, std::set<std::uint16_t>> rowsOf;
   for (const Node& node : nodes_) {
-    for (std::uint16_t row : node.state.currentRows) {
+    for (std::uint16_t row : rowsPool_[node.state.rows]) {
       const std::uint16_t keyed = row < canonical_.rows.size() ? canonical_.rows[row] : row;
       if (keyed < table->event_list.size()) {
         rowsOf[table->event_list[keyed]->eventNo].insert(keyed);
@@ -2283,7 +2266,7 @@ nlohmann::json Solver::spreadReport() const {
                 sizeof node.state.cameraRotation);
     poses[place].insert(pose);
     std::string rows;
-    for (std::uint16_t row : node.state.currentRows) {
+    for (std::uint16_t row : rowsPool_[node.state.rows]) {
       const std::uint16_t keyed = row < canonical_.rows.size() ? canonical_.rows[row] : row;
       rows.append(reinterpret_cast<const char*>(&keyed), sizeof keyed);
     }
@@ -2503,7 +2486,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
   // places the stretch before passed through.
   auto place = [this](GameState state, int parent, std::string text,
                       std::vector<std::string> lines) {
-    for (int item : state.items) {
+    for (int item : itemsPool_[state.items]) {
       coverage_.items.insert(item);
     }
     Node node;
@@ -2518,7 +2501,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
   int from = place(capture(), kNoNode, "new game", {});
   for (;;) {
     savedBefore.insert(nodes_[from].state.savedLists);
-    std::unordered_set<std::string> seen{nodes_[from].state.key(&canonical_)};
+    std::unordered_set<Key, KeyWords> seen{keyOf(nodes_[from].state)};
     std::deque<int> queue{from};
     int next = kNoNode;
     std::size_t explored = 0;
@@ -2579,7 +2562,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
         if (!wantTrue && after.trueFlag != 0) {
           continue;
         }
-        if (!seen.insert(after.key(&canonical_)).second) {
+        if (!seen.insert(keyOf(after)).second) {
           continue;
         }
         const int to = place(std::move(after), id, text, std::move(lines));

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/app/game_state.h"
+
 namespace authoring {
 
 /// How far the solver goes.
@@ -25,6 +27,9 @@ struct SolveOptions {
   const std::atomic<bool>* stop = nullptr;
   /// Called now and then while the exploration runs, with the states and moves so far.
   std::function<void(std::size_t states, std::size_t moves)> progress;
+  /// Called in the solver's own process with the game's capture of every state it plays the
+  /// moves of, as set up for them (the tests restore each elsewhere).
+  std::function<void(const game::GameStateCapture&)> stateSetUp;
 };
 
 /// What the solver found.

@@ -31,8 +31,8 @@ namespace {
 
 using D = DefinesCommon;
 
-MapCommonBase* currentMapRoot() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+MapCommonBase* currentMapRoot(const engine::World& world) {
+  GameUICommon* ui = GameUICommon::of(world);
   if (ui == nullptr || !ui->nowMapObj) {
     return nullptr;
   }
@@ -68,16 +68,12 @@ bool isEndOperation(std::string_view handler) {
          std::end(kEndOperations);
 }
 
-bool viewRuleAllows(int eventStatus, int mapOrPerson) {
+bool viewRuleAllows(int eventStatus, int mapOrPerson, const OpenView* view) {
   if (eventStatus == D::MAIN_EVENT_NON || eventStatus == D::MAIN_EVENT_SCRIPTEVENT ||
       eventStatus == D::MAIN_EVENT_START) {
     return false;
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
-  if (ui != nullptr && ui->nowPersonFlag) {
-    return mapOrPerson == ui->nowPersonNo;
-  }
-  return mapOrPerson == 0;
+  return view != nullptr ? view->shows(mapOrPerson) : mapOrPerson == 0;
 }
 
 void EventSpriteCommon::describeFields(engine::FieldBinder<EventSpriteCommon>& fields) {
@@ -155,7 +151,9 @@ void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::Ga
     }
     player->play("Act" + std::to_string(e_data.actionNo));
   }
-  const bool enabled = viewRuleAllows(e_data.eventStatus, target ? target->mapOrPerson : 0);
+  const GameUICommon* ui = GameUICommon::of(world());
+  const bool enabled = viewRuleAllows(e_data.eventStatus, target ? target->mapOrPerson : 0,
+                                      ui ? &ui->openView() : nullptr);
   for (const auto& component : e_obj.components()) {
     if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
       box->setEnabled(enabled);
@@ -163,19 +161,51 @@ void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::Ga
   }
 }
 
-bool EventSpriteCommon::revisits(const EscapeEventDataPtr& row,
-                                 const EscapeEventDataPtr& chainedFrom) {
-  if (std::find(tapRows_.begin(), tapRows_.end(), row) == tapRows_.end()) {
-    tapRows_.push_back(row);
+EventSpriteCommon::ChainState EventSpriteCommon::chainState(const GameUICommon* ui) const {
+  ChainState state;
+  if (escapeEventDataManager != nullptr) {
+    state.currentRows.reserve(escapeEventDataManager->event_list.size());
+    for (const EscapeEventDataPtr& row : escapeEventDataManager->event_list) {
+      state.currentRows.push_back(row->saveFlag);
+    }
+  }
+  if (ui != nullptr) {
+    for (const EscapeItemDataPtr& item : ui->getItemList) {
+      state.items.push_back(item.get());
+    }
+    state.equipped = ui->equipItemData.get();
+  }
+  if (const MapCommonBase* root = currentMapRoot(world())) {
+    state.buffer = root->countEventStr;
+  }
+  return state;
+}
+
+bool EventSpriteCommon::chainStops(const EscapeEventDataPtr& row,
+                                   const EscapeEventDataPtr& chainedFrom, const GameUICommon* ui) {
+  ChainState state = chainState(ui);
+  const EscapeEventData& named = chainedFrom ? *chainedFrom : *row;
+  const std::string where = std::string(EscapeEventDataManager::kResourcePath) + ".csv line " +
+                            std::to_string(named.tableLine);
+  const bool repeats = std::any_of(tapRows_.begin(), tapRows_.end(), [&](const HandledRow& h) {
+    return h.row == row && h.state == state;
+  });
+  if (repeats) {
+    // Handling it again would do what it did then, and lead here again, without end.
+    world().diagnostics().report(
+        where, describeRow(named) + " (" + world().describeObject(gameObject()) +
+                   ") leads back to " + describeRow(*row) +
+                   ", already handled in this tap with nothing changed since; the chain stops "
+                   "here");
+  } else if (tapRows_.size() >= static_cast<size_t>(kMaxChainRows)) {
+    world().diagnostics().report(
+        where, describeRow(named) + " (" + world().describeObject(gameObject()) + ") leads to " +
+                   describeRow(*row) + " after " + std::to_string(kMaxChainRows) +
+                   " rows handled in this tap; the chain stops here");
+  } else {
+    tapRows_.push_back({row, std::move(state)});
     return false;
   }
-  // Handling it again would change nothing and call this handler once more, without end.
-  const EscapeEventData& named = chainedFrom ? *chainedFrom : *row;
-  world().diagnostics().report(std::string(EscapeEventDataManager::kResourcePath) + ".csv line " +
-                                   std::to_string(named.tableLine),
-                               describeRow(named) + " (" + world().describeObject(gameObject()) +
-                                   ") leads back to " + describeRow(*row) +
-                                   ", already handled in this tap; the chain stops here");
   setGameStatus(D::STAT_GAME_PLAY);
   return true;
 }
@@ -199,7 +229,7 @@ void EventSpriteCommon::onEventTap() {
     return;
   }
   const EscapeEventDataPtr row = event_data;
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   const bool systemKind =
       row->eventStatus == D::MAIN_EVENT_SCRIPTEVENT || row->eventStatus == D::MAIN_EVENT_START;
   if (!systemKind && ui != nullptr && ui->gameStatus() != D::STAT_GAME_PLAY) {
@@ -208,10 +238,10 @@ void EventSpriteCommon::onEventTap() {
   if (!sameTap) {
     tapRows_.clear();
   }
-  if (revisits(row, chainedFrom)) {
+  if (chainStops(row, chainedFrom, ui)) {
     return;
   }
-  if (MapCommonBase* root = currentMapRoot()) {
+  if (MapCommonBase* root = currentMapRoot(world())) {
     root->checkEventSprite = engine::Ref<EventSpriteCommon>(this);
   }
   if (row->eventStatus < D::MAIN_EVENT_COMMON || row->eventStatus > D::MAIN_EVENT_MES_USEITEM) {
@@ -253,9 +283,11 @@ bool EventSpriteCommon::answerTap(const EscapeEventData& row, GameUICommon* ui) 
                         engine::LoadMode::Additive);
       return false;
     case D::MAIN_EVENT_MES_USEITEM: {
-      // Without the item the message says what is missing; with it the action runs.
+      // Without the item the message says what is missing, with the refusal's own sound when
+      // the row names one (a locked door must not sound as if it opened); with it the action
+      // runs.
       const bool fitted = ui != nullptr && ui->itemOwnJudge(row.idNo);
-      playSe(row.onSe);
+      playSe(fitted || row.noSe == 0 ? row.onSe : row.noSe);
       if (!fitted) {
         world().loadScene(scene_names::kMessage, engine::LoadMode::Additive);
       }
@@ -310,8 +342,7 @@ void EventSpriteCommon::openPersonView(GameUICommon& ui, int returnEventNo, int 
       camera->re_eventCount = returnEventCount;
     }
   }
-  ui.nowPersonFlag = true;
-  ui.nowPersonNo = personNo;
+  ui.openView().openPerson(personNo);
   ui.dispMoveBackBtn();
   ui.setColliderToPerson();
 }
@@ -335,13 +366,13 @@ void EventSpriteCommon::checkCommon() {
 }
 
 void EventSpriteCommon::setGameStatus(GameStatus status) {
-  if (GameUICommon* ui = GameUICommon::g_instance.get()) {
+  if (GameUICommon* ui = GameUICommon::of(world())) {
     ui->setGameStatus(status);
   }
 }
 
 engine::AnimationPlayer* EventSpriteCommon::cameraPlayer() const {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (ui == nullptr || !ui->myCameraObj) {
     return nullptr;
   }
@@ -371,12 +402,11 @@ void EventSpriteCommon::startAction() {
 }
 
 void EventSpriteCommon::leaveView() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (ui == nullptr) {
     return;
   }
-  ui->nowPersonFlag = false;
-  ui->nowPersonNo = 0;
+  ui->openView().reset();
   ui->dispMoveBackBtn();
   ui->setColliderToPerson();
 }
@@ -448,7 +478,7 @@ void EventSpriteCommon::startChangeAction(const EscapeEventData& c_event_data,
   if (auto* player = c_view.getComponent<engine::AnimationPlayer>()) {
     player->setEnabled(true);
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   GameSaveData* record = ui ? ui->saveRecord() : nullptr;
   if (c_event_data.eventNo == kHiddenWithoutTrueFlag.eventNo &&
       c_event_data.eventCount == kHiddenWithoutTrueFlag.eventCount && record != nullptr &&
@@ -488,7 +518,7 @@ void EventSpriteCommon::changeLists() {
                                      std::to_string(row->changeCountArray.size()) +
                                      " states; the first " + std::to_string(count) + " are used");
   }
-  MapCommonBase* root = currentMapRoot();
+  MapCommonBase* root = currentMapRoot(world());
   for (size_t i = 0; i < count; ++i) {
     int n = 0;
     int c = 0;
@@ -537,7 +567,7 @@ void EventSpriteCommon::changeEventProgress2() {
 }
 
 void EventSpriteCommon::runEvent(int eventNo) {
-  MapCommonBase* root = currentMapRoot();
+  MapCommonBase* root = currentMapRoot(world());
   if (root == nullptr) {
     return;
   }
@@ -551,8 +581,8 @@ void EventSpriteCommon::runEvent(int eventNo) {
 }
 
 void EventSpriteCommon::checkSwitchPuzzle() {
-  MapCommonBase* root = currentMapRoot();
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  MapCommonBase* root = currentMapRoot(world());
+  GameUICommon* ui = GameUICommon::of(world());
   if (root == nullptr || ui == nullptr || escapeEventDataManager == nullptr) {
     return;
   }
@@ -618,8 +648,8 @@ void EventSpriteCommon::checkSwitchPuzzle() {
 }
 
 void EventSpriteCommon::advanceSequencePuzzle() {
-  MapCommonBase* root = currentMapRoot();
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  MapCommonBase* root = currentMapRoot(world());
+  GameUICommon* ui = GameUICommon::of(world());
   const EscapeEventDataPtr row = event_data;
   if (root == nullptr || ui == nullptr || !row) {
     return;
@@ -652,7 +682,7 @@ void EventSpriteCommon::nextCommon() {
   if (!row) {
     return;
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (row->saveRunFlag && gameSaveDataManager != nullptr &&
       gameSaveDataManager->gameSaveData() != nullptr) {
     gameSaveDataManager->modSaveData();

@@ -1,5 +1,7 @@
 #include "game/texts/ui_texts.h"
 
+#include <utility>
+
 #include "engine/component_registry.h"
 #include "engine/ui.h"
 #include "engine/world.h"
@@ -90,6 +92,28 @@ void UiTextLabel::awake() {
     return;
   }
   label->text = std::string(localized(world, *text));
+}
+
+void LocalizedLabel::describeFields(engine::FieldBinder<LocalizedLabel>& fields) {
+  fields.field("ja", &LocalizedLabel::ja).field("en", &LocalizedLabel::en);
+}
+
+void LocalizedLabel::awake() {
+  engine::World& world = this->world();
+  const std::string where = world.describeObject(gameObject()) + ", LocalizedLabel";
+  for (const auto& [field, text] : {std::pair<const char*, const std::string*>{"ja", &ja},
+                                    std::pair<const char*, const std::string*>{"en", &en}}) {
+    if (text->empty()) {
+      world.diagnostics().report(where + ", field " + field, "the label has no text in it");
+      return;
+    }
+  }
+  auto* label = gameObject().getComponent<engine::Text>();
+  if (label == nullptr) {
+    world.diagnostics().report(where, "the object has no Text to write into");
+    return;
+  }
+  label->text = std::string(localized(world, LocalizedText{ja, en}));
 }
 
 }  // namespace game

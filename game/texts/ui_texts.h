@@ -41,4 +41,20 @@ class UiTextLabel : public engine::Component {
   void awake() override;
 };
 
+/// Writes its own text into the `engine::Text` on its object, `ja` when the system language is
+/// Japanese and `en` otherwise, when the object is created: a label that belongs to one scene
+/// (the info screen's buttons, the home screen's) is written in the scene itself,
+/// `{"type": "LocalizedLabel", "ja": "...", "en": "..."}`. A missing form, or an object without
+/// a text, is a content fault reported with the object and the field.
+class LocalizedLabel : public engine::Component {
+ public:
+  std::string ja;
+  std::string en;
+
+  static void describeFields(engine::FieldBinder<LocalizedLabel>& fields);
+
+ protected:
+  void awake() override;
+};
+
 }  // namespace game

@@ -1,4 +1,5 @@
 #include "platform/headless/play_recorder.h"
+#include "engine/number_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,7 +126,7 @@ std::string PlayRecorder::pointerCommand(const engine::PointerEvent& event) {
   std::string text = event.kind == engine::PointerEvent::Kind::Press ? "press" : "release";
   for (const float value : {event.position.x, event.position.y}) {
     char digits[32];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    auto [end, ec] = engine::floatToChars(digits, digits + sizeof digits, value);
     text += ' ';
     text.append(digits, ec == std::errc() ? end : digits);
   }
@@ -158,7 +159,7 @@ void PlayRecorder::viewer(std::uint64_t frame, const SimulatedAdNetwork& network
 std::string PlayRecorder::replayFlags(engine::SystemLanguage language, engine::Vec2 screen,
                                       const SimulatedAdNetworkOptions& ads) {
   char latency[32];
-  auto [end, ec] = std::to_chars(latency, latency + sizeof latency, ads.loadLatencySeconds);
+  auto [end, ec] = engine::floatToChars(latency, latency + sizeof latency, ads.loadLatencySeconds);
   return std::string("--lang ") + (language == engine::SystemLanguage::Japanese ? "ja" : "en") +
          " --size " + std::to_string(static_cast<long>(screen.x)) + "x" +
          std::to_string(static_cast<long>(screen.y)) + " --ads " +

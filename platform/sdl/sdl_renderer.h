@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class FileSystem;
+struct Material;
 class GameObject;
 class MeshRenderer;
 class World;
@@ -102,6 +103,7 @@ class SdlRenderer {
  private:
   void describe(engine::World& world, Frame& frame);
   void describeSky(engine::World& world, Frame& frame);
+  void describeStarsAndMoon(const engine::Material& sky, Frame& frame);
   void describeCamera(const engine::Camera& camera, Frame& frame);
   void describeCanvas(engine::World& world, engine::Canvas& canvas, Frame& frame);
   void draw(const Frame& frame);

@@ -141,8 +141,8 @@ TEST(ActionScript, APersonViewOpensAndEvent68LeavesItAtOnceWhileTheStatusHolds) 
   t.tap("Map2/Porch");
   EXPECT_EQ(t.camera().re_eventNo, 68);
   EXPECT_EQ(t.camera().re_eventCount, 0);
-  EXPECT_TRUE(t.ui().nowPersonFlag);
-  EXPECT_EQ(t.ui().nowPersonNo, 1);
+  EXPECT_TRUE(t.ui().nowPersonFlag());
+  EXPECT_EQ(t.ui().nowPersonNo(), 1);
   EXPECT_TRUE(t.ui().moveBackBtn->activeSelf());
   EXPECT_TRUE(t.enabledCollider("Map2/Porch2")) << "person view 1, tappable kind";
   EXPECT_TRUE(t.enabledCollider("Map2/Lid"));
@@ -150,8 +150,8 @@ TEST(ActionScript, APersonViewOpensAndEvent68LeavesItAtOnceWhileTheStatusHolds) 
   EXPECT_FALSE(t.enabledCollider("Map2/Fader")) << "map view objects take no taps";
 
   press(t, "Map2/Porch2");
-  EXPECT_FALSE(t.ui().nowPersonFlag) << "back in the map view at once";
-  EXPECT_EQ(t.ui().nowPersonNo, 0);
+  EXPECT_FALSE(t.ui().nowPersonFlag()) << "back in the map view at once";
+  EXPECT_EQ(t.ui().nowPersonNo(), 0);
   EXPECT_TRUE(t.enabledCollider("Map2/Fader"));
   EXPECT_EQ(t.cameraState(), "M6EAct1");
   t.seconds(4.9);
@@ -239,8 +239,8 @@ TEST(ActionScript, Event176OpensPersonViewOneWithTheEnclosingPair) {
   EXPECT_EQ(t.cameraState(), "M14RAct4");
   EXPECT_EQ(t.camera().re_eventNo, 173);
   EXPECT_EQ(t.camera().re_eventCount, 0);
-  EXPECT_TRUE(t.ui().nowPersonFlag);
-  EXPECT_EQ(t.ui().nowPersonNo, 1);
+  EXPECT_TRUE(t.ui().nowPersonFlag());
+  EXPECT_EQ(t.ui().nowPersonNo(), 1);
   EXPECT_TRUE(t.enabledCollider("Map2/Lid"));
   t.seconds(4.4);
   EXPECT_EQ(t.status(), 1);

@@ -69,12 +69,11 @@ TEST(EventObject, TheViewRuleTakesTapsOfTappableKindsInTheOpenViewOnly) {
     if (view.screen) {
       t.emplace();
       t->startGame(1);
-      t->ui().nowPersonFlag = view.person;
-      t->ui().nowPersonNo = view.personNo;
+      t->ui().openView().restore(view.person, view.personNo);
     }
     for (int kind = 0; kind < static_cast<int>(std::size(kTappableKind)); ++kind) {
       for (int mapOrPerson = 0; mapOrPerson <= 2; ++mapOrPerson) {
-        EXPECT_EQ(game::viewRuleAllows(kind, mapOrPerson),
+        EXPECT_EQ(game::viewRuleAllows(kind, mapOrPerson, t ? &t->ui().openView() : nullptr),
                   kTappableKind[kind] && mapOrPerson == view.open)
             << view.name << ", kind " << kind << ", mapOrPerson " << mapOrPerson;
       }
@@ -147,6 +146,38 @@ TEST(EventObject, UseItemWithIdTwoNumberOneKeepsTheItemEquipped) {
   t.tap("Map2/Chest");
   EXPECT_EQ(t.state(120), 2);
   EXPECT_EQ(t.carried(), (std::vector<int>{10})) << "id2No 0 consumes it";
+}
+
+TEST(EventObject, AMessageUseRowSoundsItsRefusalApartFromItsSuccess) {
+  // Event 120 as a kind-11 row: use 2 fits, a refusal shows message 1.
+  struct Case {
+    const char* what;
+    int noSe;
+    bool equipped;
+    int onSePlays;
+    int noSePlays;
+  };
+  const Case cases[] = {
+      {"refused, a refusal sound named", 3, false, 0, 1},
+      {"refused, none named: onSe as before", 0, false, 1, 0},
+      {"fitted: onSe only", 3, true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    GameWorld t;
+    t.startGame(2);
+    game::EscapeEventData& row = *t.events().getEventDataSaveFlag(120);
+    row.eventStatus = game::DefinesCommon::MAIN_EVENT_MES_USEITEM;
+    row.id2No = 1;
+    row.noSe = c.noSe;
+    t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(2));
+    if (c.equipped) {
+      t.click("Canvas/ItemBar/Item1");
+    }
+    t.tap("Map2/Chest");
+    EXPECT_EQ(t.plays("MusicFile/EventSe/e_se8"), c.onSePlays) << c.what;
+    EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), c.noSePlays) << c.what;
+    EXPECT_EQ(t.state(120), c.equipped ? 1 : 0) << c.what;
+  }
 }
 
 TEST(EventObject, AMessageRowOpensItsOverlayAndWaitsForIt) {
@@ -241,8 +272,10 @@ TEST(EventObject, AChainThatComesBackToAHandledRowStopsThere) {
       for (const engine::Diagnostic& d : t.world.diagnostics().entries()) {
         if (d.where == c.says) {
           ++reports;
-          EXPECT_NE(d.what.find("already handled in this tap; the chain stops here"),
-                    std::string::npos)
+          EXPECT_NE(
+              d.what.find(
+                  "already handled in this tap with nothing changed since; the chain stops here"),
+              std::string::npos)
               << d.what;
         }
       }
@@ -273,6 +306,46 @@ TEST(EventObject, AChainBackToItsRowAfterATimedActionStopsToo) {
   t.seconds(5);
   EXPECT_EQ(t.status(), 0) << "no second round of the action";
   EXPECT_FALSE(t.sprite("Map1/Key").actionRunning());
+}
+
+TEST(EventObject, AChainBackToItsRowAfterAChangeAnswersItAgain) {
+  // The starter's door (event 3 state 0, kind 11: the key opens it) made to chain to itself.
+  // The first answer uses the key; the second finds none, so it plays the door's sound again,
+  // shows the line about the missing key and ends there, as any tap without the key does.
+  GameWorld t(false);
+  t.startGame(1);
+  game::EscapeEventDataPtr door = t.events().getEventDataCount(3, 0);
+  door->afterFlag = false;
+  door->nextEventFlag = true;
+  t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(1));
+  t.click("Canvas/ItemBar/Item1");
+  ASSERT_TRUE(t.ui().equipItemData);
+  const size_t from = t.audio.log().size();
+  t.tap("Map1/Door");
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se" + std::to_string(door->onSe), from), 2);
+  EXPECT_TRUE(t.carried().empty()) << "the key was used";
+  EXPECT_EQ(t.world.loadedScenes().back().name, "MessageScene") << "the refusal is shown";
+  EXPECT_EQ(t.state(3), 0);
+  EXPECT_FALSE(t.diagnosed("the chain stops here"));
+}
+
+TEST(EventObject, AChainThatChangesSomethingEveryTimeStopsPastTheBound) {
+  // The key's pick-up row chaining to itself: every answer adds another key, so no state
+  // comes back, and only the bound ends the chain.
+  GameWorld t;
+  t.startGame(1);
+  t.tap("Map1/Drawer");
+  game::EscapeEventDataPtr key = t.events().getEventDataCount(2, 1);
+  key->afterFlag = false;
+  key->nextEventFlag = true;
+  key->saveRunFlag = false;
+  t.tap("Map1/Key");
+  EXPECT_EQ(t.carried().size(), static_cast<size_t>(game::kMaxChainRows));
+  EXPECT_TRUE(t.diagnosed("after " + std::to_string(game::kMaxChainRows) +
+                          " rows handled in this tap; the chain stops here"));
+  EXPECT_EQ(t.status(), 0) << "the game goes on";
+  t.tap("Map1/Lamp");
+  EXPECT_EQ(t.state(14), 1) << "other events still take taps";
 }
 
 TEST(EventObject, ChangeListElementsReadLikeIntegerColumns) {
@@ -618,8 +691,7 @@ TEST(ActionScript, AnOwnAnimationWithoutAnEndOperationIsEndedAtOnce) {
   GameWorld t;
   t.startGame(2);
   t.setState(5, 1);
-  t.ui().nowPersonFlag = true;
-  t.ui().nowPersonNo = 1;
+  t.ui().openView().openPerson(1);
   t.ui().setColliderToPerson();
   t.tap("Map2/Lid");
   EXPECT_TRUE(t.object("Map2/Lid").getComponent<engine::AnimationPlayer>()->isPlaying("Act3"));
