@@ -6,14 +6,17 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/animation/animation_player.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
 namespace game {
 class GameUICommon;
+class EventSpriteCommon;
 class MapCommonBase;
 class MessageSceneCommon;
 class MyAppCommon;
@@ -128,6 +131,11 @@ class PlaySession {
   std::vector<int> overlayScenes_;
   std::vector<engine::Ref<game::MessageSceneCommon>> overlays_;
   engine::Ref<engine::GameObject> touchArea_;
+  // The map `atRest` last looked at, and its event objects' actions and players.
+  mutable engine::Ref<game::MapCommonBase> restMap_;
+  mutable std::vector<
+      std::pair<engine::Ref<game::EventSpriteCommon>, engine::Ref<engine::AnimationPlayer>>>
+      restParts_;
 };
 
 /// The first UI element with a button bound to `handler`, or null.
