@@ -235,13 +235,14 @@ std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
     if (named.count(eventNo) != 0) {
       continue;
     }
-    const bool alike = std::all_of(rows.begin(), rows.end(), [&](const game::EscapeEventData* r) {
-      const int kind = r->eventStatus;
-      return (kind == D::MAIN_EVENT_NON || kind == D::MAIN_EVENT_COMMON ||
-              kind == D::MAIN_EVENT_SCRIPTEVENT || kind == D::MAIN_EVENT_MESSAGE) &&
-             !r->changeFlag && !r->saveRunFlag && !r->clearEventFlag &&
-             r->dispFlag == rows.front()->dispFlag && r->hintNo == rows.front()->hintNo;
-    });
+    const bool alike =
+        std::all_of(rows.begin(), rows.end(), [&rows = rows](const game::EscapeEventData* r) {
+          const int kind = r->eventStatus;
+          return (kind == D::MAIN_EVENT_NON || kind == D::MAIN_EVENT_COMMON ||
+                  kind == D::MAIN_EVENT_SCRIPTEVENT || kind == D::MAIN_EVENT_MESSAGE) &&
+                 !r->changeFlag && !r->saveRunFlag && !r->clearEventFlag &&
+                 r->dispFlag == rows.front()->dispFlag && r->hintNo == rows.front()->hintNo;
+        });
     if (alike) {
       inert.insert(eventNo);
     }
@@ -1331,7 +1332,7 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
   const std::size_t hash = KeyWords{}(keyOf(state));
   const int id = static_cast<int>(nodes_.size());
   Node node;
-  node.state = std::move(state);
+  node.state = state;
   node.parent = parent;
   nodes_.push_back(std::move(node));
   keyHashes_.resize(nodes_.size());
@@ -1688,8 +1689,7 @@ void Solver::takeIn(Expansion expansion) {
     }
     bool added = false;
     const int lists = result.state.savedLists;
-    const int to =
-        addNode(std::move(result.state), id, result.text, std::move(result.lines), added);
+    const int to = addNode(result.state, id, result.text, std::move(result.lines), added);
     link(id, to, lists);
     if (!result.written.empty()) {
       noteWrite(id, to, result.written);
@@ -2141,6 +2141,7 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
   // Alone, the expansions need not go through their JSON form.
   if (jobsFor(ids.size()) <= 1) {
     std::vector<Expansion> out;
+    out.reserve(ids.size());
     for (int id : ids) {
       out.push_back(simulate(id, nodes_[id].state));
     }
@@ -2487,7 +2488,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
       coverage_.items.insert(item);
     }
     Node node;
-    node.state = std::move(state);
+    node.state = state;
     node.parent = parent;
     node.moveText = intern(std::move(text));
     node.lines = intern(std::move(lines));
@@ -2539,7 +2540,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
           ending.lines = intern(std::move(lines));
           ending.ending = true;
           nodes_.push_back(std::move(ending));
-          const std::string play =
+          std::string play =
               playTo(static_cast<int>(nodes_.size()) - 1,
                      "A way found from save point to save point (merivane --solve --through).");
           taps = 0;
@@ -2562,7 +2563,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
         if (!seen.insert(keyOf(after)).second) {
           continue;
         }
-        const int to = place(std::move(after), id, text, std::move(lines));
+        const int to = place(after, id, text, std::move(lines));
         if (savedBefore.count(nodes_[to].state.savedLists) == 0) {
           next = to;
           break;
@@ -2610,7 +2611,7 @@ SolveResult Solver::run() {
   bool added = false;
   GameState first = capture();
   const int firstLists = first.savedLists;
-  const int start = addNode(std::move(first), kNoNode, "new game", {}, added);
+  const int start = addNode(first, kNoNode, "new game", {}, added);
   starts_.push_back({start, firstLists});
   explore({start});
 
@@ -2644,8 +2645,7 @@ SolveResult Solver::run() {
       }
       GameState state = stateFrom(resumed[i]);
       const int lists = state.savedLists;
-      const int at =
-          addNode(std::move(state), saves_[done].at, "continue from the save point", {}, added);
+      const int at = addNode(state, saves_[done].at, "continue from the save point", {}, added);
       starts_.push_back({at, lists});
       continued[done] = at;
       level.push_back(at);

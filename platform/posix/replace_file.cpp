@@ -95,7 +95,7 @@ bool writeAll(FileCalls& calls, int fd, std::string_view bytes, int& error) {
 }
 
 std::string replaceTempPrefix(std::string_view fileName) {
-  const std::string prefix = std::string(fileName) + ".tmp.";
+  std::string prefix = std::string(fileName) + ".tmp.";
   if (prefix.size() + kTempSuffixLength <= kMaxFileName) {
     return prefix;
   }
