@@ -10,8 +10,8 @@ namespace app {
 
 namespace {
 
-std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
-                                                 std::string& problem, bool& inUse) {
+std::unique_ptr<engine::KeyValueStore> openFileStore(const DesktopOptions& options,
+                                                     std::string& problem, bool& inUse) {
   problem = options.storeProblem;
   if (!options.storePath) {
     return std::make_unique<engine::MemoryKeyValueStore>();
@@ -24,11 +24,19 @@ std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
   return store;
 }
 
+std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
+                                                 std::string& problem, bool& inUse,
+                                                 const DesktopGame::StoreWrapper& wrap) {
+  std::unique_ptr<engine::KeyValueStore> store = openFileStore(options, problem, inUse);
+  return wrap ? wrap(std::move(store)) : std::move(store);
+}
+
 }  // namespace
 
-DesktopGame::DesktopGame(const DesktopOptions& options, bool window, std::ostream& err)
+DesktopGame::DesktopGame(const DesktopOptions& options, bool window, std::ostream& err,
+                         const StoreWrapper& wrapStore)
     : files_(options.resourcesDir),
-      store_(openStore(options, storeProblem_, storeInUse_)),
+      store_(openStore(options, storeProblem_, storeInUse_, wrapStore)),
       services_(options.language,
                 window ? platform::SdlSystemServices::Opener()
                        : platform::SdlSystemServices::Opener([this, &err](const char* address) {

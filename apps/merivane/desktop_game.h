@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -25,8 +26,12 @@ class DesktopGame {
   /// game opens go to the system. Otherwise (a screenshot) there is no sound device, and
   /// addresses are kept (`openedAddresses`) and said on `err` instead of opened. The saved game
   /// is kept in `options.storePath`, or in memory without one. Diagnostics go to `err` as they
-  /// happen.
-  DesktopGame(const DesktopOptions& options, bool window, std::ostream& err);
+  /// happen. `wrapStore`, when given, takes the opened store and returns the one the game
+  /// writes to (a front end that must do more after each durable write wraps it).
+  using StoreWrapper =
+      std::function<std::unique_ptr<engine::KeyValueStore>(std::unique_ptr<engine::KeyValueStore>)>;
+  DesktopGame(const DesktopOptions& options, bool window, std::ostream& err,
+              const StoreWrapper& wrapStore = {});
 
   engine::World& world() { return world_; }
   const engine::FileSystem& files() const { return files_; }

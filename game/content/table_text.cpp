@@ -1,4 +1,5 @@
 #include "game/content/table_text.h"
+#include "engine/number_text.h"
 
 #include <charconv>
 #include <exception>
@@ -180,7 +181,7 @@ FieldStatus parseFloat(std::string_view field, float& value) {
     return FieldStatus::kMalformed;
   }
   float parsed = 0.0f;
-  auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), parsed);
+  auto [ptr, ec] = engine::floatFromChars(s, parsed);
   if (ec == std::errc::result_out_of_range && ptr == s.data() + s.size()) {
     if (order < 0) {
       value = negative ? -0.0f : 0.0f;

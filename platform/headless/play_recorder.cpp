@@ -1,4 +1,5 @@
 #include "platform/headless/play_recorder.h"
+#include "engine/number_text.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -125,11 +126,45 @@ std::string PlayRecorder::pointerCommand(const engine::PointerEvent& event) {
   std::string text = event.kind == engine::PointerEvent::Kind::Press ? "press" : "release";
   for (const float value : {event.position.x, event.position.y}) {
     char digits[32];
-    auto [end, ec] = std::to_chars(digits, digits + sizeof digits, value);
+    auto [end, ec] = engine::floatToChars(digits, digits + sizeof digits, value);
     text += ' ';
     text.append(digits, ec == std::errc() ? end : digits);
   }
   return text;
+}
+
+std::string PlayRecorder::commandText(const PlayCommand& command) {
+  using Kind = PlayCommand::Kind;
+  switch (command.kind) {
+    case Kind::Press:
+    case Kind::Release:
+      return pointerCommand({command.kind == Kind::Press ? engine::PointerEvent::Kind::Press
+                                                         : engine::PointerEvent::Kind::Release,
+                             {command.x, command.y}});
+    case Kind::Load:
+      return "load " + command.scene + (command.additive ? " additive" : "");
+    case Kind::AdWatch:
+      return "ad watch";
+    case Kind::AdClose:
+      return "ad close";
+    case Kind::AdNetwork:
+      return command.flag ? "ad network online" : "ad network offline";
+    case Kind::AdFill:
+      return command.flag ? "ad fill on" : "ad fill off";
+    case Kind::Dump:
+      return command.tree ? "dump tree" : "dump";
+    case Kind::Expect: {
+      // '#' starts a comment in a script, and can only stand in a JSON text inside a string,
+      // where its escape means the same.
+      std::string value = command.expected.dump();
+      for (size_t at = value.find('#'); at != std::string::npos; at = value.find('#', at)) {
+        value.replace(at, 1, "\\u0023");
+      }
+      return "expect " + command.path + " " + value;
+    }
+    default:
+      return {};
+  }
 }
 
 void PlayRecorder::pointer(std::uint64_t frame, const engine::PointerEvent& event) {
@@ -158,7 +193,7 @@ void PlayRecorder::viewer(std::uint64_t frame, const SimulatedAdNetwork& network
 std::string PlayRecorder::replayFlags(engine::SystemLanguage language, engine::Vec2 screen,
                                       const SimulatedAdNetworkOptions& ads) {
   char latency[32];
-  auto [end, ec] = std::to_chars(latency, latency + sizeof latency, ads.loadLatencySeconds);
+  auto [end, ec] = engine::floatToChars(latency, latency + sizeof latency, ads.loadLatencySeconds);
   return std::string("--lang ") + (language == engine::SystemLanguage::Japanese ? "ja" : "en") +
          " --size " + std::to_string(static_cast<long>(screen.x)) + "x" +
          std::to_string(static_cast<long>(screen.y)) + " --ads " +

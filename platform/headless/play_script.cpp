@@ -1,4 +1,5 @@
 #include "platform/headless/play_script.h"
+#include "engine/number_text.h"
 
 #include <algorithm>
 #include <charconv>
@@ -40,7 +41,7 @@ bool parseCount(std::string_view text, long& value) {
 
 // A time in seconds, 0 to a day.
 bool parseSeconds(std::string_view text, double& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = engine::floatFromChars(text, value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
          value >= 0.0 && value <= kMaxScriptSeconds;
 }
@@ -52,7 +53,7 @@ long framesRun(const PlayCommand& command) {
     case Kind::Frames:
       return command.frames;
     case Kind::Seconds:
-      return static_cast<long>(std::ceil(command.seconds * 60.0)) + 1;
+      return static_cast<long>(std::ceil(command.seconds * 60.0));
     case Kind::Tap:
     case Kind::Click:
       return 2;
@@ -72,7 +73,7 @@ long framesRun(const PlayCommand& command) {
 // the window is lifted off the screen. It is read as a float from the text itself, so a point
 // written with the shortest digits that name it reads back as the very same float.
 bool parseCoordinate(std::string_view text, float& value) {
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  auto [end, ec] = engine::floatFromChars(text, value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value);
 }
 

@@ -13,6 +13,32 @@ void MixerLibrary::find(void* object, const char* name, Function& slot) {
   }
 }
 
+#if defined(__EMSCRIPTEN__)
+// A browser loads no library at run time: SDL_mixer is linked in, and every member is its
+// function.
+MixerLibrary::MixerLibrary(const char* /*soname*/) {
+  init = &::Mix_Init;
+  quit = &::Mix_Quit;
+  openAudio = &::Mix_OpenAudio;
+  closeAudio = &::Mix_CloseAudio;
+  querySpec = &::Mix_QuerySpec;
+  allocateChannels = &::Mix_AllocateChannels;
+  hasChunkDecoder = &::Mix_HasChunkDecoder;
+  loadWavRw = &::Mix_LoadWAV_RW;
+  freeChunk = &::Mix_FreeChunk;
+  playChannelTimed = &::Mix_PlayChannelTimed;
+  haltChannel = &::Mix_HaltChannel;
+  playing = &::Mix_Playing;
+  getChunk = &::Mix_GetChunk;
+  volume = &::Mix_Volume;
+  loadMusRw = &::Mix_LoadMUS_RW;
+  freeMusic = &::Mix_FreeMusic;
+  playMusic = &::Mix_PlayMusic;
+  haltMusic = &::Mix_HaltMusic;
+  playingMusic = &::Mix_PlayingMusic;
+  volumeMusic = &::Mix_VolumeMusic;
+}
+#else
 MixerLibrary::MixerLibrary(const char* soname) {
   void* object = SDL_LoadObject(soname);
   if (object == nullptr) {
@@ -44,5 +70,6 @@ MixerLibrary::MixerLibrary(const char* soname) {
     error_ = std::string(soname) + ": " + error_;
   }
 }
+#endif
 
 }  // namespace platform
