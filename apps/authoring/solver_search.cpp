@@ -43,7 +43,7 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
   const std::size_t hash = KeyWords{}(keyOf(state));
   const int id = static_cast<int>(nodes_.size());
   Node node;
-  node.state = std::move(state);
+  node.state = state;
   node.parent = parent;
   nodes_.push_back(std::move(node));
   keyHashes_.resize(nodes_.size());
@@ -265,8 +265,7 @@ void Solver::takeIn(Expansion expansion) {
     }
     bool added = false;
     const int lists = result.state.savedLists;
-    const int to =
-        addNode(std::move(result.state), id, result.text, std::move(result.lines), added);
+    const int to = addNode(result.state, id, result.text, std::move(result.lines), added);
     link(id, to, lists);
     if (!result.written.empty()) {
       noteWrite(id, to, result.written);
@@ -334,6 +333,7 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
   // Alone, the expansions need not go through their JSON form.
   if (jobsFor(ids.size()) <= 1) {
     std::vector<Expansion> out;
+    out.reserve(ids.size());
     for (int id : ids) {
       out.push_back(simulate(id, nodes_[id].state));
     }
@@ -455,7 +455,7 @@ SolveResult Solver::run() {
   bool added = false;
   GameState first = capture();
   const int firstLists = first.savedLists;
-  const int start = addNode(std::move(first), kNoNode, "new game", {}, added);
+  const int start = addNode(first, kNoNode, "new game", {}, added);
   starts_.push_back({start, firstLists});
   explore({start});
   return verdict(start, continueStores());
@@ -493,8 +493,7 @@ std::map<std::size_t, int> Solver::continueStores() {
       GameState state = stateFrom(resumed[i]);
       const int lists = state.savedLists;
       bool added = false;
-      const int at =
-          addNode(std::move(state), saves_[done].at, "continue from the save point", {}, added);
+      const int at = addNode(state, saves_[done].at, "continue from the save point", {}, added);
       starts_.push_back({at, lists});
       continued[done] = at;
       level.push_back(at);
