@@ -27,6 +27,11 @@ struct SolveOptions {
   const std::atomic<bool>* stop = nullptr;
   /// Called now and then while the exploration runs, with the states and moves so far.
   std::function<void(std::size_t states, std::size_t moves)> progress;
+  /// The reductions of a state's identity (docs/content.md, "What the solver leaves out of a
+  /// state"): inert events, switch dials, message rows that hand the tap on, and the items as a
+  /// set. Off, every row and the items' order tell states apart: more states, the same
+  /// verdicts.
+  bool reduce = true;
   /// Called in the solver's own process with the game's capture of every state it plays the
   /// moves of, as set up for them (the tests restore each elsewhere).
   std::function<void(const game::GameStateCapture&)> stateSetUp;

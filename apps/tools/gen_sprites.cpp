@@ -190,9 +190,6 @@ constexpr Color kPink = hex(0xF4B4C4);
 constexpr Color kNose = hex(0xE98BA2);
 constexpr Color kBlush = hex(0xF59AB0);
 constexpr Color kMouth = hex(0xC95F77);
-constexpr Color kGinger = hex(0xF0BC7C);
-constexpr Color kGingerStripe = hex(0xD99552);
-constexpr Color kCream = hex(0xFFF4E2);
 constexpr Color kShell = hex(0x86BC8A);
 constexpr Color kShellPlate = hex(0xB3D9A8);
 constexpr Color kShellRim = hex(0x6FA577);
@@ -355,34 +352,44 @@ enum class RabbitPose { Standing, Waving, HoldingClover };
 
 // The rabbit sitting face on: long ears with pink insides, a round face, a round body.
 void rabbit(Picture& p, RabbitPose pose) {
+  // Pipi is white; Popo, holding the clover in the true ending, has the warmer fur and the blue
+  // waistcoat he wears in the attic.
+  const bool popo = pose == RabbitPose::HoldingClover;
+  const Color fur = popo ? hex(0xE9E2D6) : kFur;
   const Shape leftEar = ellipse({99, 60}, 17, 46, -9);
   const Shape rightEar = ellipse({157, 60}, 17, 46, 9);
-  p.outlined(leftEar, kFur);
-  p.outlined(rightEar, kFur);
+  p.outlined(leftEar, fur);
+  p.outlined(rightEar, fur);
   p.fill(ellipse({100, 66}, 8, 33, -9), kPink);
   p.fill(ellipse({156, 66}, 8, 33, 9), kPink);
 
   if (pose == RabbitPose::Waving) {
     // The raised arm goes behind the body; its hand waves beside the head.
-    p.outlined(unite(segment({168, 186}, {204, 136}, 13), circle({206, 132}, 16)), kFur);
+    p.outlined(unite(segment({168, 186}, {204, 136}, 13), circle({206, 132}, 16)), fur);
     p.fill(arc({206, 132}, 32, 245, 285, 2.8f), kInk);
     p.fill(arc({206, 132}, 32, 325, 365, 2.8f), kInk);
   }
-  p.outlined(ellipse({128, 196}, 58, 44), kFur);
-  p.outlined(ellipse({99, 233}, 21, 11), kFur);
-  p.outlined(ellipse({157, 233}, 21, 11), kFur);
+  p.outlined(ellipse({128, 196}, 58, 44), fur);
+  if (popo) {
+    p.fill(intersect(ellipse({128, 196}, 58, 44), below(166)), hex(0x3E6FA8));
+    p.fill(polygon({{110, 166}, {146, 166}, {128, 204}}, 2), fur);
+    p.fill(circle({128, 214}, 3.5f), hex(0xF1C40F));
+    p.fill(circle({128, 228}, 3.5f), hex(0xF1C40F));
+  }
+  p.outlined(ellipse({99, 233}, 21, 11), fur);
+  p.outlined(ellipse({157, 233}, 21, 11), fur);
   p.fill(circle({99, 233}, 5), kPink);
   p.fill(circle({157, 233}, 5), kPink);
 
-  p.outlined(ellipse({128, 128}, 62, 53), kFur);
+  p.outlined(ellipse({128, 128}, 62, 53), fur);
 
   // Arms: resting on the body, or holding the clover up on the right.
-  p.outlined(ellipse({86, 196}, 13, 18, 18), kFur);
+  p.outlined(ellipse({86, 196}, 13, 18, 18), fur);
   if (pose == RabbitPose::Standing) {
-    p.outlined(ellipse({170, 196}, 13, 18, -18), kFur);
+    p.outlined(ellipse({170, 196}, 13, 18, -18), fur);
   } else if (pose == RabbitPose::HoldingClover) {
     clover(p, {200, 108}, {182, 190}, 13, -30);
-    p.outlined(circle({178, 190}, 14), kFur);
+    p.outlined(circle({178, 190}, 14), fur);
   }
 
   // The face.
@@ -404,8 +411,12 @@ void rabbit(Picture& p, RabbitPose pose) {
   }
 }
 
-// The cat sitting face on: pointed ears, a striped forehead, whiskers, its tail curled up.
+// Nuu, the black cat, sitting face on as she is in the conservatory: pointed ears, yellow eyes,
+// pale whiskers, her red collar with its brass bell, her tail curled up.
 void cat(Picture& p) {
+  const Color fur = hex(0x3B3B44);
+  const Color furLight = hex(0x4C4C57);
+  const Color whisker = hex(0xD8D8E0);
   // The tail: short strokes along a curve from behind the body up the right side.
   Point last{160, 226};
   Shape tail = circle(last, 11);
@@ -415,37 +426,42 @@ void cat(Picture& p) {
     tail = unite(tail, segment(last, next, 11));
     last = next;
   }
-  p.outlined(tail, kGinger);
-  p.fill(intersect(tail, circle(last, 22)), kGingerStripe);
+  p.outlined(tail, fur);
 
-  p.outlined(ellipse({128, 194}, 56, 44), kGinger);
-  p.fill(ellipse({128, 206}, 30, 28), kCream);
-  p.outlined(ellipse({106, 232}, 17, 11), kCream);
-  p.outlined(ellipse({150, 232}, 17, 11), kCream);
+  p.outlined(ellipse({128, 194}, 56, 44), fur);
+  p.fill(ellipse({128, 210}, 28, 24), furLight);
+  p.outlined(ellipse({106, 232}, 17, 11), fur);
+  p.outlined(ellipse({150, 232}, 17, 11), fur);
 
   const Shape leftEar = polygon({{70, 102}, {80, 28}, {124, 76}}, 4);
   const Shape rightEar = polygon({{186, 102}, {176, 28}, {132, 76}}, 4);
-  p.outlined(leftEar, kGinger);
-  p.outlined(rightEar, kGinger);
-  p.fill(polygon({{82, 88}, {87, 46}, {111, 74}}, 3), kPink);
-  p.fill(polygon({{174, 88}, {169, 46}, {145, 74}}, 3), kPink);
+  p.outlined(leftEar, fur);
+  p.outlined(rightEar, fur);
+  p.fill(polygon({{82, 88}, {87, 46}, {111, 74}}, 3), hex(0xC98A9A));
+  p.fill(polygon({{174, 88}, {169, 46}, {145, 74}}, 3), hex(0xC98A9A));
 
-  p.outlined(ellipse({128, 124}, 66, 52), kGinger);
-  p.fill(segment({128, 76}, {128, 92}, 4), kGingerStripe);
-  p.fill(segment({110, 78}, {114, 92}, 3.5f), kGingerStripe);
-  p.fill(segment({146, 78}, {142, 92}, 3.5f), kGingerStripe);
+  // The collar under the chin, then the head over it, then the bell hanging in front.
+  p.outlined(intersect(ellipse({128, 172}, 50, 16), below(164)), hex(0xC0392B), 3.0f);
+  p.outlined(ellipse({128, 124}, 66, 52), fur);
+  p.outlined(circle({128, 188}, 10), hex(0xF1C40F), 3.0f);
+  p.fill(segment({122, 191}, {134, 191}, 1.5f), hex(0x7A5A10));
+  p.fill(circle({124, 184}, 2.5f), kWhite, 0.8f);
 
-  p.fill(ellipse({115, 148}, 15, 11), kCream);
-  p.fill(ellipse({141, 148}, 15, 11), kCream);
-  eye(p, {102, 122}, 8, 11);
-  eye(p, {154, 122}, 8, 11);
+  p.fill(ellipse({115, 148}, 15, 11), furLight);
+  p.fill(ellipse({141, 148}, 15, 11), furLight);
+  for (float x : {102.0f, 154.0f}) {
+    p.fill(ellipse({x, 122}, 10, 12), hex(0xE8D25A));
+    p.fill(ellipse({x, 122}, 3, 10), hex(0x151518));
+    p.fill(circle({x - 3, 117}, 2.2f), kWhite);
+  }
   p.fill(polygon({{121, 138}, {135, 138}, {128, 146}}, 2), kNose);
-  smallMouth(p, {128, 148}, 6.5f);
+  p.fill(arc({128 - 6.5f, 148}, 6.5f, 10.0f, 170.0f, 2.0f), whisker);
+  p.fill(arc({128 + 6.5f, 148}, 6.5f, 10.0f, 170.0f, 2.0f), whisker);
 
   for (float side : {-1.0f, 1.0f}) {
     const float x0 = 128 + side * 30;
-    p.fill(segment({x0, 144}, {128 + side * 78, 136}, 1.8f), kInk, 0.85f);
-    p.fill(segment({x0, 151}, {128 + side * 80, 154}, 1.8f), kInk, 0.85f);
+    p.fill(segment({x0, 144}, {128 + side * 78, 136}, 1.6f), whisker, 0.9f);
+    p.fill(segment({x0, 151}, {128 + side * 80, 154}, 1.6f), whisker, 0.9f);
   }
 }
 

@@ -56,6 +56,18 @@ constexpr int kSkyStripPixels = 4;
 // frame, which stays in the heap's high water. Bands this high keep the scratch small.
 constexpr int kPlainBandRows = 32;
 
+// A UI corner a hair off a pixel boundary lies on it. The canvas's scaling leaves corners a
+// few ten-thousandths of a pixel off their whole positions, and the software renderer cuts
+// vertices to whole pixels by truncation: a full-screen shade whose bottom comes out at
+// 959.9999 leaves the last row uncovered, and a panel's edge just short of its pixel leaves a
+// line of the room showing along it, bright where something light stands behind.
+constexpr float kPixelSnap = 1.0f / 256.0f;
+
+float snapToPixel(float v) {
+  const float whole = std::round(v);
+  return std::abs(v - whole) < kPixelSnap ? whole : v;
+}
+
 // The gradient's colour at `t` (0 bottom, 1 top): the colours are evenly spaced keys.
 Color skyColorAt(const std::vector<Color>& colors, float t) {
   if (colors.size() == 1) {
@@ -257,7 +269,7 @@ void SdlRenderer::describeStarsAndMoon(const engine::Material& sky, Frame& frame
   if (sky.moonRadius <= 0.0f) {
     return;
   }
-  // The moon: a soft glow of two wider discs a little lighter than the sky around it, then the
+  // The moon: a soft glow of wider discs, each a little lighter than the sky around it, then the
   // disc itself.
   const float cx = sky.moonAt.x * w;
   const float cy = h * (1.0f - sky.moonAt.y);
@@ -266,7 +278,7 @@ void SdlRenderer::describeStarsAndMoon(const engine::Material& sky, Frame& frame
   const struct {
     float scale;
     float toMoon;
-  } kDiscs[] = {{2.2f, 0.08f}, {1.5f, 0.18f}, {1.0f, 1.0f}};
+  } kDiscs[] = {{2.4f, 0.04f}, {2.0f, 0.07f}, {1.65f, 0.11f}, {1.35f, 0.16f}, {1.0f, 1.0f}};
   for (const auto& disc : kDiscs) {
     const float r = sky.moonRadius * h * disc.scale;
     const SDL_Color color = toSdl(mix(around, sky.moonColor, disc.toMoon));
@@ -407,9 +419,16 @@ void SdlRenderer::emitMesh(const QueuedObject& object, Frame& frame) {
   }
 }
 
-void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Color color,
+void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&given)[4], SDL_Color color,
                            std::uint64_t textureId, SDL_Texture* texture, const SDL_FRect& uv,
                            const SDL_Rect* clip) {
+  // A plain rectangle's corners a hair off whole pixels lie on them (pictures keep theirs: their
+  // texels are sampled from where the corners are).
+  SDL_FPoint corners[4];
+  for (int k = 0; k < 4; ++k) {
+    corners[k] = texture == nullptr ? SDL_FPoint{snapToPixel(given[k].x), snapToPixel(given[k].y)}
+                                    : given[k];
+  }
   // Corners run counter-clockwise from the lower-left as seen on screen; texture rows run
   // from the top.
   const SDL_FPoint tex[4] = {

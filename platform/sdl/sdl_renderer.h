@@ -110,7 +110,7 @@ class SdlRenderer {
 
   struct QueuedObject;
   void emitMesh(const QueuedObject& object, Frame& frame);
-  void emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Color color,
+  void emitQuad(Frame& frame, const SDL_FPoint (&given)[4], SDL_Color color,
                 std::uint64_t textureId, SDL_Texture* texture, const SDL_FRect& uv,
                 const SDL_Rect* clip);
   SDL_Renderer& renderer_;

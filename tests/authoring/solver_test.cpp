@@ -5,11 +5,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "apps/authoring/solve_verdict.h"
 #include "tests/support/content_copy.h"
+#include "tests/support/generated_game.h"
 
 namespace {
 
@@ -389,6 +391,44 @@ TEST(Solver, CountsTheItemsCarriedAsASetUnlessTheirOrderDecidesWhichIsUsed) {
   for (const char* part : {"messages", "scriptPairs", "hints"}) {
     EXPECT_EQ(asSet.report["coverage"][part], inOrder.report["coverage"][part]) << part;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the solver leaves out of a state's identity keeps every verdict: the starter game and a
+// generated game explored with the reductions and without them reach the same endings, from
+// the same share of their stores, with the same dead ends, stuck moves, states without a hint,
+// faults and coverage, and the reduced exploration meets no more states.
+TEST(Solver, TheReductionsKeepEveryVerdict) {
+  const std::filesystem::path generated = testcontent::freshFolder("generated_game");
+  generatedgame::write(generated, MERIVANE_SOURCE_RESOURCES, 4);
+  for (const std::string& resources : {testcontent::starterDir(), generated.string()}) {
+    SCOPED_TRACE(resources);
+    authoring::SolveOptions options;
+    options.resourcesDir = resources;
+    const authoring::SolveResult reduced = authoring::solve(options);
+    options.reduce = false;
+    const authoring::SolveResult whole = authoring::solve(options);
+    EXPECT_EQ(reduced.passed, whole.passed);
+    for (const char* key : {"maps", "endings", "deadEndCount", "hintlessCount", "faults",
+                            "truncated", "unexplored", "restoreMismatches", "coverage"}) {
+      EXPECT_EQ(reduced.report[key], whole.report[key]) << key;
+    }
+    EXPECT_EQ(reduced.report["stuck"].size(), whole.report["stuck"].size());
+    EXPECT_EQ(reduced.report["refused"].size(), whole.report["refused"].size());
+    // The stores are told apart by their lists, which name the inert events' rows only when
+    // nothing is left out: each store that falls short falls short in both.
+    for (const char* share : {"savePointsContinued", "savePointsToNormal", "savePointsToTrue"}) {
+      EXPECT_EQ(reduced.report["savePointCount"].get<int>() - reduced.report[share].get<int>(),
+                whole.report["savePointCount"].get<int>() - whole.report[share].get<int>())
+          << share;
+    }
+    EXPECT_FALSE(reduced.report["truncated"].get<bool>());
+    EXPECT_LE(reduced.report["states"].get<int>(), whole.report["states"].get<int>());
+  }
+  std::filesystem::remove_all(generated);
 }
 
 }  // namespace
