@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -37,11 +38,13 @@ class ListeningAudio final : public engine::AudioBackend {
   void sourcePlayed(const engine::AudioSource&, const engine::AudioClip* clip) override {
     if (clip != nullptr) {
       heard_.insert(clip->path());
+      ++plays_;
     }
   }
   void sourcePlayedOneShot(const engine::AudioSource&, const engine::AudioClip& clip,
                            float) override {
     heard_.insert(clip.path());
+    ++plays_;
   }
   void sourceStopped(const engine::AudioSource&) override {}
   void sourceVolumeChanged(const engine::AudioSource&, float) override {}
@@ -49,10 +52,13 @@ class ListeningAudio final : public engine::AudioBackend {
 
   /// The resource paths of every clip that has sounded.
   const std::set<std::string>& heard() const { return heard_; }
+  /// How many times a clip has started sounding.
+  std::uint64_t plays() const { return plays_; }
 
  private:
   platform::HeadlessAudio loader_;
   std::set<std::string> heard_;
+  std::uint64_t plays_ = 0;
 };
 
 /// One run of the real game, headless and in process, driven the way a play script drives it:
@@ -95,6 +101,9 @@ class PlaySession {
   /// The script lines written since the last `takeLines()`, with the frames run between them
   /// (`frames N`) — the last run of frames included.
   std::vector<std::string> takeLines();
+  /// How many lines are written since the last `takeLines()` (the run of frames since the
+  /// last line not counted).
+  std::size_t lineCount() const { return lines_.size(); }
 
   /// The live game screen, its current map root, the application root; null when absent.
   game::GameUICommon* screen() const;

@@ -238,7 +238,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         if (command.tree) {
           s["tree"] = engine::objectTree(world);
         }
-        record(command.tree ? "dump tree" : "dump");
+        record(platform::PlayRecorder::commandText(command));
         // A diagnostic may quote bytes that are not UTF-8; they must not end the run.
         out << s.dump(options.pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace)
             << "\n";
@@ -260,7 +260,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
               << ")\n";
           return 5;
         }
-        record("expect " + command.path + " " + command.expected.dump());
+        record(platform::PlayRecorder::commandText(command));
         break;
       }
       case platform::PlayCommand::Kind::Tap:
@@ -298,23 +298,23 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
               << ": no advertisement is on screen\n";
           return 3;
         }
-        record(watch ? "ad watch" : "ad close");
+        record(platform::PlayRecorder::commandText(command));
         // The viewer's answer reaches the game during the next frame.
         ownFrame(command);
         break;
       }
       case platform::PlayCommand::Kind::AdNetwork:
         platform.ads().setOnline(command.flag);
-        record(command.flag ? "ad network online" : "ad network offline");
+        record(platform::PlayRecorder::commandText(command));
         break;
       case platform::PlayCommand::Kind::AdFill:
         platform.ads().setFill(command.flag);
-        record(command.flag ? "ad fill on" : "ad fill off");
+        record(platform::PlayRecorder::commandText(command));
         break;
       case platform::PlayCommand::Kind::Load:
         world.loadScene(command.scene,
                         command.additive ? engine::LoadMode::Additive : engine::LoadMode::Single);
-        record("load " + command.scene + (command.additive ? " additive" : ""));
+        record(platform::PlayRecorder::commandText(command));
         ownFrame(command);
         break;
     }

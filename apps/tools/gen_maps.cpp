@@ -62,7 +62,8 @@ void onlyKeys(const json& object, const Where& where, std::initializer_list<cons
   if (!object.is_object())
     where.fail("expected an object");
   for (const auto& [key, value] : object.items()) {
-    if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) ==
+    const std::string& name = key;
+    if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return name == k; }) ==
         keys.end()) {
       where.at(key).fail("unknown field");
     }

@@ -445,7 +445,10 @@ void GameUICommon::loadMapScene(int map_no) {
       ambient = sky.ambient;
     }
   }
-  render.ambientSkyColor = {ambient, ambient, ambient, 1.0f};
+  // The map's brightness in the colour of its sky's light (moonlight at night).
+  const engine::Color light =
+      render.skybox != nullptr ? render.skybox->ambient : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+  render.ambientSkyColor = {ambient * light.r, ambient * light.g, ambient * light.b, 1.0f};
   world().loadScene(scene_names::mapScene(map_no), engine::LoadMode::Additive);
 }
 

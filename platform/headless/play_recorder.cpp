@@ -133,6 +133,40 @@ std::string PlayRecorder::pointerCommand(const engine::PointerEvent& event) {
   return text;
 }
 
+std::string PlayRecorder::commandText(const PlayCommand& command) {
+  using Kind = PlayCommand::Kind;
+  switch (command.kind) {
+    case Kind::Press:
+    case Kind::Release:
+      return pointerCommand({command.kind == Kind::Press ? engine::PointerEvent::Kind::Press
+                                                         : engine::PointerEvent::Kind::Release,
+                             {command.x, command.y}});
+    case Kind::Load:
+      return "load " + command.scene + (command.additive ? " additive" : "");
+    case Kind::AdWatch:
+      return "ad watch";
+    case Kind::AdClose:
+      return "ad close";
+    case Kind::AdNetwork:
+      return command.flag ? "ad network online" : "ad network offline";
+    case Kind::AdFill:
+      return command.flag ? "ad fill on" : "ad fill off";
+    case Kind::Dump:
+      return command.tree ? "dump tree" : "dump";
+    case Kind::Expect: {
+      // '#' starts a comment in a script, and can only stand in a JSON text inside a string,
+      // where its escape means the same.
+      std::string value = command.expected.dump();
+      for (size_t at = value.find('#'); at != std::string::npos; at = value.find('#', at)) {
+        value.replace(at, 1, "\\u0023");
+      }
+      return "expect " + command.path + " " + value;
+    }
+    default:
+      return {};
+  }
+}
+
 void PlayRecorder::pointer(std::uint64_t frame, const engine::PointerEvent& event) {
   if (event.kind != engine::PointerEvent::Kind::Move) {
     command(frame, pointerCommand(event));

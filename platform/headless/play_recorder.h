@@ -7,6 +7,7 @@
 #include "engine/input.h"
 #include "engine/system_services.h"
 #include "platform/ads/simulated_ad_network.h"
+#include "platform/headless/play_script.h"
 #include "platform/posix/replace_file.h"
 
 namespace platform {
@@ -60,6 +61,12 @@ class PlayRecorder {
 
   /// `press X Y` or `release X Y` with the shortest digits that read back as the same floats.
   static std::string pointerCommand(const engine::PointerEvent& event);
+
+  /// The text a recording writes after `at N` for a script command that it keeps as it
+  /// stands (press, release, load, the ad commands, dump, expect), which reads back as the
+  /// same command; empty for the others (a recording keeps the frames they run and the
+  /// presses they make instead).
+  static std::string commandText(const PlayCommand& command);
 
  private:
   void line(std::string_view text);

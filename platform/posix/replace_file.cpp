@@ -95,7 +95,7 @@ bool writeAll(FileCalls& calls, int fd, std::string_view bytes, int& error) {
 }
 
 std::string replaceTempPrefix(std::string_view fileName) {
-  const std::string prefix = std::string(fileName) + ".tmp.";
+  std::string prefix = std::string(fileName) + ".tmp.";
   if (prefix.size() + kTempSuffixLength <= kMaxFileName) {
     return prefix;
   }
@@ -103,8 +103,11 @@ std::string replaceTempPrefix(std::string_view fileName) {
 }
 
 std::string lockFileName(std::string_view fileName) {
-  const std::string name = std::string(fileName) + ".lock";
-  return name.size() <= kMaxFileName ? name : shortStandIn(fileName) + ".lock";
+  std::string name = std::string(fileName) + ".lock";
+  if (name.size() <= kMaxFileName) {
+    return name;
+  }
+  return shortStandIn(fileName) + ".lock";
 }
 
 std::string fileBehind(const std::string& path, std::string& error) {

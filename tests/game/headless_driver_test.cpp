@@ -210,6 +210,32 @@ TEST(HeadlessDriver, ASecondGameOnTheStoreDoesNotStartAndTouchesNothing) {
   std::remove((store + ".lock").c_str());
 }
 
+// A lock that cannot be taken (a folder in its place) does not let two games share the store
+// unlocked: the run says so, plays the whole game, and every save point is refused, so the
+// store's file is as it was.
+TEST(HeadlessDriver, AStoreWhoseLockCannotBeTakenPlaysWithoutSaving) {
+  const std::string store =
+      ::testing::TempDir() + "merivane_no_lock_" + std::to_string(::getpid()) + ".json";
+  std::ofstream(store) << "{}";
+  fs::create_directory(store + ".lock");
+  DriverRun run = runMerivane(resourcesFlag() + " --store " + store + " --script " +
+                              MERIVANE_TEST_FIXTURES "/starter_plays/full_game.play");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find(store + ".lock: cannot take the store's lock: Is a directory; the game "
+                                 "plays without saving"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("could not write the saved game: " + store + ": not written"),
+            std::string::npos)
+      << run.err;
+  ASSERT_FALSE(run.dumps.empty());
+  EXPECT_FALSE(run.dumps.back()["save"]["stored"].is_null()) << "the run keeps its progress";
+  std::ifstream kept(store);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{}");
+  fs::remove(store + ".lock");
+  fs::remove(store);
+}
+
 TEST(HeadlessDriver, ContentFilesThatAreNotReadAreNamed) {
   const fs::path content = ::testing::TempDir() + "merivane_content_" + std::to_string(::getpid());
   fs::remove_all(content);

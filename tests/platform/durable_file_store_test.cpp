@@ -312,8 +312,18 @@ TEST_F(DurableFileStore, ALockThatCannotBeTakenMakesTheStoreReadOnly) {
        "a symbolic link is in its place"},
       {"a FIFO", [](const std::string& l, const std::string&) { ::mkfifo(l.c_str(), 0600); },
        "not a regular file"},
+      // Another user's lock file that this one may not open (root may open any).
+      {"a lock file of mode 000",
+       [](const std::string& l, const std::string&) {
+         writeBytes(l, "");
+         ::chmod(l.c_str(), 0);
+       },
+       "Permission denied"},
   };
   for (const Case& c : cases) {
+    if (std::string(c.name) == "a lock file of mode 000" && ::geteuid() == 0) {
+      continue;
+    }
     fs::remove_all(lock);
     fs::remove(outside);
     writeBytes(path, R"({"gameSaveData":"saved"})");

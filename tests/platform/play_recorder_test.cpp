@@ -72,6 +72,45 @@ TEST(PlayRecorder, PointsReadBackAsTheSameFloats) {
   }
 }
 
+// What a recording writes for a script command it keeps reads back as the same command,
+// a '#' in an expected text among them (it would start a comment as it stands).
+TEST(PlayRecorder, KeptCommandsReadBackAsTheSame) {
+  const char* lines[] = {
+      "press -0.5 1e-3",
+      "release 1080 0",
+      "load Map1Scene additive",
+      "load HomeScene",
+      "ad watch",
+      "ad close",
+      "ad network offline",
+      "ad fill on",
+      "dump tree",
+      "dump",
+      "expect a.b [1, 2.5, null, {\"c\\u0023\": \"\\u0023\"}]",
+  };
+  for (const char* line : lines) {
+    const platform::PlayScript script = platform::parsePlayScript(line);
+    ASSERT_FALSE(script.error) << line;
+    const platform::PlayCommand& was = script.commands.at(0);
+    const std::string text = platform::PlayRecorder::commandText(was);
+    const platform::PlayScript again = platform::parsePlayScript("at 7 " + text);
+    ASSERT_FALSE(again.error) << text << ": " << again.error->describe();
+    const platform::PlayCommand& is = again.commands.at(0);
+    EXPECT_EQ(is.atFrame, 7) << text;
+    EXPECT_EQ(is.kind, was.kind) << text;
+    EXPECT_EQ(is.x, was.x) << text;
+    EXPECT_EQ(is.y, was.y) << text;
+    EXPECT_EQ(is.scene, was.scene) << text;
+    EXPECT_EQ(is.additive, was.additive) << text;
+    EXPECT_EQ(is.flag, was.flag) << text;
+    EXPECT_EQ(is.tree, was.tree) << text;
+    EXPECT_EQ(is.path, was.path) << text;
+    EXPECT_EQ(is.expected, was.expected) << text;
+  }
+  EXPECT_EQ(platform::PlayRecorder::commandText(platform::parsePlayScript("frames 3").commands[0]),
+            "");
+}
+
 TEST(PlayRecorder, AFileThatCannotBeOpenedIsSaid) {
   platform::PlayRecorder recorder(tempPath("no/such/folder/x.play"));
   EXPECT_FALSE(recorder.ok());

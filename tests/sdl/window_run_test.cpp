@@ -237,4 +237,37 @@ TEST(WindowRun, TheDefaultStoreIsComparedLikeANamedOne) {
   std::filesystem::remove_all(dir);
 }
 
+// A recording that cannot be written to its end (a file size limit cuts it off, as a full
+// disk does; the signal the limit sends is ignored, so the write fails instead) stops the
+// window the moment it fails, with exit 6 and the file named; the file keeps its whole lines.
+TEST(WindowRun, ARecordingThatCannotBeWrittenStopsTheWindow) {
+  const std::string stem = ::testing::TempDir() + "window_cut_off_" + std::to_string(::getpid());
+  std::string script;
+  for (int i = 0; i < 200; ++i) {
+    script += "press 10 10\nrelease 10 10\n";
+  }
+  std::ofstream(stem + ".script") << script;
+  const std::string command =
+      "bash -c \"trap '' XFSZ; ulimit -f 1; ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "
+      "SDL_AUDIODRIVER=dummy exec " +
+      std::string(MERIVANE_BINARY) + " --resources " MERIVANE_TEST_FIXTURES "/render --store " +
+      stem + "_store.json --script " + stem + ".script --record " + stem + ".play\" 2>" + stem +
+      ".err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 6);
+  std::ifstream err(stem + ".err");
+  const std::string said{std::istreambuf_iterator<char>(err), {}};
+  EXPECT_NE(said.find(stem + ".play: cannot write the recording: File too large; the run stops"),
+            std::string::npos)
+      << said;
+  std::ifstream in(stem + ".play");
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  for (const char* end : {".script", ".err", ".play", "_store.json", "_store.json.lock"}) {
+    std::remove((stem + end).c_str());
+  }
+}
+
 }  // namespace
