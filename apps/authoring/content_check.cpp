@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <map>
 #include <set>
+#include <span>
 
 #include "apps/authoring/camera_return_check.h"
 #include "apps/authoring/skeleton.h"
@@ -30,6 +31,22 @@ namespace authoring {
 namespace {
 
 using D = game::DefinesCommon;
+
+/// Whether the row's action is a test of the equipped item that may end without progress (the
+/// empty pot's), which sounds the row's refusal sound when it does.
+bool refusesWithItsOwnTest(const game::EscapeEventData& row) {
+  if (!row.actionEventFlag) {
+    return false;
+  }
+  const game::ActionEntry* entry = game::findActionEntry(row.eventNo, row.eventCount);
+  if (entry == nullptr) {
+    return false;
+  }
+  const auto steps = std::span(entry->steps, static_cast<std::size_t>(entry->stepCount));
+  return std::any_of(steps.begin(), steps.end(), [](const game::ActionStep& step) {
+    return step.op == game::ActionOp::ItemTest110;
+  });
+}
 
 constexpr const char* kEventTable = "CsvFile/EventList.csv";
 constexpr const char* kItemTable = "CsvFile/ItemList.csv";
@@ -306,8 +323,10 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     }
     if (row.noSe != 0) {
       const std::string path = game::MyAudioPlayManager::eventSoundPath(row.noSe);
-      if (row.eventStatus != D::MAIN_EVENT_MES_USEITEM) {
-        add(here("noSe"), label + ": a refusal sound is played only by a kind-11 row");
+      if (row.eventStatus != D::MAIN_EVENT_MES_USEITEM && !refusesWithItsOwnTest(row)) {
+        add(here("noSe"), label +
+                              ": a refusal sound is played only by a kind-11 row or a row "
+                              "whose action tests the item itself");
       } else if (!index.soundExists(path)) {
         add(here("noSe"), label + ": the sound " + path + " does not exist");
       }

@@ -182,7 +182,8 @@ struct EventSpriteCommon::ActionContext {
   }
 
   // Item useNo 2 equipped: its sound and own Act1, whose end advances the event; item 11
-  // carried: its sound and the event advanced at once; anything else ends without progress.
+  // carried: its sound and the event advanced at once; anything else ends without progress,
+  // sounding the row's refusal sound (`noSe`, none when 0) so the tap is not met with silence.
   void itemTest110() {
     const EscapeEventDataPtr row = sprite.event_data;
     const int onSe = row ? row->onSe : 0;
@@ -193,6 +194,7 @@ struct EventSpriteCommon::ActionContext {
       sound(onSe);
       sprite.endNow();
     } else {
+      sound(row ? row->noSe : 0);
       sprite.endActionNormal3();
     }
   }

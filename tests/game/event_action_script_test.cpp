@@ -201,6 +201,26 @@ TEST(ActionScript, Event110TestsTheEquippedItemThreeWays) {
   }
 }
 
+// A test that ends without progress sounds the row's refusal sound, and only then.
+TEST(ActionScript, Event110SoundsItsRefusalOnlyWhenNothingFits) {
+  struct Case {
+    int equip;  // 0: nothing
+    int refusals;
+  };
+  const Case cases[] = {{0, 1}, {10, 1}, {2, 0}, {3, 0}};
+  for (const Case& c : cases) {
+    GameWorld t;
+    t.startGame(2);
+    t.events().getEventDataSaveFlag(110)->noSe = 3;
+    if (c.equip != 0) {
+      t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(c.equip));
+      t.click("Canvas/ItemBar/Item1");
+    }
+    t.tap("Map2/Stove");
+    EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), c.refusals) << c.equip;
+  }
+}
+
 TEST(ActionScript, Events113And118EraseItemTenByTheOtherEventsState) {
   struct Case {
     const char* object;
