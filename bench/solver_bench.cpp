@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/authoring/solver.h"
+#include "game/core/defines_common.h"
 #include "tests/support/generated_game.h"
 
 namespace {
@@ -23,7 +24,7 @@ namespace {
 std::string generateContent() {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / "merivane_solver_bench_content";
-  generatedgame::write(dir, MERIVANE_SOURCE_ROOT "/resources", 16);
+  generatedgame::write(dir, MERIVANE_SOURCE_ROOT "/resources", game::kMapCount);
   return dir.string();
 }
 

@@ -41,9 +41,11 @@ build() {
       --unicodes='U+0020-007E,U+00A0-00FF,U+2000-206F,U+3000-30FF,U+FF00-FFEF' \
       --layout-features='*' --output-file="$out/font/ipagp.ttf"
   fi
-  if [[ ! -f "$out/cmake/build.ninja" ]]; then
+  # Configured again when the libraries' prefix moves (new package versions).
+  if [[ ! -f "$out/cmake/build.ninja" || "$(cat "$out/cmake/deps-prefix" 2>/dev/null)" != "$prefix" ]]; then
     emcmake cmake -S . -B "$out/cmake" -G Ninja -DCMAKE_BUILD_TYPE=Release \
       -DMERIVANE_WEB_DEPS="$prefix" -DMERIVANE_WEB_FONT="$out/font/ipagp.ttf" >&2
+    echo "$prefix" > "$out/cmake/deps-prefix"
   fi
   cmake --build "$out/cmake" -j "$jobs" >&2
   node tools/web/site.js "$root" "$out" >&2

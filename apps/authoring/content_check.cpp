@@ -181,9 +181,10 @@ std::vector<Fault> checkContent(ContentIndex& index) {
           "event " + std::to_string(row.eventNo) + " has no row marked as its first state");
       current.insert(row.eventNo);
     }
-    if (row.eventStatus < D::MAIN_EVENT_NON || row.eventStatus > D::MAIN_EVENT_MES_USEITEM) {
-      add(here("eventStatus"),
-          label + ": kind " + std::to_string(row.eventStatus) + " is not a kind (0 to 11)");
+    if (!game::eventKindOf(row.eventStatus)) {
+      add(here("eventStatus"), label + ": kind " + std::to_string(row.eventStatus) +
+                                   " is not a kind (0 to " +
+                                   std::to_string(game::kEventKinds.size() - 1) + ")");
     }
     if (row.afterFlag && !states.count({row.eventNo, row.afterCountNo})) {
       add(here("afterCountNo"),
@@ -225,8 +226,8 @@ std::vector<Fault> checkContent(ContentIndex& index) {
               " chains into itself: its progress leaves the same row current, so the chain "
               "would answer it again and again");
     }
-    switch (row.eventStatus) {
-      case D::MAIN_EVENT_MOVEMAP:
+    switch (game::eventKindOf(row.eventStatus).value_or(game::EventKind::None)) {
+      case game::EventKind::MoveMap:
         if (const std::string scene = "Scenes/Map" + std::to_string(row.idNo) + "Scene.json";
             !index.fileExists(scene)) {
           add(here("idNo"), label + ": map " + std::to_string(row.idNo) +
@@ -234,14 +235,14 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                                 index.session().world().resources().whyUnreadable(scene));
         }
         break;
-      case D::MAIN_EVENT_GETITEM:
+      case game::EventKind::GetItem:
         if (!itemIds.count(row.idNo)) {
           add(here("idNo"),
               label + ": item " + std::to_string(row.idNo) + " is not in the item table");
         }
         break;
-      case D::MAIN_EVENT_USEITEM:
-      case D::MAIN_EVENT_MES_USEITEM: {
+      case game::EventKind::UseItem:
+      case game::EventKind::MessageUseItem: {
         const bool fits = std::any_of(items.begin(), items.end(),
                                       [&](const auto& item) { return item->useNo == row.idNo; });
         if (!fits) {
@@ -265,7 +266,7 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         }
         break;
       }
-      case D::MAIN_EVENT_MOVEPERSON: {
+      case game::EventKind::MovePerson: {
         bool found = false;
         for (const IndexedObject* object : index.objectsOf(row.eventNo)) {
           found = found || views.count({object->map, row.idNo}) != 0;
@@ -276,20 +277,24 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         }
         break;
       }
-      case D::MAIN_EVENT_SWITCH:
+      case game::EventKind::Switch:
         if (row.id2No < 1) {
           add(at(kEventTable, i, "id2No"),
               label + ": a switch's place is 1 or more, not " + std::to_string(row.id2No));
         }
         break;
-      case D::MAIN_EVENT_MESSAGE:
+      case game::EventKind::Message:
         dialoguesUsed.insert({row.eventNo, row.idNo});
         if (!dialogues.count({row.eventNo, row.idNo})) {
           add(here("idNo"), label + ": dialogue " + std::to_string(row.eventNo) + "/" +
                                 std::to_string(row.idNo) + " is not in the dialogue table");
         }
         break;
-      default:
+      case game::EventKind::None:
+      case game::EventKind::Common:
+      case game::EventKind::Count:
+      case game::EventKind::Script:
+      case game::EventKind::Start:
         break;
     }
     if (row.hintNo != 0) {

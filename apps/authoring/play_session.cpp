@@ -124,14 +124,21 @@ bool PlaySession::atRest() const {
     }
     return false;
   };
-  for (const auto& ref : map->eventList) {
-    engine::GameObject* object = ref.get();
-    if (object == nullptr) {
-      continue;
+  // The event objects' parts are looked up once for each map shown, not in every frame.
+  if (restMap_.get() != map) {
+    restMap_ = engine::Ref<game::MapCommonBase>(map);
+    restParts_.clear();
+    for (const auto& ref : map->eventList) {
+      if (engine::GameObject* object = ref.get()) {
+        restParts_.push_back(
+            {engine::Ref<game::EventSpriteCommon>(object->getComponent<game::EventSpriteCommon>()),
+             engine::Ref<engine::AnimationPlayer>(
+                 object->getComponent<engine::AnimationPlayer>())});
+      }
     }
-    auto* sprite = object->getComponent<game::EventSpriteCommon>();
-    if ((sprite != nullptr && sprite->actionRunning()) ||
-        settling(object->getComponent<engine::AnimationPlayer>())) {
+  }
+  for (const auto& [sprite, player] : restParts_) {
+    if ((sprite.get() != nullptr && sprite->actionRunning()) || settling(player.get())) {
       return false;
     }
   }

@@ -1,18 +1,22 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/animation/animation_player.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
 namespace game {
 class GameUICommon;
+class EventSpriteCommon;
 class MapCommonBase;
 class MessageSceneCommon;
 class MyAppCommon;
@@ -34,11 +38,13 @@ class ListeningAudio final : public engine::AudioBackend {
   void sourcePlayed(const engine::AudioSource&, const engine::AudioClip* clip) override {
     if (clip != nullptr) {
       heard_.insert(clip->path());
+      ++plays_;
     }
   }
   void sourcePlayedOneShot(const engine::AudioSource&, const engine::AudioClip& clip,
                            float) override {
     heard_.insert(clip.path());
+    ++plays_;
   }
   void sourceStopped(const engine::AudioSource&) override {}
   void sourceVolumeChanged(const engine::AudioSource&, float) override {}
@@ -46,10 +52,13 @@ class ListeningAudio final : public engine::AudioBackend {
 
   /// The resource paths of every clip that has sounded.
   const std::set<std::string>& heard() const { return heard_; }
+  /// How many times a clip has started sounding.
+  std::uint64_t plays() const { return plays_; }
 
  private:
   platform::HeadlessAudio loader_;
   std::set<std::string> heard_;
+  std::uint64_t plays_ = 0;
 };
 
 /// One run of the real game, headless and in process, driven the way a play script drives it:
@@ -92,6 +101,9 @@ class PlaySession {
   /// The script lines written since the last `takeLines()`, with the frames run between them
   /// (`frames N`) — the last run of frames included.
   std::vector<std::string> takeLines();
+  /// How many lines are written since the last `takeLines()` (the run of frames since the
+  /// last line not counted).
+  std::size_t lineCount() const { return lines_.size(); }
 
   /// The live game screen, its current map root, the application root; null when absent.
   game::GameUICommon* screen() const;
@@ -119,6 +131,11 @@ class PlaySession {
   std::vector<int> overlayScenes_;
   std::vector<engine::Ref<game::MessageSceneCommon>> overlays_;
   engine::Ref<engine::GameObject> touchArea_;
+  // The map `atRest` last looked at, and its event objects' actions and players.
+  mutable engine::Ref<game::MapCommonBase> restMap_;
+  mutable std::vector<
+      std::pair<engine::Ref<game::EventSpriteCommon>, engine::Ref<engine::AnimationPlayer>>>
+      restParts_;
 };
 
 /// The first UI element with a button bound to `handler`, or null.

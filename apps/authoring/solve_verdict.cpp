@@ -81,6 +81,23 @@ SolveVerdict solveVerdict(const nlohmann::json& report, bool through, bool stopp
                                 refused[i]["why"].get<std::string>());
     }
   }
+  if (const std::size_t n = countOf(report, "silentTapCount", "silentTaps"); n > 0) {
+    wrong.push_back(counted(n, "silent tap", "silent taps"));
+    const nlohmann::json& taps = list("silentTaps");
+    for (std::size_t i = 0; i < taps.size() && i < kShown; ++i) {
+      const nlohmann::json& tap = taps[i];
+      const int item = tap.value("item", 0);
+      verdict.details.push_back("silent tap: map " + std::to_string(tap.value("map", 0)) +
+                                ", event " + std::to_string(tap.value("event", 0)) + " state " +
+                                std::to_string(tap.value("eventState", 0)) + " (" +
+                                tap.value("object", std::string()) + "), " +
+                                (tap.value("anyItem", false)
+                                     ? std::string("with nothing or any item equipped")
+                                 : item == 0 ? std::string("with nothing equipped")
+                                             : "with item " + std::to_string(item) + " equipped") +
+                                ", first in state " + std::to_string(tap.value("state", 0)));
+    }
+  }
   const bool truncated = report.value("truncated", false);
   if (!through && !truncated && !report.contains("error") && report.contains("endings")) {
     for (const char* ending : {"normal", "true"}) {
@@ -106,7 +123,7 @@ SolveVerdict solveVerdict(const nlohmann::json& report, bool through, bool stopp
   if (truncated) {
     verdict.exitCode = 3;
     verdict.summary = cut +
-                      ", with no fault, dead end, stuck or refused move or state "
+                      ", with no fault, dead end, stuck or refused move, silent tap or state "
                       "without a hint in what was explored";
     return verdict;
   }

@@ -10,9 +10,9 @@ namespace authoring {
 /// What a solver report says, in one place for the exit code, the words and `passed`.
 struct SolveVerdict {
   /// 0: both endings reachable from a new game and nothing wrong anywhere; 1: anything wrong
-  /// (a fault, a state without a hint, a dead end, a stuck or refused move, an ending out of
-  /// reach, an exploration that could not start), cut short or not; 3: cut short with nothing
-  /// wrong in what was explored.
+  /// (a fault, a state without a hint, a dead end, a stuck or refused move, a silent tap, an
+  /// ending out of reach, an exploration that could not start), cut short or not; 3: cut short
+  /// with nothing wrong in what was explored.
   int exitCode = 1;
   /// One sentence: what the exploration proved, or what went wrong.
   std::string summary;

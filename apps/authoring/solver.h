@@ -38,6 +38,8 @@ struct SolveOptions {
 };
 
 /// What the solver found.
+// nlohmann::json's destructor, which the implicit special members run, is seen to allocate:
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct SolveResult {
   /// The report (see `docs/content.md`): maps, states, moves, endings, save points, dead ends,
   /// stuck moves, states without a usable hint, faults and coverage.
@@ -66,6 +68,8 @@ SolveResult solve(const SolveOptions& options);
 /// A play from a new game to an ending through the real game, found greedily from save point
 /// to save point (not the shortest, and not a proof that the game can always be finished: it
 /// shows that it can be, and how, where the whole game is too large to explore).
+// nlohmann::json's destructor, which the implicit special members run, is seen to allocate:
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct PlayThrough {
   std::string play;  ///< a play script; empty when none was found
   std::size_t taps = 0;  ///< the taps and clicks it makes

@@ -328,7 +328,11 @@ Outcome Solver::apply(const Move& move, std::string& refusal) {
   game::GameUICommon* ui = session_->screen();
   switch (move.kind) {
     case MoveKind::Tap: {
-      if (!equip(move.itemId, refusal) || !tapObject(move.object, refusal)) {
+      if (!equip(move.itemId, refusal)) {
+        return Outcome::Refused;
+      }
+      tapWatch_.begin(*session_);
+      if (!tapObject(move.object, refusal)) {
         return Outcome::Refused;
       }
       return rest();

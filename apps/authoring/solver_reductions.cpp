@@ -30,8 +30,7 @@ std::set<int> eventsTheCodeReads() {
   }
   for (const game::ActionEntry& entry : game::actionScript()) {
     for (int i = 0; i < entry.stepCount; ++i) {
-      if (entry.steps[i].op == game::ActionOp::EraseItemUnless ||
-          entry.steps[i].op == game::ActionOp::RunEventIfCleared) {
+      if (game::actionOpReach(entry.steps[i].op).readsEventA) {
         read.insert(entry.steps[i].a);
       }
     }
@@ -79,22 +78,11 @@ std::set<int> findInertEvents(const game::EscapeEventDataManager& table) {
   for (const game::ActionEntry& entry : game::actionScript()) {
     for (int i = 0; i < entry.stepCount; ++i) {
       const game::ActionStep& step = entry.steps[i];
-      switch (step.op) {
-        case game::ActionOp::Camera:
-        case game::ActionOp::Own:
-        case game::ActionOp::OwnAfterDefault:
-        case game::ActionOp::Wait:
-        case game::ActionOp::EndNow:
-        case game::ActionOp::FadedCamera:
-        case game::ActionOp::SplitEnd:
-        case game::ActionOp::Fade:
-          break;
-        default:
-          for (int e = entry.firstEvent; e <= entry.lastEvent; ++e) {
-            named.insert(e);
-          }
-          named.insert(step.a);
-          break;
+      if (!game::actionOpReach(step.op).presentsOnly) {
+        for (int e = entry.firstEvent; e <= entry.lastEvent; ++e) {
+          named.insert(e);
+        }
+        named.insert(step.a);
       }
     }
   }

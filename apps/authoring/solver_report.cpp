@@ -421,6 +421,8 @@ SolveResult Solver::verdict(int start, const std::map<std::size_t, int>& continu
   report["hintless"] = std::move(hintless);
   report["hintlessCount"] = hintless_.size();
   report["faults"] = faults_;
+  report["silentTaps"] = silentTaps_.report([this](int id) { return movesTo(id); });
+  report["silentTapCount"] = silentTaps_.count();
   report["truncated"] = truncated_;
   report["restoreMismatches"] = restoreMismatches_;
   report["coverage"] = coverageReport();

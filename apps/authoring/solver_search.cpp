@@ -43,7 +43,7 @@ int Solver::addNode(GameState state, int parent, std::string moveText,
   const std::size_t hash = KeyWords{}(keyOf(state));
   const int id = static_cast<int>(nodes_.size());
   Node node;
-  node.state = std::move(state);
+  node.state = state;
   node.parent = parent;
   nodes_.push_back(std::move(node));
   keyHashes_.resize(nodes_.size());
@@ -134,6 +134,7 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     first = false;
     session_->takeLines();
     MoveResult result = simulateMove(move, moveText(move), id);
+    noteIfSilent(id, here, move, moves, result);
     if (move.kind == MoveKind::Tap && result.outcome == Outcome::Rest &&
         keyOf(result.state) == hereKey) {
       engine::GameObject* object = eventObject(move.object);
@@ -146,6 +147,40 @@ Solver::Expansion Solver::simulate(int id, const GameState& state) {
     expansion.results.push_back(std::move(result));
   }
   return expansion;
+}
+
+void Solver::noteIfSilent(int id, const GameState& here, const Move& move,
+                          const std::vector<Move>& moves, const MoveResult& result) {
+  const GameState& after = result.state;
+  if (move.kind != MoveKind::Tap || result.outcome != Outcome::Rest ||
+      std::tie(after.scenes, after.map, after.person, after.personNo, after.cameraEvent,
+               after.cameraCount, after.rows, after.items, after.buffer, after.bgm, after.clearFlag,
+               after.trueFlag, after.objects) !=
+          std::tie(here.scenes, here.map, here.person, here.personNo, here.cameraEvent,
+                   here.cameraCount, here.rows, here.items, here.buffer, here.bgm, here.clearFlag,
+                   here.trueFlag, here.objects) ||
+      after.cameraPosition != here.cameraPosition || after.cameraRotation != here.cameraRotation ||
+      tapWatch_.perceived(*session_, result.lines)) {
+    return;
+  }
+  const engine::GameObject* object = eventObject(move.object);
+  const game::EscapeEventData* row = currentRowOf(move.object);
+  if (object == nullptr || row == nullptr) {
+    return;
+  }
+  SilentTap tap;
+  tap.map = here.map;
+  tap.view = here.person ? here.personNo : 0;
+  tap.eventNo = row->eventNo;
+  tap.eventState = row->eventCount;
+  tap.item = move.itemId;
+  // Where the row does not read the equipped item, the tap with none stands for every item.
+  tap.anyItem = move.itemId == 0 && !itemsPool_[here.items].empty() &&
+                std::none_of(moves.begin(), moves.end(), [&](const Move& m) {
+                  return m.kind == MoveKind::Tap && m.object == move.object && m.itemId != 0;
+                });
+  tap.object = engine::World::pathOf(*object);
+  silentTaps_.note(tap, id);
 }
 
 Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& text, int from) {
@@ -230,8 +265,7 @@ void Solver::takeIn(Expansion expansion) {
     }
     bool added = false;
     const int lists = result.state.savedLists;
-    const int to =
-        addNode(std::move(result.state), id, result.text, std::move(result.lines), added);
+    const int to = addNode(result.state, id, result.text, std::move(result.lines), added);
     link(id, to, lists);
     if (!result.written.empty()) {
       noteWrite(id, to, result.written);
@@ -299,6 +333,7 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
   // Alone, the expansions need not go through their JSON form.
   if (jobsFor(ids.size()) <= 1) {
     std::vector<Expansion> out;
+    out.reserve(ids.size());
     for (int id : ids) {
       out.push_back(simulate(id, nodes_[id].state));
     }
@@ -420,7 +455,7 @@ SolveResult Solver::run() {
   bool added = false;
   GameState first = capture();
   const int firstLists = first.savedLists;
-  const int start = addNode(std::move(first), kNoNode, "new game", {}, added);
+  const int start = addNode(first, kNoNode, "new game", {}, added);
   starts_.push_back({start, firstLists});
   explore({start});
   return verdict(start, continueStores());
@@ -458,8 +493,7 @@ std::map<std::size_t, int> Solver::continueStores() {
       GameState state = stateFrom(resumed[i]);
       const int lists = state.savedLists;
       bool added = false;
-      const int at =
-          addNode(std::move(state), saves_[done].at, "continue from the save point", {}, added);
+      const int at = addNode(state, saves_[done].at, "continue from the save point", {}, added);
       starts_.push_back({at, lists});
       continued[done] = at;
       level.push_back(at);

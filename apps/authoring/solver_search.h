@@ -27,6 +27,7 @@
 #include <nlohmann/json.hpp>
 
 #include "apps/authoring/play_session.h"
+#include "apps/authoring/silent_taps.h"
 #include "apps/authoring/solver.h"
 #include "engine/diagnostics.h"
 #include "engine/math.h"
@@ -336,6 +337,11 @@ class Solver {
   /// solver's own records, the states reached to the expansion.
   Expansion simulate(int id, const GameState& state);
   MoveResult simulateMove(const Move& move, const std::string& text, int from);
+  /// Notes a tap of state `id` (whose moves are `moves`) that answered nothing a player
+  /// perceives: `tapWatch_` saw nothing, and every row, item, view and the camera are as
+  /// they were.
+  void noteIfSilent(int id, const GameState& here, const Move& move, const std::vector<Move>& moves,
+                    const MoveResult& result);
   /// Takes an expansion's states and moves into the graph.
   void takeIn(Expansion expansion);
   /// The expansions of `ids`, in their order: split among `options_.jobs` processes forked
@@ -373,8 +379,11 @@ class Solver {
     std::size_t faults = 0;
     std::size_t hintless = 0;
     std::size_t restores = 0;
+    std::size_t silentTaps = 0;
   };
-  Marks marks() const { return {faults_.size(), hintless_.size(), restoreMismatches_}; }
+  Marks marks() const {
+    return {faults_.size(), hintless_.size(), restoreMismatches_, silentTaps_.size()};
+  }
   nlohmann::json findingsSince(const Marks& marks);
   void takeFindings(const nlohmann::json& found);
   /// Processes forked once the exploration starts, each with the game as it was then, that
@@ -563,6 +572,8 @@ class Solver {
   Canonical canonical_;
   std::set<int> playedInertRows_;
   std::vector<Replay> replays_;
+  TapWatch tapWatch_;
+  SilentTaps silentTaps_;
 };
 
 }  // namespace authoring::search

@@ -30,7 +30,7 @@ int Solver::placeThrough(GameState state, int parent, std::string text,
     coverage_.items.insert(item);
   }
   Node node;
-  node.state = std::move(state);
+  node.state = state;
   node.parent = parent;
   node.moveText = intern(std::move(text));
   node.lines = intern(std::move(lines));
@@ -80,7 +80,7 @@ Solver::Step Solver::throughMoves(int id, bool wantTrue, Stretch& stretch) {
     if ((!wantTrue && after.trueFlag != 0) || !stretch.seen.insert(keyOf(after)).second) {
       continue;
     }
-    const int to = placeThrough(std::move(after), id, text, std::move(lines));
+    const int to = placeThrough(after, id, text, std::move(lines));
     if (stretch.savedBefore.count(nodes_[to].state.savedLists) == 0) {
       return {to, false};
     }
@@ -113,7 +113,7 @@ std::string Solver::playThrough(bool wantTrue, std::size_t limit, std::size_t& t
       next = throughMoves(id, wantTrue, stretch);
     }
     if (next.ending) {
-      const std::string play = playTo(
+      std::string play = playTo(
           next.node, "A way found from save point to save point (merivane --solve --through).");
       taps = tapsIn(play);
       return play;

@@ -93,6 +93,7 @@ nlohmann::json Solver::findingsSince(const Marks& marks) {
   found["hintless"] = std::vector<int>(
       hintless_.begin() + static_cast<std::ptrdiff_t>(marks.hintless), hintless_.end());
   found["restoreMismatches"] = restoreMismatches_ - marks.restores;
+  found["silentTaps"] = silentTaps_.since(marks.silentTaps);
   return found;
 }
 
@@ -112,6 +113,7 @@ void Solver::takeFindings(const nlohmann::json& found) {
   }
   addAll(found["sounds"], sounds_);
   restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
+  silentTaps_.take(found["silentTaps"]);
 }
 
 namespace {

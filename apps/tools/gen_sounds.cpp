@@ -28,7 +28,7 @@ constexpr double kTau = 2.0 * std::numbers::pi;
 using Samples = std::vector<double>;
 
 Samples silence(double seconds) {
-  return Samples(static_cast<size_t>(seconds * kRate + 0.5), 0.0);
+  return Samples(static_cast<size_t>(std::floor(seconds * kRate + 0.5)), 0.0);
 }
 
 double noteHz(int semitonesFromA4) {
@@ -511,10 +511,10 @@ std::vector<std::int16_t> finish(const Samples& in, bool softEnds) {
   for (size_t i = 0; i < in.size(); ++i) {
     double gain = 0.8 / peak;
     if (i < ramp) {
-      gain *= static_cast<double>(i) / ramp;
+      gain *= static_cast<double>(i) / static_cast<double>(ramp);
     }
     if (in.size() - i <= ramp) {
-      gain *= static_cast<double>(in.size() - i - 1) / ramp;
+      gain *= static_cast<double>(in.size() - i - 1) / static_cast<double>(ramp);
     }
     out[i] = static_cast<std::int16_t>(std::lround(std::clamp(in[i] * gain, -1.0, 1.0) * 32767.0));
   }

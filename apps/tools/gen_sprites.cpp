@@ -136,19 +136,19 @@ Shape arc(Point c, float radius, float fromDegrees, float toDegrees, float r) {
   };
 }
 
-Shape unite(Shape a, Shape b) {
+Shape unite(const Shape& a, const Shape& b) {
   return [=](Point p) { return std::min(a(p), b(p)); };
 }
 // Outside both shapes the distance is measured to the corner, so that growing an intersection
 // rounds its corners.
-Shape intersect(Shape a, Shape b) {
+Shape intersect(const Shape& a, const Shape& b) {
   return [=](Point p) {
     const float da = a(p);
     const float db = b(p);
     return da > 0.0f && db > 0.0f ? std::sqrt(da * da + db * db) : std::max(da, db);
   };
 }
-Shape grow(Shape s, float by) {
+Shape grow(const Shape& s, float by) {
   return [=](Point p) { return s(p) - by; };
 }
 // Everything above the line y (smaller y).
@@ -265,7 +265,8 @@ class Picture {
   void copyTo(SDL_Surface* surface, int left, int top) const {
     auto* rows = static_cast<Uint8*>(surface->pixels);
     for (int y = 0; y < height_; ++y) {
-      Uint8* out = rows + static_cast<std::ptrdiff_t>(top + y) * surface->pitch + left * 4;
+      Uint8* out = rows + static_cast<std::ptrdiff_t>(top + y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(left) * 4;
       for (int x = 0; x < width_; ++x) {
         const float* px = at(x, y);
         const float a = px[3];
@@ -503,7 +504,8 @@ void turtle(Picture& p, TurtleLook look) {
     const Point flower = head + Point{-12, -26};
     Shape petals = circle(flower + direction(-90) * 9.0f, 7.5f);
     for (int i = 1; i < 5; ++i) {
-      petals = unite(petals, circle(flower + direction(-90.0f + 72.0f * i) * 9.0f, 7.5f));
+      petals = unite(
+          petals, circle(flower + direction(-90.0f + 72.0f * static_cast<float>(i)) * 9.0f, 7.5f));
     }
     p.outlined(petals, kPetal, 3.5f);
     p.fill(circle(flower, 5.0f), kPetalHeart);
@@ -652,7 +654,8 @@ void seed(Picture& p) {
   const Point c{64, 68};
   Shape petals = circle(c + direction(-90) * 14.0f, 8.0f);
   for (int i = 1; i < 8; ++i) {
-    petals = unite(petals, circle(c + direction(-90.0f + 45.0f * i) * 14.0f, 8.0f));
+    petals =
+        unite(petals, circle(c + direction(-90.0f + 45.0f * static_cast<float>(i)) * 14.0f, 8.0f));
   }
   p.fill(segment({64, 80}, {64, 104}, 2.5f), kLeafDark);
   p.fill(heartLeaf({64, 96}, 200.0f, 5.0f), kLeaf);
@@ -794,7 +797,8 @@ void titlePicture(Picture& p) {
   // The house's lights on the water below the cliff.
   for (int k = 0; k < 5; ++k) {
     const float y = 500.0f + 14.0f * static_cast<float>(k);
-    p.fill(segment({520.0f - 6.0f * k, y}, {540.0f + 4.0f * k, y}, 1.2f), lit, 0.3f - 0.05f * k);
+    const float f = static_cast<float>(k);
+    p.fill(segment({520.0f - 6.0f * f, y}, {540.0f + 4.0f * f, y}, 1.2f), lit, 0.3f - 0.05f * f);
   }
 
   // The lowest rows fade into the screen's background, and the sides too: a phone's screen
@@ -871,8 +875,10 @@ struct Atlas {
   }
 };
 
-constexpr Atlas kItemAtlas{"Sprite/ItemSpriteAtlas.png", kItemSprites, kItemColumns, kItemCell};
-constexpr Atlas kEndAtlas{"Sprite/EndSpriteAtlas.png", kEndSprites, kEndColumns, kEndCell};
+constexpr Atlas<std::size(kItemSprites)> kItemAtlas{"Sprite/ItemSpriteAtlas.png", kItemSprites,
+                                                    kItemColumns, kItemCell};
+constexpr Atlas<std::size(kEndSprites)> kEndAtlas{"Sprite/EndSpriteAtlas.png", kEndSprites,
+                                                  kEndColumns, kEndCell};
 
 // Saves and frees the surface; false (with a message) when it could not be drawn or written.
 bool save(SDL_Surface* atlas, const std::string& path) {

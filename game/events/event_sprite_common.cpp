@@ -244,10 +244,11 @@ void EventSpriteCommon::onEventTap() {
   if (MapCommonBase* root = currentMapRoot(world())) {
     root->checkEventSprite = engine::Ref<EventSpriteCommon>(this);
   }
-  if (row->eventStatus < D::MAIN_EVENT_COMMON || row->eventStatus > D::MAIN_EVENT_MES_USEITEM) {
+  const std::optional<EventKind> kind = eventKindOf(row->eventStatus);
+  if (!kind || *kind == EventKind::None) {
     return;
   }
-  if (answerTap(*row, ui)) {
+  if (answerTap(*row, *kind, ui)) {
     actionCheck();
   }
 }
@@ -258,31 +259,31 @@ void EventSpriteCommon::playSe(int number) const {
   }
 }
 
-bool EventSpriteCommon::answerTap(const EscapeEventData& row, GameUICommon* ui) {
-  switch (row.eventStatus) {
-    case D::MAIN_EVENT_MOVEMAP:
+bool EventSpriteCommon::answerTap(const EscapeEventData& row, EventKind kind, GameUICommon* ui) {
+  switch (kind) {
+    case EventKind::MoveMap:
       if (ui != nullptr && ui->saveRecord() != nullptr) {
         ui->saveRecord()->startMapNo = row.idNo;
       }
       playSe(row.onSe);
       return true;
-    case D::MAIN_EVENT_GETITEM:
+    case EventKind::GetItem:
       tapGetItem(row, ui);
       return true;
-    case D::MAIN_EVENT_USEITEM:
+    case EventKind::UseItem:
       return tapUseItem(row, ui);
-    case D::MAIN_EVENT_MOVEPERSON:
+    case EventKind::MovePerson:
       playSe(row.onSe);
       if (ui != nullptr) {
         openPersonView(*ui, row.eventNo, row.eventCount, row.idNo);
       }
       return true;
-    case D::MAIN_EVENT_MESSAGE:
+    case EventKind::Message:
       playSe(row.onSe);
       world().loadScene(row.id2No == 1 ? scene_names::kMessageStory : scene_names::kMessage,
                         engine::LoadMode::Additive);
       return false;
-    case D::MAIN_EVENT_MES_USEITEM: {
+    case EventKind::MessageUseItem: {
       // Without the item the message says what is missing, with the refusal's own sound when
       // the row names one (a locked door must not sound as if it opened); with it the action
       // runs.
@@ -293,10 +294,16 @@ bool EventSpriteCommon::answerTap(const EscapeEventData& row, GameUICommon* ui) 
       }
       return fitted;
     }
-    default:
+    case EventKind::None:
+    case EventKind::Common:
+    case EventKind::Count:
+    case EventKind::Script:
+    case EventKind::Switch:
+    case EventKind::Start:
       playSe(row.onSe);
       return true;
   }
+  return true;
 }
 
 void EventSpriteCommon::tapGetItem(const EscapeEventData& row, GameUICommon* ui) {
@@ -692,20 +699,30 @@ void EventSpriteCommon::nextCommon() {
     gameSaveDataManager->modSaveData();
     gameSaveDataManager->saveData();
   }
-  switch (row->eventStatus) {
-    case D::MAIN_EVENT_SWITCH:
-      checkSwitchPuzzle();
-      break;
-    case D::MAIN_EVENT_MOVEMAP:
-      if (ui != nullptr) {
-        ui->loadMapScene(row->idNo);
-      }
-      break;
-    case D::MAIN_EVENT_COUNT:
-      advanceSequencePuzzle();
-      break;
-    default:
-      break;
+  if (const std::optional<EventKind> kind = eventKindOf(row->eventStatus)) {
+    switch (*kind) {
+      case EventKind::Switch:
+        checkSwitchPuzzle();
+        break;
+      case EventKind::MoveMap:
+        if (ui != nullptr) {
+          ui->loadMapScene(row->idNo);
+        }
+        break;
+      case EventKind::Count:
+        advanceSequencePuzzle();
+        break;
+      case EventKind::None:
+      case EventKind::Common:
+      case EventKind::GetItem:
+      case EventKind::UseItem:
+      case EventKind::MovePerson:
+      case EventKind::Script:
+      case EventKind::Start:
+      case EventKind::Message:
+      case EventKind::MessageUseItem:
+        break;
+    }
   }
   if (row->clearEventFlag) {
     toClear();

@@ -91,6 +91,9 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void changeEventObj(const EscapeEventData& e_data, engine::GameObject& e_obj);
   /// The tap handler (player taps and the system's runs alike).
   void onEventTap();
+  /// Runs the steps of `entry` on this object now, as its action does once started (the
+  /// tests run single steps through it).
+  void runSteps(const ActionEntry& entry);
   /// Starts the row's action, or advances at once when it has none.
   void actionCheck();
   /// `changeEventProgress()` then `nextCommon()`.
@@ -144,7 +147,7 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void advanceSequencePuzzle();
   void runEvent(int eventNo);
   // A tap answered by the row's kind; true when its action is to be checked next.
-  bool answerTap(const EscapeEventData& row, GameUICommon* ui);
+  bool answerTap(const EscapeEventData& row, EventKind kind, GameUICommon* ui);
   void tapGetItem(const EscapeEventData& row, GameUICommon* ui);
   bool tapUseItem(const EscapeEventData& row, GameUICommon* ui);
   // Person view `personNo` opened; the camera's way back is to (`returnEventNo`,
@@ -154,7 +157,6 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   // The steps of an action script entry, with what they act on looked up once
   // (event_action_steps.cpp).
   struct ActionContext;
-  void runSteps(const ActionEntry& entry);
   void endNow();
   void setGameStatus(GameStatus status);
   void leaveView();

@@ -48,8 +48,9 @@ class MapView {
 /// load) and when its scene starts (`start`: empty bar or the continued game's items, music,
 /// fade). Every frame in which the pointer goes down it leaves a tap mark under the finger.
 /// The UI objects, cameras, the tap mark template and the skies are set in the scene.
-/// The maps that have a sky of their own (map 17 keeps the sky of 16).
-inline constexpr int kSkyMaps = 16;
+/// The maps that have a sky of their own: every map of the game (a map scene numbered above
+/// them keeps the sky of the last).
+inline constexpr int kSkyMaps = kMapCount;
 
 class GameUICommon : public engine::Component {
  public:

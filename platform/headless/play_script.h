@@ -12,6 +12,8 @@
 namespace platform {
 
 /// One command of a play script.
+// nlohmann::json's destructor, which the implicit special members run, is seen to allocate:
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct PlayCommand {
   enum class Kind {
     Frames,  ///< run `frames` frames

@@ -566,7 +566,8 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
                                        fontProblem_);
           }
         }
-        textKey_.pixelSize = static_cast<int>(std::lround(text->fontSize * pixelsPerUnit));
+        textKey_.pixelSize =
+            static_cast<int>(std::lround(static_cast<float>(text->fontSize) * pixelsPerUnit));
         textKey_.wrapWidth = static_cast<int>(rect.size.x * pixelsPerUnit);
         textKey_.align = anchor % 3;
         const TextTexture& raster = texts_.get(textKey_, frameCounter_);

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "apps/authoring/solve_verdict.h"
 #include "tests/support/content_copy.h"
@@ -253,6 +256,97 @@ TEST(Solver, NamesBrokenContentAndFailsOnIt) {
   options.resourcesDir = content.dir();
   options.maxStates = 5;
   EXPECT_EQ(authoring::solveVerdict(authoring::solve(options).report).exitCode, 3);
+}
+
+// Every tap of every explored state, with nothing and with each carried item equipped, that a
+// player neither hears nor sees answer is listed, and fails the verdict; one that sounds, shows
+// a line, moves something or changes a row is not.
+TEST(Solver, ListsEveryTapThatAnswersNothing) {
+  struct Tap {
+    int event;
+    int state;
+    int item;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(ContentCopy&)> breakIt;
+    std::vector<Tap> silent;
+    std::vector<Tap> answering;
+  };
+  const char* kMemoLook =
+      "4,0,1,0,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,False,True,False,False,%d,0,0,m\n";
+  auto memo = [kMemoLook](int sound) {
+    return [kMemoLook, sound](ContentCopy& c) {
+      char row[160];
+      std::snprintf(row, sizeof row, kMemoLook, sound);
+      c.replaceLine("CsvFile/EventList.csv", "4,0,", row);
+    };
+  };
+  const Case cases[] = {
+      {"as shipped", [](ContentCopy&) {}, {}, {{4, 0, 0}, {3, 0, 0}, {1, 0, 0}}},
+      {"a look that says and plays nothing", memo(0), {{4, 0, 0}}, {}},
+      {"a look that plays a sound", memo(2), {}, {{4, 0, 0}}},
+      {"a look that plays the object's own animation",
+       [](ContentCopy& c) {
+         // The memo (as event 5, whose state 1 the script plays as the object's Act3) lifts
+         // and settles again; nothing else changes.
+         c.replaceLine("CsvFile/EventList.csv", "4,0,",
+                       "5,1,1,0,0,0.0,0.0,3,0,True,True,False,0,False,0,0,False,False,True,"
+                       "False,False,0,0,1,memo\n");
+         c.editScene("Map1Scene", [](nlohmann::json& doc) {
+           nlohmann::json& memo = ContentCopy::object(doc, 40)["components"];
+           memo[1]["myEventNo"] = 5;
+           memo.push_back({{"type", "Animation"},
+                           {"states",
+                            {{{"name", "Default"}, {"clip", "Anim/Map1/MemoDefault"}},
+                             {{"name", "Act3"}, {"clip", "Anim/Map1/MemoAct3"}}}}});
+         });
+         c.write("Anim/Map1/MemoDefault.json",
+                 R"({"duration":0,"curves":[{"property":"position","keys":[)"
+                 R"({"t":0,"v":[-0.95,0.41,-0.15]}]}]})");
+         c.write("Anim/Map1/MemoAct3.json",
+                 R"({"duration":0.5,"curves":[{"property":"position","keys":[)"
+                 R"({"t":0,"v":[-0.95,0.41,-0.15]},{"t":0.25,"v":[-0.95,0.6,-0.15]},)"
+                 R"({"t":0.5,"v":[-0.95,0.41,-0.15]}]}],)"
+                 R"("events":[{"t":0.5,"handler":"endActionNormal"}]})");
+       },
+       {},
+       {{5, 1, 0}}},
+      {"a use without its item, and no refusal",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "3,0,",
+                       "3,0,4,1,1,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,True,"
+                       "False,2,0,2,door\n");
+       },
+       {{3, 0, 0}},
+       {{3, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    ContentCopy content;
+    c.breakIt(content);
+    const authoring::SolveResult result = solveCopy(content);
+    const nlohmann::json& taps = result.report["silentTaps"];
+    auto listed = [&taps](const Tap& tap) {
+      return std::any_of(taps.begin(), taps.end(), [&tap](const nlohmann::json& t) {
+        return t["event"] == tap.event && t["eventState"] == tap.state && t["item"] == tap.item;
+      });
+    };
+    for (const Tap& tap : c.silent) {
+      EXPECT_TRUE(listed(tap)) << c.name << ": event " << tap.event << " state " << tap.state
+                               << " item " << tap.item << " not in " << taps.dump(1);
+    }
+    for (const Tap& tap : c.answering) {
+      EXPECT_FALSE(listed(tap)) << c.name << ": event " << tap.event << " state " << tap.state
+                                << " item " << tap.item << " in " << taps.dump(1);
+    }
+    EXPECT_EQ(result.report["silentTapCount"], taps.size()) << c.name;
+    EXPECT_EQ(result.passed, taps.empty()) << c.name;
+    if (!taps.empty()) {
+      EXPECT_EQ(authoring::solveVerdict(result.report).exitCode, 1) << c.name;
+      EXPECT_EQ(taps[0]["map"], 1) << c.name;
+      EXPECT_TRUE(taps[0].contains("moves")) << c.name;
+    }
+  }
 }
 
 TEST(Solver, FindsAndNamesADeadEnd) {

@@ -91,7 +91,7 @@ if [[ -z "$(find "$apt_dir/lists" -maxdepth 1 -name '*Sources*' -mmin -1440 2>/d
   apt-get "${apt_opts[@]}" -qq update >&2
   versions=$(versions_of) || { say "a source package is missing from the lists"; exit 1; }
 fi
-emver=$(emcc --version | head -1)
+emver=$(emcc --version | sed -n 1p)
 key=$(printf '%s\n%s\n' "$versions" "$emver" | cat - "${BASH_SOURCE[0]}" | sha256sum | cut -c1-16)
 top=$cache/$key
 prefix=$top/prefix

@@ -39,7 +39,15 @@ function serve(request, response) {
     body = file + '.gz';
     headers['Content-Encoding'] = 'gzip';
   }
-  headers['Content-Length'] = fs.statSync(body).size;
+  // Revalidation answers 304 when the file is the same: the service worker's copy of a
+  // version the page has just loaded costs no second download.
+  const stat = fs.statSync(body);
+  headers.ETag = `"${stat.size}-${Math.floor(stat.mtimeMs)}-${headers['Content-Encoding'] || 'id'}"`;
+  if (request.headers['if-none-match'] === headers.ETag) {
+    response.writeHead(304, { ETag: headers.ETag, Vary: 'Accept-Encoding' }).end();
+    return;
+  }
+  headers['Content-Length'] = stat.size;
   response.writeHead(200, headers);
   if (request.method === 'HEAD') {
     response.end();
