@@ -272,6 +272,14 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                                                  "/" + std::to_string(row.id2No) +
                                                  " is not in the dialogue table");
           }
+        } else if (row.noSe != 0) {
+          // A kind-4 row that refuses aloud shows the lines of its use number.
+          dialoguesUsed.insert({row.eventNo, row.idNo});
+          if (!dialogues.count({row.eventNo, row.idNo})) {
+            add(here("noSe"), label + ": its refusal shows dialogue " +
+                                  std::to_string(row.eventNo) + "/" + std::to_string(row.idNo) +
+                                  ", which is not in the dialogue table");
+          }
         }
         break;
       }
@@ -323,10 +331,11 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     }
     if (row.noSe != 0) {
       const std::string path = game::MyAudioPlayManager::eventSoundPath(row.noSe);
-      if (row.eventStatus != D::MAIN_EVENT_MES_USEITEM && !refusesWithItsOwnTest(row)) {
+      if (row.eventStatus != D::MAIN_EVENT_MES_USEITEM &&
+          row.eventStatus != D::MAIN_EVENT_USEITEM && !refusesWithItsOwnTest(row)) {
         add(here("noSe"), label +
-                              ": a refusal sound is played only by a kind-11 row or a row "
-                              "whose action tests the item itself");
+                              ": a refusal sound is played only by a use-item row (kind 4 or "
+                              "11) or a row whose action tests the item itself");
       } else if (!index.soundExists(path)) {
         add(here("noSe"), label + ": the sound " + path + " does not exist");
       }

@@ -330,11 +330,15 @@ bool EventSpriteCommon::tapUseItem(const EscapeEventData& row, GameUICommon* ui)
     return false;
   }
   // id2No 1: the item must be the equipped one; otherwise carrying it is enough.
-  if (row.id2No == 1) {
-    if (!ui->equipItemData || ui->equipItemData->useNo != row.idNo) {
-      return false;
+  const bool fitted = row.id2No == 1 ? ui->equipItemData && ui->equipItemData->useNo == row.idNo
+                                     : ui->itemOwnJudge(row.idNo);
+  if (!fitted) {
+    // A row that names a refusal sound says no aloud and shows its refusal lines (the message
+    // of its use number), so that a thing that wants an item never answers a tap with nothing.
+    if (row.noSe != 0) {
+      playSe(row.noSe);
+      world().loadScene(scene_names::kMessage, engine::LoadMode::Additive);
     }
-  } else if (!ui->itemOwnJudge(row.idNo)) {
     return false;
   }
   playSe(row.onSe);

@@ -93,9 +93,11 @@ bool MessageSceneCommon::mesChange() {
 }
 
 void MessageSceneCommon::linesDone() {
+  // A use-item row's message is its refusal: the event stays where it is.
   if (EventSpriteCommon* event = tappedEvent();
       event != nullptr && event->event_data &&
-      event->event_data->eventStatus != DefinesCommon::MAIN_EVENT_MES_USEITEM) {
+      event->event_data->eventStatus != DefinesCommon::MAIN_EVENT_MES_USEITEM &&
+      event->event_data->eventStatus != DefinesCommon::MAIN_EVENT_USEITEM) {
     event->actionCheck();
   }
 }

@@ -76,7 +76,15 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
                        "False,1,5,1,drawer\n");
        },
        "CsvFile/EventList.csv:2:noSe: event 1 state 0: a refusal sound is played only by a "
-       "kind-11 row"},
+       "use-item row (kind 4 or 11)"},
+      {"refusal lines of a use-item row",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "1,0,",
+                       "1,0,4,1,1,0.0,0.0,0,0,True,False,True,1,True,2,1,False,False,True,False,"
+                       "False,1,5,1,drawer\n");
+       },
+       "CsvFile/EventList.csv:2:noSe: event 1 state 0: its refusal shows dialogue 1/1, which is "
+       "not in the dialogue table"},
       {"refusal sound",
        [](ContentCopy& c) {
          c.replaceLine("CsvFile/EventList.csv", "3,0,",

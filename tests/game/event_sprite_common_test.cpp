@@ -180,6 +180,45 @@ TEST(EventObject, AMessageUseRowSoundsItsRefusalApartFromItsSuccess) {
   }
 }
 
+TEST(EventObject, AUseItemRowThatNamesARefusalSoundSaysNoAndStays) {
+  // Event 120 as a kind-4 row (use 2, id2No 1 keeps the item): with a refusal sound a tap
+  // without the item plays it and shows the row's refusal lines, and closing them moves nothing.
+  struct Case {
+    const char* what;
+    int noSe;
+    bool equipped;
+    bool refused;
+    int state;
+  };
+  const Case cases[] = {
+      {"no refusal sound named: nothing at all, as before", 0, false, false, 0},
+      {"refused aloud: the sound and the message, the event stays", 3, false, true, 0},
+      {"fitted: on with its own sound", 3, true, false, 1},
+  };
+  for (const Case& c : cases) {
+    GameWorld t;
+    t.startGame(2);
+    game::EscapeEventData& row = *t.events().getEventDataSaveFlag(120);
+    ASSERT_EQ(row.eventStatus, game::DefinesCommon::MAIN_EVENT_USEITEM);
+    row.noSe = c.noSe;
+    t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(2));
+    if (c.equipped) {
+      t.click("Canvas/ItemBar/Item1");
+    }
+    t.tap("Map2/Chest");
+    EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), c.refused ? 1 : 0) << c.what;
+    EXPECT_EQ(t.world.loadedScenes().back().name == "MessageScene", c.refused) << c.what;
+    if (c.refused) {
+      t.step(120);  // the line is typed out
+      t.click("MessageCanvas/TapArea");
+      t.step(10);
+      EXPECT_EQ(t.status(), 0) << c.what;
+    }
+    EXPECT_EQ(t.state(120), c.state) << c.what;
+    EXPECT_EQ(t.carried(), (std::vector<int>{2})) << c.what;
+  }
+}
+
 TEST(EventObject, AMessageRowOpensItsOverlayAndWaitsForIt) {
   GameWorld t;
   t.startGame(2);
