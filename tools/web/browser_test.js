@@ -15,6 +15,7 @@ const puppeteer = require('puppeteer-core');
 
 const [root, out] = process.argv.slice(2);
 const shots = path.join(out, 'screenshots');
+fs.rmSync(shots, { recursive: true, force: true });
 fs.mkdirSync(shots, { recursive: true });
 // The phone: 390 × 844 points at a pixel ratio of 3, touch.
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -251,7 +252,8 @@ const p99 = (xs) => {
     const pictureBefore = await page.screenshot({ encoding: 'base64' });
     await page.goBack({ timeout: 2000 }).catch(() => {});
     await waitGameSeconds(page, (await gameSeconds(page)) + 1.5);
-    const pictureAfter = await page.screenshot({ path: path.join(shots, 'back.png'), encoding: 'base64' });
+    const pictureAfter = await page.screenshot({ encoding: 'base64' });
+    fs.writeFileSync(path.join(shots, 'back.png'), Buffer.from(pictureAfter, 'base64'));
     const backAfter = await scenes(page);
     check(page.url().startsWith(address), 'the back gesture stays on the game page');
     check(pictureAfter !== pictureBefore || backAfter.join() !== backBefore.join(),
