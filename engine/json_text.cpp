@@ -45,26 +45,6 @@ class ErrorLocator final : public json::json_sax_t {
 // The id nlohmann::json gives a number that does not fit a double.
 constexpr int kNumberOutOfRange = 406;
 
-// Whether `value` has lists or objects nested more than `limit` levels deep, found without
-// recursion.
-bool nestsDeeperThan(const json& value, std::size_t limit) {
-  std::vector<std::pair<const json*, std::size_t>> pending{{&value, 0}};
-  while (!pending.empty()) {
-    auto [at, depth] = pending.back();
-    pending.pop_back();
-    if (!at->is_structured()) {
-      continue;
-    }
-    if (depth >= limit) {
-      return true;
-    }
-    for (const json& child : *at) {
-      pending.emplace_back(&child, depth + 1);
-    }
-  }
-  return false;
-}
-
 }  // namespace
 
 bool parseJsonText(std::string_view text, json& out, std::string& error) {
@@ -90,6 +70,24 @@ bool parseJsonText(std::string_view text, json& out, std::string& error) {
   }
   error =
       "not valid JSON at " + textPosition(text, locator.position == 0 ? 0 : locator.position - 1);
+  return false;
+}
+
+bool nestsDeeperThan(const json& value, std::size_t limit) {
+  std::vector<std::pair<const json*, std::size_t>> pending{{&value, 0}};
+  while (!pending.empty()) {
+    auto [at, depth] = pending.back();
+    pending.pop_back();
+    if (!at->is_structured()) {
+      continue;
+    }
+    if (depth >= limit) {
+      return true;
+    }
+    for (const json& child : *at) {
+      pending.emplace_back(&child, depth + 1);
+    }
+  }
   return false;
 }
 

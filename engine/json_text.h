@@ -20,4 +20,8 @@ std::string jsonForMessage(const nlohmann::json& value);
 
 inline constexpr std::size_t kMaxShownDepth = 32;
 
+/// Whether `value` has lists or objects nested more than `limit` levels deep ([] is one
+/// level). Found without recursion, so any parsed value can be asked.
+bool nestsDeeperThan(const nlohmann::json& value, std::size_t limit);
+
 }  // namespace engine

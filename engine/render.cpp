@@ -55,6 +55,45 @@ bool readQueue(const nlohmann::json& value, int& out) {
   return false;
 }
 
+// The sky's optional fields: its light, its moon and its stars. Each one present must read;
+// the first that does not is reported by name.
+template <class Fail>
+bool readSkyExtras(const nlohmann::json& doc, Material& sky, const Fail& fail) {
+  ObjectIds none;
+  std::string why;
+  auto read = [&](const char* name, auto& out) {
+    if (!doc.contains(name)) {
+      return true;
+    }
+    why.clear();
+    if (!FieldConverter<std::decay_t<decltype(out)>>::read(doc[name], none, out, why)) {
+      fail(std::string("field ") + name + ": " + why);
+      return false;
+    }
+    return true;
+  };
+  if (!(read("ambient", sky.ambient) && read("moonAt", sky.moonAt) &&
+        read("moonRadius", sky.moonRadius) && read("moonColor", sky.moonColor) &&
+        read("starCount", sky.starCount) && read("starsAbove", sky.starsAbove) &&
+        read("starColor", sky.starColor))) {
+    return false;
+  }
+  if (sky.moonRadius < 0.0f || sky.moonRadius > 0.5f) {
+    fail("field moonRadius: expected a fraction of the height from 0 to 0.5");
+    return false;
+  }
+  constexpr int kMostStars = 2000;
+  if (sky.starCount < 0 || sky.starCount > kMostStars) {
+    fail("field starCount: expected 0 to " + std::to_string(kMostStars));
+    return false;
+  }
+  if (sky.starsAbove < 0.0f || sky.starsAbove > 1.0f) {
+    fail("field starsAbove: expected a fraction of the height from 0 to 1");
+    return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<const Material> MaterialLibrary::load(std::string_view path) {
@@ -80,6 +119,7 @@ std::shared_ptr<const Material> MaterialLibrary::load(std::string_view path) {
       if (!ok) {
         fail("field colors: " + (why.empty() ? std::string("missing") : why));
       }
+      ok = ok && readSkyExtras(doc, *material, fail);
     } else {
       if (doc.contains("color")) {
         ok = FieldConverter<Color>::read(doc["color"], none, material->color, why);

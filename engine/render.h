@@ -18,7 +18,8 @@ class Diagnostics;
 class Resources;
 
 /// A material resource (`resources/Materials/<name>.json`): a sky, drawn as a vertical
-/// gradient of `colors` from the bottom up, or a surface with a `color` and an optional
+/// gradient of `colors` from the bottom up, with an optional moon and stars over it and the
+/// light it casts (`ambient`), or a surface with a `color` and an optional
 /// `texture` (an image path with its extension). `queue` orders drawing: lower queues are
 /// drawn first ("background" 1000, "geometry" 2000, the default, "transparent" 3000, or a
 /// number), so a room's shell in the background queue never hides what stands in it.
@@ -31,6 +32,20 @@ struct Material {
   Kind kind = Kind::Surface;
   int renderQueue = kGeometryQueue;
   std::vector<Color> colors;
+  /// The sky's own light on what stands under it: multiplies the ambient colour a scene asks
+  /// for (white leaves it as it is; a night sky's pale blue gives moonlight).
+  Color ambient{1.0f, 1.0f, 1.0f, 1.0f};
+  /// A moon: its centre as fractions of the picture (x from the left, y from the bottom) and
+  /// its radius as a fraction of the picture's height; none when the radius is 0.
+  Vec2 moonAt{0.75f, 0.8f};
+  float moonRadius = 0.0f;
+  Color moonColor{0.96f, 0.94f, 0.84f, 1.0f};
+  /// Stars: `starCount` points scattered the same way every frame over the part of the sky
+  /// above `starsAbove` (a fraction of the height from the bottom), each a little square
+  /// between the sky's colour and `starColor`.
+  int starCount = 0;
+  float starsAbove = 0.35f;
+  Color starColor{1.0f, 1.0f, 0.95f, 1.0f};
   Color color;
   std::string texture;
 };

@@ -1,21 +1,26 @@
 // Headless play scripts: the input is a script. It parses to commands or to the first bad
 // line (and then no commands), commands keep their line order, their numbers (frame numbers
-// of `at` among them) are in range, an expect holds a JSON value,
-// and the tap and click commands are aimed at the real game screen the way the headless
-// driver aims them.
+// of `at` among them) are in range and within a day of frames, an expect holds a JSON value
+// nested no deeper than its bound and can be quoted in a message, the tap and click commands
+// are aimed at the real game screen the way the headless driver aims them, and the lines a
+// recording writes for the commands it keeps (press, release, load, ad, dump, expect) read
+// back as the same commands at the frames they name, as a replay reads them.
 
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/json_text.h"
 #include "engine/key_value_store.h"
 #include "engine/system_services.h"
 #include "engine/world.h"
 #include "fuzz/fuzz_support.h"
 #include "game/app/game_components.h"
 #include "game/root/my_app_common.h"
+#include "platform/headless/play_recorder.h"
 #include "platform/headless/play_script.h"
 #include "platform/headless/script_targets.h"
 
@@ -48,6 +53,33 @@ GameScreen& gameScreen() {
   return *screen;
 }
 
+// The commands a recording keeps as they stand, written as a recording writes them, each at
+// its own frame, read back as a replay reads them: the same commands.
+void recordingReadsBack(const platform::PlayScript& script) {
+  std::string recording = "# Recorded input\n";
+  std::vector<const platform::PlayCommand*> kept;
+  for (const platform::PlayCommand& command : script.commands) {
+    const std::string text = platform::PlayRecorder::commandText(command);
+    if (!text.empty()) {
+      recording += "at " + std::to_string(kept.size()) + " " + text + "\n";
+      kept.push_back(&command);
+    }
+  }
+  const platform::PlayScript replay = platform::parsePlayScript(recording);
+  require(!replay.error, "a recording reads back");
+  require(replay.commands.size() == kept.size(), "a recording keeps every line");
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    const platform::PlayCommand& was = *kept[i];
+    const platform::PlayCommand& is = replay.commands[i];
+    require(is.atFrame == static_cast<long>(i), "a replayed line acts at its frame");
+    require(is.kind == was.kind && is.path == was.path && is.scene == was.scene &&
+                is.additive == was.additive && is.flag == was.flag && is.tree == was.tree,
+            "a replayed line is the command recorded");
+    require(is.x == was.x && is.y == was.y, "a replayed point is the same float");
+    require(is.expected == was.expected, "a replayed expect holds the same value");
+  }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -62,15 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   int line = 0;
   for (const platform::PlayCommand& command : script.commands) {
     require(command.line > line, "commands keep their line order");
-    require(command.atFrame >= -1, "a frame number is 0 or more, or none");
+    require(command.atFrame >= -1 && command.atFrame <= platform::kMaxScriptFrames,
+            "a frame number is 0 to a day of frames, or none");
     line = command.line;
     switch (command.kind) {
       case Kind::Frames:
-        require(command.frames >= 0, "a frame count is 0 or more");
+        require(command.frames >= 0 && command.frames <= platform::kMaxScriptFrames,
+                "a frame count is 0 to a day of frames");
         break;
       case Kind::Seconds:
-        require(std::isfinite(command.seconds) && command.seconds >= 0.0,
-                "a time is a finite number of seconds, 0 or more");
+        require(std::isfinite(command.seconds) && command.seconds >= 0.0 &&
+                    command.seconds * 60.0 <= static_cast<double>(platform::kMaxScriptFrames),
+                "a time is a number of seconds, 0 to a day");
         break;
       case Kind::Press:
       case Kind::Release:
@@ -83,6 +118,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       case Kind::Expect:
         require(!command.path.empty() && !command.expected.is_discarded(),
                 "an expect names a key and holds a value");
+        require(!engine::nestsDeeperThan(command.expected, platform::kMaxExpectDepth),
+                "an expect value nests no deeper than its bound");
+        require(!engine::jsonForMessage(command.expected).empty(), "an expect value is quoted");
         break;
       case Kind::Tap:
       case Kind::Click: {
@@ -109,5 +147,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
   }
+  recordingReadsBack(script);
   return 0;
 }

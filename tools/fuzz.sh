@@ -87,7 +87,7 @@ seeds() {
     saved_game|continue_game) echo "fuzz/corpus/saved_game" ;;
     scene) echo "resources/Scenes resources/Prefabs" ;;
     animation) echo "resources/Anim" ;;
-    play_script) echo "plays tests/fixtures/starter_plays" ;;
+    play_script) echo "plays tests/fixtures/starter_plays tests/fixtures/replays" ;;
     *) echo "fuzz: the target $1 has no seeds in tools/fuzz.sh" >&2; return 1 ;;
   esac
 }

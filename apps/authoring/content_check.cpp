@@ -8,7 +8,9 @@
 #include <map>
 #include <set>
 
+#include "apps/authoring/camera_return_check.h"
 #include "apps/authoring/skeleton.h"
+#include "engine/audio/audio_source.h"
 #include "engine/sprite.h"
 #include "game/audio/my_audio_play_manager.h"
 #include "game/content/escape_event_data_manager.h"
@@ -78,6 +80,31 @@ void checkNumbering(const std::vector<std::shared_ptr<Row>>& rows, const char* f
   }
 }
 
+// The menu sounds the code plays by number: 1 a new game, 2 the home screen's info button,
+// the back, home and hint buttons, 3 an item picked up, 4 an item chosen in the bar.
+constexpr int kMenuSoundsPlayed[] = {1, 2, 3, 4};
+
+// The sound files of the content folder, each as the resource path a sound is named by (the
+// file's path without ".ogg" or ".wav"), whatever they are: a folder or a broken file named
+// like a sound is a fault when loaded.
+std::set<std::string> soundFiles(const std::string& resourcesDir) {
+  namespace fs = std::filesystem;
+  std::set<std::string> paths;
+  std::error_code error;
+  const fs::path root = fs::path(resourcesDir) / "MusicFile";
+  for (fs::recursive_directory_iterator it(root, error), end; !error && it != end;
+       it.increment(error)) {
+    const fs::path& file = it->path();
+    if (file.extension() == ".ogg" || file.extension() == ".wav") {
+      paths.insert(fs::path(file).replace_extension().lexically_relative(resourcesDir).string());
+      if (it->is_directory(error)) {
+        it.disable_recursion_pending();
+      }
+    }
+  }
+  return paths;
+}
+
 /// "(x, y, z) turned (x, y, z)", the Euler angles in degrees, to two decimals.
 std::string describePose(engine::Vec3 position, engine::Quat rotation) {
   const engine::Vec3 e = rotation.toEuler();
@@ -128,6 +155,11 @@ std::vector<Fault> checkContent(ContentIndex& index) {
   }
   std::set<std::pair<int, int>> dialoguesUsed;
   std::set<int> hintsUsed;
+  // The views (map, person view) some event object stands in.
+  std::set<std::pair<int, int>> views;
+  for (const IndexedObject& object : index.objects) {
+    views.insert({object.map, object.mapOrPerson});
+  }
 
   // The event table: every row's references.
   std::set<std::pair<int, int>> seenPairs;
@@ -149,9 +181,10 @@ std::vector<Fault> checkContent(ContentIndex& index) {
           "event " + std::to_string(row.eventNo) + " has no row marked as its first state");
       current.insert(row.eventNo);
     }
-    if (row.eventStatus < D::MAIN_EVENT_NON || row.eventStatus > D::MAIN_EVENT_MES_USEITEM) {
-      add(here("eventStatus"),
-          label + ": kind " + std::to_string(row.eventStatus) + " is not a kind (0 to 11)");
+    if (!game::eventKindOf(row.eventStatus)) {
+      add(here("eventStatus"), label + ": kind " + std::to_string(row.eventStatus) +
+                                   " is not a kind (0 to " +
+                                   std::to_string(game::kEventKinds.size() - 1) + ")");
     }
     if (row.afterFlag && !states.count({row.eventNo, row.afterCountNo})) {
       add(here("afterCountNo"),
@@ -193,20 +226,23 @@ std::vector<Fault> checkContent(ContentIndex& index) {
               " chains into itself: its progress leaves the same row current, so the chain "
               "would answer it again and again");
     }
-    switch (row.eventStatus) {
-      case D::MAIN_EVENT_MOVEMAP:
-        if (!index.fileExists("Scenes/Map" + std::to_string(row.idNo) + "Scene.json")) {
-          add(here("idNo"), label + ": map " + std::to_string(row.idNo) + " has no scene");
+    switch (game::eventKindOf(row.eventStatus).value_or(game::EventKind::None)) {
+      case game::EventKind::MoveMap:
+        if (const std::string scene = "Scenes/Map" + std::to_string(row.idNo) + "Scene.json";
+            !index.fileExists(scene)) {
+          add(here("idNo"), label + ": map " + std::to_string(row.idNo) +
+                                " has no scene: " + scene + " " +
+                                index.session().world().resources().whyUnreadable(scene));
         }
         break;
-      case D::MAIN_EVENT_GETITEM:
+      case game::EventKind::GetItem:
         if (!itemIds.count(row.idNo)) {
           add(here("idNo"),
               label + ": item " + std::to_string(row.idNo) + " is not in the item table");
         }
         break;
-      case D::MAIN_EVENT_USEITEM:
-      case D::MAIN_EVENT_MES_USEITEM: {
+      case game::EventKind::UseItem:
+      case game::EventKind::MessageUseItem: {
         const bool fits = std::any_of(items.begin(), items.end(),
                                       [&](const auto& item) { return item->useNo == row.idNo; });
         if (!fits) {
@@ -222,12 +258,10 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         }
         break;
       }
-      case D::MAIN_EVENT_MOVEPERSON: {
+      case game::EventKind::MovePerson: {
         bool found = false;
         for (const IndexedObject* object : index.objectsOf(row.eventNo)) {
-          for (const IndexedObject& other : index.objects) {
-            found = found || (other.map == object->map && other.mapOrPerson == row.idNo);
-          }
+          found = found || views.count({object->map, row.idNo}) != 0;
         }
         if (!found) {
           add(here("idNo"), label + ": person view " + std::to_string(row.idNo) +
@@ -235,20 +269,24 @@ std::vector<Fault> checkContent(ContentIndex& index) {
         }
         break;
       }
-      case D::MAIN_EVENT_SWITCH:
+      case game::EventKind::Switch:
         if (row.id2No < 1) {
           add(at(kEventTable, i, "id2No"),
               label + ": a switch's place is 1 or more, not " + std::to_string(row.id2No));
         }
         break;
-      case D::MAIN_EVENT_MESSAGE:
+      case game::EventKind::Message:
         dialoguesUsed.insert({row.eventNo, row.idNo});
         if (!dialogues.count({row.eventNo, row.idNo})) {
           add(here("idNo"), label + ": dialogue " + std::to_string(row.eventNo) + "/" +
                                 std::to_string(row.idNo) + " is not in the dialogue table");
         }
         break;
-      default:
+      case game::EventKind::None:
+      case game::EventKind::Common:
+      case game::EventKind::Count:
+      case game::EventKind::Script:
+      case game::EventKind::Start:
         break;
     }
     if (row.hintNo != 0) {
@@ -264,6 +302,14 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                                     : game::MyAudioPlayManager::eventSoundPath(row.onSe);
       if (!index.soundExists(path)) {
         add(here("onSe"), label + ": the sound " + path + " does not exist");
+      }
+    }
+    if (row.noSe != 0) {
+      const std::string path = game::MyAudioPlayManager::eventSoundPath(row.noSe);
+      if (row.eventStatus != D::MAIN_EVENT_MES_USEITEM) {
+        add(here("noSe"), label + ": a refusal sound is played only by a kind-11 row");
+      } else if (!index.soundExists(path)) {
+        add(here("noSe"), label + ": the sound " + path + " does not exist");
       }
     }
     const std::vector<const IndexedObject*> carriers = index.objectsOf(row.eventNo);
@@ -292,6 +338,23 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     }
   }
 
+  // A row that a chain answers at once needs no tap; any other row of a tappable kind does.
+  // Which events have such a row, in one pass over the table.
+  std::set<std::pair<int, int>> chainedTo;
+  for (const auto& row : events) {
+    if (row->nextEventFlag && row->afterFlag) {
+      chainedTo.insert({row->eventNo, row->afterCountNo});
+    }
+  }
+  std::set<int> tappableEvents;
+  for (const auto& row : events) {
+    if (!chainedTo.count({row->eventNo, row->eventCount}) &&
+        row->eventStatus != D::MAIN_EVENT_NON && row->eventStatus != D::MAIN_EVENT_SCRIPTEVENT &&
+        row->eventStatus != D::MAIN_EVENT_START) {
+      tappableEvents.insert(row->eventNo);
+    }
+  }
+
   // Event objects: rows for each, in the map's list.
   for (const IndexedObject& object : index.objects) {
     const std::string where =
@@ -303,20 +366,7 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     if (!object.listed) {
       add(where, "not in its map root's eventList: no walk over the map reaches it");
     }
-    // A row that a chain answers at once needs no tap; any other row of a tappable kind does.
-    std::set<int> chainedTo;
-    for (const auto& row : events) {
-      if (row->eventNo == object.eventNo && row->nextEventFlag && row->afterFlag) {
-        chainedTo.insert(row->afterCountNo);
-      }
-    }
-    const bool tappable = std::any_of(events.begin(), events.end(), [&](const auto& row) {
-      return row->eventNo == object.eventNo && !chainedTo.count(row->eventCount) &&
-             row->eventStatus != D::MAIN_EVENT_NON &&
-             row->eventStatus != D::MAIN_EVENT_SCRIPTEVENT &&
-             row->eventStatus != D::MAIN_EVENT_START;
-    });
-    if (!object.hasBox && tappable) {
+    if (!object.hasBox && tappableEvents.count(object.eventNo)) {
       add(where, "has no box collider, but rows of its event take taps");
     }
     for (const IndexedState& state : object.states) {
@@ -399,6 +449,9 @@ std::vector<Fault> checkContent(ContentIndex& index) {
   std::set<std::pair<int, int>> left;  // (event, state) some row moves the event away from
   std::set<std::pair<int, int>> changedAway;  // the same, by another row's change list
   std::map<std::pair<int, int>, const game::EscapeEventData*> rowOf;
+  // The states change lists set each event to: a change to c moves the event away from every
+  // state but c, so two different targets move it away from all of them.
+  std::map<int, std::set<int>> changedTo;
   for (const auto& row : events) {
     rowOf.emplace(std::pair{row->eventNo, row->eventCount}, row.get());
     if (row->afterFlag && row->afterCountNo != row->eventCount) {
@@ -412,39 +465,68 @@ std::vector<Fault> checkContent(ContentIndex& index) {
       int e = 0;
       int c = 0;
       if (parseElement(row->changeEventArray[k], e) && parseElement(row->changeCountArray[k], c)) {
-        for (const auto& other : events) {
-          if (other->eventNo == e && other->eventCount != c) {
-            left.insert({e, other->eventCount});
-            changedAway.insert({e, other->eventCount});
-          }
+        std::set<int>& targets = changedTo[e];
+        if (targets.size() < 2) {
+          targets.insert(c);
         }
       }
+    }
+  }
+  for (const auto& row : events) {
+    const auto targets = changedTo.find(row->eventNo);
+    if (targets != changedTo.end() &&
+        (targets->second.size() > 1 || !targets->second.count(row->eventCount))) {
+      left.insert({row->eventNo, row->eventCount});
+      changedAway.insert({row->eventNo, row->eventCount});
     }
   }
   std::map<int, int> shownAt;  // hint -> disp_no of its first line
   for (const auto& line : hints) {
     shownAt.emplace(line->id_no, line->disp_no);
   }
-  // Whether the event leaves the state of `row` only along its own rows' afters, to a clearing.
-  auto onlyToClearing = [&](const game::EscapeEventData& row) {
-    if (changedAway.count({row.eventNo, row.eventCount})) {
-      return false;
+  // The disp_no of every hint some row names, ascending: how many stand after a given one.
+  std::vector<int> usedShownAt;
+  for (int used : hintsUsed) {
+    const auto at = shownAt.find(used);
+    if (at != shownAt.end()) {
+      usedShownAt.push_back(at->second);
     }
+  }
+  std::sort(usedShownAt.begin(), usedShownAt.end());
+  // Whether the afters from `row` lead to a clearing, remembered for every row of the table on
+  // the way (by the row each state's first line gives), so that each chain is walked once.
+  std::map<const game::EscapeEventData*, bool> leadsToClearing;
+  auto chainToClearing = [&](const game::EscapeEventData& row) {
+    std::vector<const game::EscapeEventData*> walked;
     std::set<int> seen;
+    bool result = false;
     for (const game::EscapeEventData* at = &row; at != nullptr;) {
-      if (!seen.insert(at->eventCount).second) {
-        return false;
+      if (const auto known = leadsToClearing.find(at); known != leadsToClearing.end()) {
+        result = known->second;
+        break;
       }
+      if (!seen.insert(at->eventCount).second) {
+        break;
+      }
+      walked.push_back(at);
       if (at->clearEventFlag) {
-        return true;
+        result = true;
+        break;
       }
       if (!at->afterFlag) {
-        return false;
+        break;
       }
       const auto next = rowOf.find({at->eventNo, at->afterCountNo});
       at = next == rowOf.end() ? nullptr : next->second;
     }
-    return false;
+    for (const game::EscapeEventData* at : walked) {
+      leadsToClearing.emplace(at, result);
+    }
+    return result;
+  };
+  // Whether the event leaves the state of `row` only along its own rows' afters, to a clearing.
+  auto onlyToClearing = [&](const game::EscapeEventData& row) {
+    return !changedAway.count({row.eventNo, row.eventCount}) && chainToClearing(row);
   };
   for (std::size_t i = 0; i < events.size(); ++i) {
     const game::EscapeEventData& row = *events[i];
@@ -456,13 +538,8 @@ std::vector<Fault> checkContent(ContentIndex& index) {
     if (!forever && !onlyToClearing(row)) {
       continue;
     }
-    int hidden = 0;
-    for (int used : hintsUsed) {
-      const auto at = shownAt.find(used);
-      if (at != shownAt.end() && at->second > own->second) {
-        ++hidden;
-      }
-    }
+    const auto hidden =
+        usedShownAt.end() - std::upper_bound(usedShownAt.begin(), usedShownAt.end(), own->second);
     if (hidden > 0) {
       add(at(kEventTable, i, "hintNo"),
           "event " + std::to_string(row.eventNo) + " state " + std::to_string(row.eventCount) +
@@ -474,6 +551,36 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                          "the ") +
               std::to_string(hidden) + " hints shown after it (disp_no over " +
               std::to_string(own->second) + ")");
+    }
+  }
+
+  // Every sound the content holds or names and every one the code plays by name, loaded the
+  // way the game loads it: a file that is not a sound, is cut off or is a folder is named.
+  std::set<std::string> sounds = soundFiles(index.resourcesDir());
+  sounds.insert(index.soundsPlayed.begin(), index.soundsPlayed.end());
+  for (int number : kMenuSoundsPlayed) {
+    sounds.insert(game::MyAudioPlayManager::menuSoundPath(number));
+  }
+  // The music channels are numbered from 1, a handful of them; a number beyond names none.
+  for (int channel = 1; channel <= 99; ++channel) {
+    if (std::string path = game::MyAudioPlayManager::musicPath(channel); !path.empty()) {
+      sounds.insert(std::move(path));
+    }
+  }
+  for (const auto& row : events) {
+    if (row->onSe != 0 && !(row->eventStatus == D::MAIN_EVENT_GETITEM && row->onSe == 1)) {
+      sounds.insert(game::MyAudioPlayManager::eventSoundPath(row->onSe));
+    }
+  }
+  {
+    engine::World& world = index.session().world();
+    const std::size_t before = world.diagnostics().entries().size();
+    for (const std::string& sound : sounds) {
+      engine::loadAudioClip(world, sound);
+    }
+    const auto& entries = world.diagnostics().entries();
+    for (std::size_t i = before; i < entries.size(); ++i) {
+      add(entries[i].where, entries[i].what);
     }
   }
 
@@ -503,6 +610,8 @@ std::vector<Fault> checkContent(ContentIndex& index) {
                                      ": a map change leaves the camera where it is");
     }
   }
+
+  checkCameraReturns(index, faults);
 
   // What the script and the return table need of the content's staged rows.
   const nlohmann::json skeleton = skeletonReport(index);

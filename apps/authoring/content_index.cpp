@@ -1,16 +1,73 @@
 #include "apps/authoring/content_index.h"
 
 #include <filesystem>
+#include <string_view>
 
 #include "engine/animation/animation_player.h"
 #include "engine/animation/animation_system.h"
 #include "engine/collider.h"
+#include "engine/ui.h"
+#include "game/audio/my_audio_play_manager.h"
 #include "game/core/defines_common.h"
 #include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_ui_common.h"
 
 namespace authoring {
+
+namespace {
+
+namespace names = game::scene_names;
+
+/// A scene the code loads by name, the way it loads it.
+struct NamedScene {
+  std::string_view name;
+  engine::LoadMode mode;
+};
+
+// The scenes the code loads by name besides the home screen (every session starts on it), the
+// game screen and the maps, in an order a game meets them: the alert over the home screen, the
+// game screen's overlays over it, then the ending and the info screen, each in place of all.
+constexpr NamedScene kOverHome[] = {{names::kAlert, engine::LoadMode::Additive}};
+constexpr NamedScene kOverGame[] = {{names::kHintAlert, engine::LoadMode::Additive},
+                                    {names::kHint, engine::LoadMode::Additive},
+                                    {names::kMessage, engine::LoadMode::Additive},
+                                    {names::kMessageStory, engine::LoadMode::Additive}};
+constexpr NamedScene kAfterGame[] = {{names::kEnd, engine::LoadMode::Single},
+                                     {names::kInfo, engine::LoadMode::Single}};
+
+// What the scenes report of the moment the check loads them in, which a game never loads them
+// in: the game screen without the home screen's record, a message overlay without a tap.
+constexpr std::string_view kOutOfContext[] = {"no saved record in memory",
+                                              "no tapped event object to take the message from"};
+
+bool outOfContext(const engine::Diagnostic& d) {
+  for (std::string_view what : kOutOfContext) {
+    if (d.what.find(what) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// What a font file starts with: TrueType, OpenType, an old Mac TrueType, a collection.
+constexpr std::string_view kFontSignatures[] = {std::string_view("\0\1\0\0", 4), "OTTO", "true",
+                                                "ttcf"};
+
+// The handlers that play a sound by number, with the sound each number names.
+struct SoundHandler {
+  std::string_view handler;
+  std::string (*path)(int number);
+};
+constexpr SoundHandler kSoundHandlers[] = {
+    {"eventSePlay", game::MyAudioPlayManager::eventSoundPath},
+    {"eventSePlay2", game::MyAudioPlayManager::eventSoundPath},
+    {"playSe", game::MyAudioPlayManager::eventSoundPath},
+    {"playSe2", game::MyAudioPlayManager::eventSoundPath},
+    {"playMenuSe", game::MyAudioPlayManager::menuSoundPath},
+};
+
+}  // namespace
 
 std::vector<int> mapsWithScenes(const std::string& resourcesDir) {
   std::vector<int> maps;
@@ -53,6 +110,9 @@ ContentIndex::ContentIndex(const std::string& resourcesDir) : resourcesDir_(reso
   takeDiagnostics(session_->world(), 0);
   indexGameScene();
   indexMaps();
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    objectsByEvent_[objects[i].eventNo].push_back(i);
+  }
 }
 
 void ContentIndex::takeDiagnostics(engine::World& world, std::size_t from) {
@@ -82,9 +142,10 @@ const IndexedState* ContentIndex::cameraState(const std::string& name) const {
 
 std::vector<const IndexedObject*> ContentIndex::objectsOf(int eventNo) const {
   std::vector<const IndexedObject*> out;
-  for (const IndexedObject& object : objects) {
-    if (object.eventNo == eventNo) {
-      out.push_back(&object);
+  const auto found = objectsByEvent_.find(eventNo);
+  if (found != objectsByEvent_.end()) {
+    for (const std::size_t i : found->second) {
+      out.push_back(&objects[i]);
     }
   }
   return out;
@@ -95,24 +156,111 @@ void ContentIndex::indexGameScene() {
   PlaySession game(resourcesDir_, std::nullopt);
   game.frame();
   engine::World& world = game.world();
-  const std::size_t before = world.diagnostics().entries().size();
-  if (!world.loadSceneNow(game::scene_names::kGame)) {
-    takeDiagnostics(world, before);
+  takeLoadedScene(world, names::kHome);
+  for (const NamedScene& scene : kOverHome) {
+    loadNamedScene(world, scene.name, scene.mode);
+  }
+  const bool loaded = loadNamedScene(world, names::kGame, engine::LoadMode::Single);
+  game::GameUICommon* ui = loaded ? game.screen() : nullptr;
+  if (ui == nullptr) {
+    if (loaded) {
+      faults.push_back(
+          {"Scenes/GameScene.json", "no GameUICommon: the game screen has no controller"});
+    }
+    for (const NamedScene& scene : kAfterGame) {
+      loadNamedScene(world, scene.name, scene.mode);
+    }
     return;
   }
-  game::GameUICommon* ui = game.screen();
-  for (std::size_t i = before; i < world.diagnostics().entries().size(); ++i) {
-    const engine::Diagnostic& d = world.diagnostics().entries()[i];
-    // Loading the game scene without the home screen's record is not a content fault.
-    if (d.what.find("no saved record in memory") == std::string::npos) {
-      faults.push_back({d.where, d.what});
+  indexGameScreen(world, *ui);
+  for (const NamedScene& scene : kOverGame) {
+    loadNamedScene(world, scene.name, scene.mode);
+  }
+  // The tap mark, built and let go as a press does.
+  const std::size_t beforeMark = world.diagnostics().entries().size();
+  if (engine::GameObject* mark = world.instantiate(ui->touchMarkPrefab)) {
+    takeSceneObjects(world, ui->touchMarkPrefab + ".json");
+    world.destroy(*mark);
+  }
+  takeDiagnostics(world, beforeMark);
+  for (const NamedScene& scene : kAfterGame) {
+    loadNamedScene(world, scene.name, scene.mode);
+  }
+}
+
+bool ContentIndex::loadNamedScene(engine::World& world, std::string_view scene,
+                                  engine::LoadMode mode) {
+  const std::size_t before = world.diagnostics().entries().size();
+  const bool loaded = world.loadSceneNow(scene, mode);
+  const auto& entries = world.diagnostics().entries();
+  for (std::size_t i = before; i < entries.size(); ++i) {
+    if (!outOfContext(entries[i])) {
+      faults.push_back({entries[i].where, entries[i].what});
     }
   }
-  if (ui == nullptr) {
-    faults.push_back(
-        {"Scenes/GameScene.json", "no GameUICommon: the game screen has no controller"});
-    return;
+  if (loaded) {
+    takeLoadedScene(world, scene);
   }
+  return loaded;
+}
+
+void ContentIndex::takeLoadedScene(engine::World& world, std::string_view scene) {
+  takeSceneObjects(world, "Scenes/" + std::string(scene) + ".json");
+}
+
+void ContentIndex::takeSceneObjects(engine::World& world, const std::string& file) {
+  // The fonts the texts name, as the text cache looks for them.
+  std::vector<engine::Text*> texts;
+  world.findComponents(texts);
+  for (const engine::Text* text : texts) {
+    if (text->font.empty() || !fontsChecked_.insert(text->font).second) {
+      continue;
+    }
+    const std::string where = file + ":" + engine::World::pathOf(text->gameObject()) + ":Text.font";
+    if (text->font.find('/') != std::string::npos || !engine::Resources::isSafePath(text->font)) {
+      faults.push_back(
+          {where, "font \"" + text->font + "\" is not a plain file name under Fonts/"});
+      continue;
+    }
+    std::optional<std::string> bytes;
+    std::string path;
+    for (const char* extension : {".ttf", ".otf"}) {
+      path = "Fonts/" + text->font + extension;
+      if ((bytes = world.resources().loadFile(path))) {
+        break;
+      }
+    }
+    if (!bytes) {
+      faults.push_back({where, "font \"" + text->font + "\": neither Fonts/" + text->font +
+                                   ".ttf nor Fonts/" + text->font + ".otf can be read"});
+      continue;
+    }
+    bool font = false;
+    for (std::string_view signature : kFontSignatures) {
+      font = font || std::string_view(*bytes).substr(0, 4) == signature;
+    }
+    if (!font) {
+      faults.push_back({path, "not a TrueType or OpenType font"});
+    }
+  }
+  // The sounds the clips of every animation player play by number.
+  std::vector<engine::AnimationPlayer*> players;
+  world.findComponents(players);
+  for (const engine::AnimationPlayer* player : players) {
+    for (const IndexedState& state : statesOf(world, player->gameObject())) {
+      for (const auto& [handler, argument] : state.calls) {
+        for (const SoundHandler& sound : kSoundHandlers) {
+          if (sound.handler == handler) {
+            soundsPlayed.insert(sound.path(argument));
+          }
+        }
+      }
+    }
+  }
+}
+
+void ContentIndex::indexGameScreen(engine::World& world, game::GameUICommon& screen) {
+  game::GameUICommon* ui = &screen;
   for (const game::MapSky& sky : game::mapSkies()) {
     skies[sky.mapNo] = ui->skyboxes.at(static_cast<std::size_t>(sky.skybox));
   }
@@ -124,7 +272,15 @@ void ContentIndex::indexGameScene() {
     cameraRotation = transform.localRotation();
     for (IndexedState& state : cameraStates) {
       if (std::shared_ptr<const engine::Clip> clip = world.animation().clip(state.clip)) {
+        clip->apply(*camera, 0.0f);
+        state.startPosition = transform.localPosition();
+        state.startRotation = transform.localRotation();
+        transform.setLocalPosition(cameraPosition);
+        transform.setLocalRotation(cameraRotation);
         clip->apply(*camera, clip->duration);
+      } else {
+        state.startPosition = cameraPosition;
+        state.startRotation = cameraRotation;
       }
       state.endPosition = transform.localPosition();
       state.endRotation = transform.localRotation();
@@ -145,6 +301,7 @@ void ContentIndex::indexMaps() {
       continue;
     }
     takeDiagnostics(world, before);
+    takeLoadedScene(world, scene);
     int handle = 0;
     for (const engine::LoadedScene& loaded : world.loadedScenes()) {
       if (loaded.name == scene) {

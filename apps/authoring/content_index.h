@@ -27,7 +27,10 @@ struct IndexedState {
   bool loads = false;
   /// The handlers its events call, in time order, with their integer arguments (0 for none).
   std::vector<std::pair<std::string, int>> calls;
-  /// The camera's states only: its pose when the clip has run to its end.
+  /// The camera's states only: its pose when the clip starts, and when it has run to its end
+  /// (from the pose the game scene gives the camera).
+  engine::Vec3 startPosition;
+  engine::Quat startRotation;
   engine::Vec3 endPosition;
   engine::Quat endRotation;
 };
@@ -78,6 +81,9 @@ class ContentIndex {
   std::map<int, std::string> skies;
   /// Faults met while loading.
   std::vector<Fault> faults;
+  /// The sounds the clips of the loaded scenes and prefabs play by number (resource paths
+  /// without the extension).
+  std::set<std::string> soundsPlayed;
 
   const IndexedState* cameraState(const std::string& name) const;
   /// The objects that carry `eventNo`, in scene order.
@@ -89,11 +95,25 @@ class ContentIndex {
 
  private:
   void indexMaps();
+  /// The game screen and every other scene the code loads by name, with the tap mark's prefab,
+  /// each the way the game loads it, in a world of their own.
   void indexGameScene();
+  /// The game camera's states and pose and the skies of the game screen.
+  void indexGameScreen(engine::World& world, game::GameUICommon& screen);
+  /// Loads `scene` as the game does and takes its faults; whether it loaded.
+  bool loadNamedScene(engine::World& world, std::string_view scene, engine::LoadMode mode);
+  /// What the objects now in `world` name beyond what loading them checks: the fonts of their
+  /// texts and the sounds their clips play. `file` names the scene or prefab for a fault.
+  void takeSceneObjects(engine::World& world, const std::string& file);
+  void takeLoadedScene(engine::World& world, std::string_view scene);
   void takeDiagnostics(engine::World& world, std::size_t from);
 
   std::string resourcesDir_;
   std::unique_ptr<PlaySession> session_;
+  /// The indexes in `objects` of each event's objects, in scene order.
+  std::map<int, std::vector<std::size_t>> objectsByEvent_;
+  /// The fonts the texts name, checked once each.
+  std::set<std::string> fontsChecked_;
 };
 
 /// The map numbers 1 to 99 whose scene file (`Scenes/Map<N>Scene.json`) is in `resourcesDir`,

@@ -1,19 +1,26 @@
 #include "apps/authoring/play_session.h"
 
-#include <charconv>
-
+#include "engine/animation/animation_player.h"
+#include "engine/animation/animation_system.h"
 #include "engine/input.h"
 #include "engine/ui.h"
 #include "game/app/game_components.h"
+#include "game/app/game_state.h"
 #include "game/core/defines_common.h"
+#include "game/events/event_sprite_common.h"
 #include "game/events/map_common_base.h"
 #include "game/game_ui/game_ui_common.h"
+#include "game/menus/end_common.h"
+#include "game/messages/message_scene_common.h"
 #include "game/root/my_app_common.h"
 #include "platform/headless/script_targets.h"
 
 namespace authoring {
 
 namespace {
+
+/// Frames in a row the game must be at rest before a run of frames counts as done.
+constexpr int kRestFrames = 2;
 
 platform::HeadlessOptions optionsFor(const std::string& resourcesDir) {
   platform::HeadlessOptions options;
@@ -92,8 +99,125 @@ std::vector<std::string> PlaySession::takeLines() {
   return lines;
 }
 
+bool PlaySession::atRest() const {
+  game::GameUICommon* ui = screen();
+  game::MapCommonBase* map = mapRoot();
+  if (ui == nullptr || ui->gameStatus() != game::GameStatus::STAT_GAME_PLAY || map == nullptr) {
+    return false;
+  }
+  if (sceneLoaded(game::scene_names::kMessage) || sceneLoaded(game::scene_names::kMessageStory)) {
+    return false;
+  }
+  // Actions run on the map's event objects, and their clips (with the camera's) decide where
+  // things show: wait for the last frames of the clips that end.
+  auto settling = [this](const engine::AnimationPlayer* player) {
+    if (player == nullptr || !player->enabled() || !player->isPlaying() ||
+        !player->gameObject().activeInHierarchy()) {
+      return false;
+    }
+    for (const engine::AnimationState& state : player->states()) {
+      if (state.name == player->currentStateName()) {
+        auto clip = world_->animation().clip(state.clip);
+        return clip && clip->wrap != engine::WrapMode::Loop &&
+               clip->wrap != engine::WrapMode::PingPong;
+      }
+    }
+    return false;
+  };
+  // The event objects' parts are looked up once for each map shown, not in every frame.
+  if (restMap_.get() != map) {
+    restMap_ = engine::Ref<game::MapCommonBase>(map);
+    restParts_.clear();
+    for (const auto& ref : map->eventList) {
+      if (engine::GameObject* object = ref.get()) {
+        restParts_.push_back(
+            {engine::Ref<game::EventSpriteCommon>(object->getComponent<game::EventSpriteCommon>()),
+             engine::Ref<engine::AnimationPlayer>(
+                 object->getComponent<engine::AnimationPlayer>())});
+      }
+    }
+  }
+  for (const auto& [sprite, player] : restParts_) {
+    if ((sprite.get() != nullptr && sprite->actionRunning()) || settling(player.get())) {
+      return false;
+    }
+  }
+  engine::GameObject* camera = ui->myCameraObj.get();
+  return !settling(camera ? camera->getComponent<engine::AnimationPlayer>() : nullptr);
+}
+
+bool PlaySession::readMessage() {
+  std::vector<int> loaded;
+  for (const engine::LoadedScene& scene : world_->loadedScenes()) {
+    if (scene.name == game::scene_names::kMessage ||
+        scene.name == game::scene_names::kMessageStory) {
+      loaded.push_back(scene.handle);
+    }
+  }
+  if (loaded.empty()) {
+    return false;
+  }
+  if (loaded != overlayScenes_) {
+    overlayScenes_ = loaded;
+    std::vector<game::MessageSceneCommon*> found;
+    world_->findComponents(found);
+    overlays_.assign(found.begin(), found.end());
+    touchArea_ = engine::Ref<engine::GameObject>();
+  }
+  for (const engine::Ref<game::MessageSceneCommon>& ref : overlays_) {
+    game::MessageSceneCommon* overlay = ref.get();
+    if (overlay == nullptr || overlay->isDestroyed() || !overlay->mesDispFlag) {
+      continue;
+    }
+    if (overlay->mesIndex == 0 && !overlay->speak_text_list.empty() && onMessage) {
+      const auto& line = overlay->speak_text_list.front();
+      onMessage(line->event_no, line->id_no);
+    }
+    engine::GameObject* area = touchArea_.get();
+    if (area == nullptr || area->isDestroyed() || !area->activeInHierarchy()) {
+      area = buttonBoundTo(*world_, "onTouchBack");
+      touchArea_ = engine::Ref<engine::GameObject>(area);
+    }
+    std::string why;
+    if (area == nullptr || !click(*area, why)) {
+      if (onFault) {
+        onFault("message overlay: cannot tap to go on" + (why.empty() ? "" : ": " + why));
+      }
+      overlay->onTouchBack();
+    }
+    return true;
+  }
+  return false;
+}
+
+PlaySession::Rest PlaySession::rest(long limitFrames) {
+  int quiet = 0;
+  for (long frameNo = 0; frameNo < limitFrames; ++frameNo) {
+    if (sceneLoaded(game::scene_names::kEnd)) {
+      // One more frame lets the ending screen start and choose its arrangement.
+      frame();
+      std::vector<game::EndCommon*> ends;
+      world_->findComponents(ends);
+      return !ends.empty() && ends.front()->trueEnding() ? Rest::TrueEnding : Rest::NormalEnding;
+    }
+    if (readMessage()) {
+      quiet = 0;
+      continue;
+    }
+    if (atRest()) {
+      if (++quiet >= kRestFrames) {
+        return Rest::AtRest;
+      }
+    } else {
+      quiet = 0;
+    }
+    frame();
+  }
+  return Rest::Stuck;
+}
+
 game::GameUICommon* PlaySession::screen() const {
-  game::GameUICommon* ui = game::GameUICommon::g_instance.get();
+  game::GameUICommon* ui = game::GameUICommon::of(*world_);
   return ui != nullptr && !ui->isDestroyed() ? ui : nullptr;
 }
 
@@ -123,17 +247,8 @@ int PlaySession::loadedMapNo() const {
     return 0;
   }
   for (const engine::LoadedScene& scene : world_->loadedScenes()) {
-    if (scene.handle != map->gameObject().sceneHandle()) {
-      continue;
-    }
-    std::string_view name = scene.name;
-    if (name.size() > 8 && name.substr(0, 3) == "Map" && name.substr(name.size() - 5) == "Scene") {
-      int number = 0;
-      std::string_view digits = name.substr(3, name.size() - 8);
-      auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
-      if (ec == std::errc() && end == digits.data() + digits.size()) {
-        return number;
-      }
+    if (scene.handle == map->gameObject().sceneHandle()) {
+      return game::mapNoOfScene(scene.name);
     }
   }
   return 0;

@@ -1,18 +1,24 @@
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/animation/animation_player.h"
 #include "engine/audio/audio_backend.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
 namespace game {
 class GameUICommon;
+class EventSpriteCommon;
 class MapCommonBase;
+class MessageSceneCommon;
 class MyAppCommon;
 }  // namespace game
 
@@ -32,11 +38,13 @@ class ListeningAudio final : public engine::AudioBackend {
   void sourcePlayed(const engine::AudioSource&, const engine::AudioClip* clip) override {
     if (clip != nullptr) {
       heard_.insert(clip->path());
+      ++plays_;
     }
   }
   void sourcePlayedOneShot(const engine::AudioSource&, const engine::AudioClip& clip,
                            float) override {
     heard_.insert(clip.path());
+    ++plays_;
   }
   void sourceStopped(const engine::AudioSource&) override {}
   void sourceVolumeChanged(const engine::AudioSource&, float) override {}
@@ -44,10 +52,13 @@ class ListeningAudio final : public engine::AudioBackend {
 
   /// The resource paths of every clip that has sounded.
   const std::set<std::string>& heard() const { return heard_; }
+  /// How many times a clip has started sounding.
+  std::uint64_t plays() const { return plays_; }
 
  private:
   platform::HeadlessAudio loader_;
   std::set<std::string> heard_;
+  std::uint64_t plays_ = 0;
 };
 
 /// One run of the real game, headless and in process, driven the way a play script drives it:
@@ -73,9 +84,26 @@ class PlaySession {
   /// Presses and releases on the centre of a UI element (two frames), as `click PATH` does.
   bool click(engine::GameObject& object, std::string& why);
 
+  /// How a run of frames up to rest ended.
+  enum class Rest { AtRest, NormalEnding, TrueEnding, Stuck };
+  /// Runs frames until the game is at rest (`atRest` in two frames in a row), every message
+  /// read to its end by tapping on, until the ending screen is up, or `limitFrames` frames
+  /// have run (stuck).
+  Rest rest(long limitFrames);
+  /// The game screen on a map in status 0, no message up, no event object's action running,
+  /// and no clip on an event object or the camera still on its way to its last frame.
+  bool atRest() const;
+  /// Told of every message shown (its event and dialogue id) while `rest` reads it.
+  std::function<void(int eventNo, int idNo)> onMessage;
+  /// Told when a message cannot be tapped on (the overlay is then closed by its own handler).
+  std::function<void(const std::string& fault)> onFault;
+
   /// The script lines written since the last `takeLines()`, with the frames run between them
   /// (`frames N`) — the last run of frames included.
   std::vector<std::string> takeLines();
+  /// How many lines are written since the last `takeLines()` (the run of frames since the
+  /// last line not counted).
+  std::size_t lineCount() const { return lines_.size(); }
 
   /// The live game screen, its current map root, the application root; null when absent.
   game::GameUICommon* screen() const;
@@ -88,6 +116,8 @@ class PlaySession {
 
  private:
   void flushFrames();
+  // Taps on the message shown, if one is: true when it did.
+  bool readMessage();
   // Writes `line`, then presses at `point` for one frame and releases for the next.
   void pressAndRelease(std::string line, engine::Vec2 point);
 
@@ -96,6 +126,16 @@ class PlaySession {
   std::unique_ptr<engine::World> world_;
   std::vector<std::string> lines_;
   long pendingFrames_ = 0;
+  // The message overlays of the message scenes loaded (by their handles), and the area a tap
+  // goes on at: looked for once each time a message scene loads.
+  std::vector<int> overlayScenes_;
+  std::vector<engine::Ref<game::MessageSceneCommon>> overlays_;
+  engine::Ref<engine::GameObject> touchArea_;
+  // The map `atRest` last looked at, and its event objects' actions and players.
+  mutable engine::Ref<game::MapCommonBase> restMap_;
+  mutable std::vector<
+      std::pair<engine::Ref<game::EventSpriteCommon>, engine::Ref<engine::AnimationPlayer>>>
+      restParts_;
 };
 
 /// The first UI element with a button bound to `handler`, or null.

@@ -404,7 +404,7 @@ nlohmann::json skeletonReport(ContentIndex& index) {
       gap("event " + std::to_string(eventNo), "its camera states name several maps");
     }
   }
-  for (int map = 1; map <= 16; ++map) {
+  for (int map = 1; map <= game::kMapCount; ++map) {
     float ambient = 1.0f;
     std::string field;
     for (const game::MapSky& sky : game::mapSkies()) {
@@ -419,8 +419,8 @@ nlohmann::json skeletonReport(ContentIndex& index) {
         back = row.backMapNo;
       }
     }
-    if (map == 16) {
-      back = 16;
+    if (map == game::kMapCount) {
+      back = game::kMapCount;
     }
     const bool scene = std::find(index.maps.begin(), index.maps.end(), map) != index.maps.end();
     const std::string sky = index.skies.count(map) ? index.skies[map] : std::string();

@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "game/app/game_state.h"
+
 namespace authoring {
 
 /// How far the solver goes.
@@ -25,9 +27,19 @@ struct SolveOptions {
   const std::atomic<bool>* stop = nullptr;
   /// Called now and then while the exploration runs, with the states and moves so far.
   std::function<void(std::size_t states, std::size_t moves)> progress;
+  /// The reductions of a state's identity (docs/content.md, "What the solver leaves out of a
+  /// state"): inert events, switch dials, message rows that hand the tap on, and the items as a
+  /// set. Off, every row and the items' order tell states apart: more states, the same
+  /// verdicts.
+  bool reduce = true;
+  /// Called in the solver's own process with the game's capture of every state it plays the
+  /// moves of, as set up for them (the tests restore each elsewhere).
+  std::function<void(const game::GameStateCapture&)> stateSetUp;
 };
 
 /// What the solver found.
+// nlohmann::json's destructor, which the implicit special members run, is seen to allocate:
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct SolveResult {
   /// The report (see `docs/content.md`): maps, states, moves, endings, save points, dead ends,
   /// stuck moves, states without a usable hint, faults and coverage.
@@ -56,6 +68,8 @@ SolveResult solve(const SolveOptions& options);
 /// A play from a new game to an ending through the real game, found greedily from save point
 /// to save point (not the shortest, and not a proof that the game can always be finished: it
 /// shows that it can be, and how, where the whole game is too large to explore).
+// nlohmann::json's destructor, which the implicit special members run, is seen to allocate:
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct PlayThrough {
   std::string play;  ///< a play script; empty when none was found
   std::size_t taps = 0;  ///< the taps and clicks it makes

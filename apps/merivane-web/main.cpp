@@ -36,7 +36,7 @@ EM_JS(void, merivane_stopped, (), {
 struct WebGame {
   explicit WebGame(const app::DesktopOptions& options)
       : window("Merivane", options.width, options.height),
-        game(options, true, false, std::cerr,
+        game(options, true, std::cerr,
              [this](std::unique_ptr<engine::KeyValueStore> file) {
                auto synced = std::make_unique<platform::IndexedDbStore>(std::move(file),
                                                                         merivane_read_only() != 0);

@@ -13,6 +13,7 @@
 #include "apps/authoring/content_check.h"
 #include "apps/authoring/content_index.h"
 #include "apps/authoring/skeleton.h"
+#include "apps/authoring/solve_verdict.h"
 #include "apps/authoring/solver.h"
 #include "apps/merivane/command_line.h"
 #include "game/content/table_text.h"
@@ -36,8 +37,9 @@ constexpr const char* kUsage =
     "                    every reference between them; each fault as file:line:field: message;\n"
     "                    exit 1 on any fault\n"
     "  --solve           explore every state of the game from a new game and from every save\n"
-    "                    point; exit 0 when both endings are reachable, no state is a dead end\n"
-    "                    and no move leaves the game stuck, else 1\n"
+    "                    point; exit 0 when both endings are reachable and the report holds no\n"
+    "                    fault, dead end, stuck or refused move or state without a hint; 3\n"
+    "                    when cut short with none of them; else 1, each named\n"
     "  --report FILE     write the solver's report (JSON) to FILE (default: standard output)\n"
     "  --max-states N    stop exploring after N states and say so (default 200000); Ctrl-C\n"
     "                    stops it too, with the report of what was explored\n"
@@ -63,6 +65,22 @@ bool writeText(const std::string& path, const std::string& text) {
   out << text;
   out.close();
   return static_cast<bool>(out);
+}
+
+// Says what the report holds on standard error, in the words of its verdict, and gives its exit
+// code.
+int reportVerdict(const nlohmann::json& report, bool through, bool stopped) {
+  const authoring::SolveVerdict verdict = authoring::solveVerdict(report, through, stopped);
+  std::cerr << "merivane: solver: ";
+  if (!through) {
+    std::cerr << report.value("states", 0) << " states, " << report.value("moves", 0)
+              << " moves in " << report.value("seconds", 0.0) << " s; ";
+  }
+  std::cerr << verdict.summary << "\n";
+  for (const std::string& line : verdict.details) {
+    std::cerr << "merivane: solver: " << line << "\n";
+  }
+  return verdict.exitCode;
 }
 
 }  // namespace
@@ -124,7 +142,8 @@ int playThrough(const authoring::SolveOptions& options, const std::string& plays
     std::cerr << "merivane: cannot write the report to '" << reportPath << "'\n";
     return 1;
   }
-  return status;
+  // A play found is no excuse for a fault met on the way to it.
+  return std::max(status, reportVerdict(report, true, false));
 }
 
 int runContentTool(int argc, char** argv, const std::string& defaultResources) {
@@ -228,23 +247,7 @@ int runContentTool(int argc, char** argv, const std::string& defaultResources) {
       }
     }
   }
-  const nlohmann::json& r = result.report;
-  // Cut short by --max-states with nothing wrong in what was explored: not a proof, but not a
-  // fault either.
-  const bool cleanSoFar = r.value("truncated", false) && r.value("deadEndCount", 1) == 0 &&
-                          r.value("hintlessCount", 1) == 0 && r["stuck"].empty() &&
-                          r["faults"].empty();
-  std::cerr << "merivane: solver: " << r.value("states", 0) << " states, " << r.value("moves", 0)
-            << " moves in " << seconds << " s; "
-            << (result.passed ? "the game can always be finished"
-                : cleanSoFar
-                    ? (stopRequested.load() ? std::string("stopped on request")
-                                            : std::string("cut short at the state limit")) +
-                          ", with no fault, dead end, stuck move or state without a hint "
-                          "in what was explored"
-                    : "the game cannot always be finished")
-            << "\n";
-  return result.passed ? 0 : cleanSoFar ? 3 : 1;
+  return reportVerdict(result.report, false, stopRequested.load());
 }
 
 }  // namespace app

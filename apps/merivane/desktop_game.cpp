@@ -11,16 +11,12 @@ namespace app {
 namespace {
 
 std::unique_ptr<engine::KeyValueStore> openFileStore(const DesktopOptions& options,
-                                                     bool preferenceStore, std::string& problem,
-                                                     bool& inUse) {
-  std::optional<std::string> path = options.storePath;
-  if (!path && preferenceStore) {
-    path = platform::preferenceStorePath(problem);
-  }
-  if (!path) {
+                                                     std::string& problem, bool& inUse) {
+  problem = options.storeProblem;
+  if (!options.storePath) {
     return std::make_unique<engine::MemoryKeyValueStore>();
   }
-  auto store = std::make_unique<platform::DurableFileStore>(*path);
+  auto store = std::make_unique<platform::DurableFileStore>(*options.storePath);
   if (!store->openError().empty()) {
     problem = store->openError();
   }
@@ -29,22 +25,29 @@ std::unique_ptr<engine::KeyValueStore> openFileStore(const DesktopOptions& optio
 }
 
 std::unique_ptr<engine::KeyValueStore> openStore(const DesktopOptions& options,
-                                                 bool preferenceStore, std::string& problem,
-                                                 bool& inUse,
+                                                 std::string& problem, bool& inUse,
                                                  const DesktopGame::StoreWrapper& wrap) {
-  std::unique_ptr<engine::KeyValueStore> store =
-      openFileStore(options, preferenceStore, problem, inUse);
+  std::unique_ptr<engine::KeyValueStore> store = openFileStore(options, problem, inUse);
   return wrap ? wrap(std::move(store)) : std::move(store);
 }
 
 }  // namespace
 
-DesktopGame::DesktopGame(const DesktopOptions& options, bool withAudioDevice, bool preferenceStore,
-                         std::ostream& err, const StoreWrapper& wrapStore)
+DesktopGame::DesktopGame(const DesktopOptions& options, bool window, std::ostream& err,
+                         const StoreWrapper& wrapStore)
     : files_(options.resourcesDir),
-      store_(openStore(options, preferenceStore, storeProblem_, storeInUse_, wrapStore)),
-      services_(options.language),
-      wantsAudioDevice_(withAudioDevice),
+      store_(openStore(options, storeProblem_, storeInUse_, wrapStore)),
+      services_(options.language,
+                window ? platform::SdlSystemServices::Opener()
+                       : platform::SdlSystemServices::Opener([this, &err](const char* address) {
+                           // Only the window's player asked for it.
+                           opened_.emplace_back(address);
+                           err << "merivane: not opened outside the "
+                                  "window: "
+                               << address << "\n";
+                           return 0;
+                         })),
+      wantsAudioDevice_(window),
       audio_(files_, false),
       world_(files_, *store_, services_) {
   files_.reportTo(&world_.diagnostics());

@@ -3,6 +3,8 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "apps/merivane/desktop_run.h"
 #include "engine/key_value_store.h"
@@ -19,16 +21,17 @@ namespace app {
 /// (the world first).
 class DesktopGame {
  public:
-  /// `withAudioDevice`: the sound device is wanted (a screenshot does not want it); it opens
-  /// with `openAudioDevice`, once the first frame is on screen. `preferenceStore`:
-  /// without --store, keep the saved game in the user's preference folder instead of memory.
-  /// Diagnostics go to `err` as they happen.
-  /// `wrapStore`, when given, takes the opened store and returns the one the game writes to
-  /// (a front end that must do more after each durable write wraps it).
+  /// `window`: the game plays in the window, for a player: the sound device is wanted (it
+  /// opens with `openAudioDevice`, once the first frame is on screen), and the addresses the
+  /// game opens go to the system. Otherwise (a screenshot) there is no sound device, and
+  /// addresses are kept (`openedAddresses`) and said on `err` instead of opened. The saved game
+  /// is kept in `options.storePath`, or in memory without one. Diagnostics go to `err` as they
+  /// happen. `wrapStore`, when given, takes the opened store and returns the one the game
+  /// writes to (a front end that must do more after each durable write wraps it).
   using StoreWrapper =
       std::function<std::unique_ptr<engine::KeyValueStore>(std::unique_ptr<engine::KeyValueStore>)>;
-  DesktopGame(const DesktopOptions& options, bool withAudioDevice, bool preferenceStore,
-              std::ostream& err, const StoreWrapper& wrapStore = {});
+  DesktopGame(const DesktopOptions& options, bool window, std::ostream& err,
+              const StoreWrapper& wrapStore = {});
 
   engine::World& world() { return world_; }
   const engine::FileSystem& files() const { return files_; }
@@ -38,6 +41,8 @@ class DesktopGame {
   /// False, said on `err`, when another running game holds the store: the caller must stop
   /// (exit 4) without playing.
   bool ownsStore(std::ostream& err) const;
+  /// Every address the game opened in a run outside the window, oldest first.
+  const std::vector<std::string>& openedAddresses() const { return opened_; }
   /// Loads the first scene; false (reported) when it does not load.
   bool start();
   /// Opens the sound device when it is wanted and not open yet: the music playing by then
@@ -50,6 +55,7 @@ class DesktopGame {
   std::string storeProblem_;
   bool storeInUse_ = false;
   std::unique_ptr<engine::KeyValueStore> store_;
+  std::vector<std::string> opened_;
   platform::SdlSystemServices services_;
   bool wantsAudioDevice_;
   bool audioDeviceTried_ = false;

@@ -3,10 +3,12 @@
 #include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <vector>
 
 #include "apps/merivane/command_line.h"
-#include "apps/merivane/recording.h"
+#include "apps/merivane/named_files.h"
 #include "platform/posix/posix_file_system.h"
+#include "platform/sdl/sdl_services.h"
 
 namespace app {
 
@@ -68,6 +70,29 @@ int readFlag(CommandLine& line, const std::string& v, DesktopOptions& options,
   return 0;
 }
 
+// Every file the command line names, for `namedFilesProblem`.
+std::vector<NamedFile> namedFiles(const DesktopOptions& options, const std::string& scriptPath,
+                                  const std::string& fontName, bool storeGiven, bool recordGiven) {
+  std::vector<NamedFile> files;
+  if (options.storePath) {
+    addStoreFiles(files, storeGiven ? "--store" : "the window's saved game", *options.storePath);
+  }
+  if (!scriptPath.empty() && scriptPath != "-") {
+    files.push_back({"--script", "the script", scriptPath, NamedFile::Use::Read, false});
+  }
+  // A font is opened by a library that would wait for ever on a FIFO.
+  files.push_back({fontName, "the font", options.fontPath, NamedFile::Use::Read, true});
+  if (recordGiven) {
+    files.push_back(
+        {"--record", "the recording", options.recordPath, NamedFile::Use::Write, false});
+  }
+  if (!options.screenshotPath.empty()) {
+    files.push_back(
+        {"--screenshot", "the screenshot", options.screenshotPath, NamedFile::Use::Write, false});
+  }
+  return files;
+}
+
 }  // namespace
 
 bool isHeadlessCommandLine(int argc, char** argv) {
@@ -77,12 +102,16 @@ bool isHeadlessCommandLine(int argc, char** argv) {
 int runDesktop(int argc, char** argv, const std::string& defaultResources) {
   DesktopOptions options;
   options.resourcesDir = defaultResources;
+  // How a message names the font: by the flag or variable that chose it.
+  std::string fontName = "the default font";
   if (const char* font = std::getenv("MERIVANE_FONT"); font != nullptr && *font != '\0') {
     options.fontPath = font;
+    fontName = "MERIVANE_FONT";
   }
   std::string scriptPath;
   CommandLine line(argc, argv, kUsage);
   bool recordGiven = false;
+  bool storeGiven = false;
   // Every flag of the desktop front end but --software takes a value.
   while (line.next()) {
     if (line.is("--software")) {
@@ -94,6 +123,8 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
       return line.fail("unknown argument or missing value: '" + line.flag() + "'");
     }
     recordGiven = recordGiven || line.is("--record");
+    storeGiven = storeGiven || line.is("--store");
+    fontName = line.is("--font") ? "--font" : fontName;
     if (int status = readFlag(line, *v, options, scriptPath); status != 0) {
       return status;
     }
@@ -101,14 +132,21 @@ int runDesktop(int argc, char** argv, const std::string& defaultResources) {
   if (recordGiven && !options.screenshotPath.empty()) {
     return line.fail("--record records the window's player; a screenshot has none");
   }
-  if (recordGiven) {
-    if (std::string problem = recordPathProblem(options.recordPath, options.storePath, scriptPath);
-        !problem.empty()) {
-      return line.fail(problem);
-    }
+  if (recordGiven && options.recordPath.empty()) {
+    return line.fail("--record needs a file");
   }
   if (!isDirectory(options.resourcesDir)) {
     return line.fail("no content folder at '" + options.resourcesDir + "'");
+  }
+  const bool window = options.screenshotPath.empty();
+  if (window && !options.storePath) {
+    // The window's saved game is compared with the other files like one named by --store.
+    options.storePath = platform::preferenceStorePath(options.storeProblem);
+  }
+  if (std::string problem =
+          namedFilesProblem(namedFiles(options, scriptPath, fontName, storeGiven, recordGiven));
+      !problem.empty()) {
+    return line.fail(problem);
   }
   if (!scriptPath.empty()) {
     platform::FileRead text = platform::readStream(scriptPath);

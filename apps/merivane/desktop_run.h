@@ -11,9 +11,12 @@ namespace app {
 /// What a desktop run (the window, or a screenshot) is told on its command line.
 struct DesktopOptions {
   std::string resourcesDir = "resources";
-  /// The saved game's file; none: the user's preference folder (the window) or memory (a
-  /// screenshot).
+  /// The saved game's file; none: memory. Without --store the window's is set to the one in
+  /// the user's preference folder before the run starts.
   std::optional<std::string> storePath;
+  /// Why the window has no saved game's file of its own (no preference folder); empty when
+  /// it has one or was given one.
+  std::string storeProblem;
   /// As told by --lang; none asks the system.
   std::optional<engine::SystemLanguage> language;
   /// A play script's text, carried out frame by frame; none plays freely.
@@ -39,8 +42,9 @@ struct DesktopOptions {
 bool isHeadlessCommandLine(int argc, char** argv);
 
 /// Parses the desktop front end's command line and runs the window or a screenshot. Returns
-/// the exit code: 0 done, 2 a bad command line or script, 3 a script step that could not be
-/// carried out, 4 no display or picture could be made, 5 the screenshot could not be written.
+/// the exit code: 0 done, 2 a bad command line or script (or files it names that cannot be used
+/// together), 3 a script step that could not be carried out, 4 no display or picture could be
+/// made, 5 the screenshot could not be written, 6 the recording could not be written.
 int runDesktop(int argc, char** argv, const std::string& defaultResources);
 
 /// Opens the window and plays until it is closed (or the script or frame limit ends).

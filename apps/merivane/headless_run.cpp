@@ -5,6 +5,7 @@
 #include "apps/merivane/recording.h"
 #include "engine/animation/animation_snapshot.h"
 #include "engine/input.h"
+#include "engine/json_text.h"
 #include "engine/ui.h"
 #include "engine/world.h"
 #include "engine/world_snapshot.h"
@@ -169,9 +170,15 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
   }
   startHeadlessGame(world);
 
+  // What could not be written stops the run at once; the frame loops below end with it.
+  bool outputFailed = false;
   auto step = [&] {
+    if (outputFailed) {
+      return;
+    }
     if (recorder) {
       recorder->queued(world.frameCount(), world.input());
+      outputFailed = recordingFailed(recorder, err);
     }
     world.step(platform::kHeadlessFrameSeconds);
   };
@@ -182,9 +189,12 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
   };
   // `at N`: frames until N have run; a script that asks for a frame already past stops.
   auto reach = [&](const platform::PlayCommand& command) {
-    while (command.atFrame >= 0 &&
+    while (!outputFailed && command.atFrame >= 0 &&
            world.frameCount() < static_cast<std::uint64_t>(command.atFrame)) {
       step();
+    }
+    if (outputFailed) {
+      return true;
     }
     if (command.atFrame >= 0 && world.frameCount() > static_cast<std::uint64_t>(command.atFrame)) {
       err << "merivane: script line " << command.line << ": at " << command.atFrame << ": "
@@ -204,18 +214,21 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
     if (!reach(command)) {
       return 3;
     }
+    if (outputFailed) {
+      return kRecordingFailed;
+    }
     switch (command.kind) {
       case platform::PlayCommand::Kind::At:
         break;
       case platform::PlayCommand::Kind::Frames:
-        for (long i = 0; i < command.frames; ++i) {
+        for (long i = 0; i < command.frames && !outputFailed; ++i) {
           step();
         }
         break;
       case platform::PlayCommand::Kind::Seconds: {
         // Whole frames until the game clock has moved on by at least the asked time.
         const double until = world.timeSeconds() + command.seconds - 1e-9;
-        while (world.timeSeconds() < until) {
+        while (world.timeSeconds() < until && !outputFailed) {
           step();
         }
         break;
@@ -225,11 +238,16 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         if (command.tree) {
           s["tree"] = engine::objectTree(world);
         }
-        record(command.tree ? "dump tree" : "dump");
+        record(platform::PlayRecorder::commandText(command));
         // A diagnostic may quote bytes that are not UTF-8; they must not end the run.
         out << s.dump(options.pretty ? 2 : -1, ' ', false, nlohmann::json::error_handler_t::replace)
             << "\n";
         out.flush();
+        if (!out) {
+          err << "merivane: script line " << command.line
+              << ": dump: cannot write the snapshot to standard output; the run stops here\n";
+          return kRecordingFailed;
+        }
         break;
       }
       case platform::PlayCommand::Kind::Expect: {
@@ -237,12 +255,12 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
         const nlohmann::json* found = lookUp(s, command.path);
         if (found == nullptr || *found != command.expected) {
           err << "merivane: script line " << command.line << ": expect " << command.path << ": "
-              << (found ? found->dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                        : std::string("no such key"))
-              << ", not " << command.expected.dump() << " (frame " << world.frameCount() << ")\n";
+              << (found ? engine::jsonForMessage(*found) : std::string("no such key")) << ", not "
+              << engine::jsonForMessage(command.expected) << " (frame " << world.frameCount()
+              << ")\n";
           return 5;
         }
-        record("expect " + command.path + " " + command.expected.dump());
+        record(platform::PlayRecorder::commandText(command));
         break;
       }
       case platform::PlayCommand::Kind::Tap:
@@ -262,7 +280,7 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
       }
       case platform::PlayCommand::Kind::Key:
         world.input().pressKey(command.key);
-        world.step(platform::kHeadlessFrameSeconds);
+        step();
         break;
       case platform::PlayCommand::Kind::Press:
       case platform::PlayCommand::Kind::Release:
@@ -280,29 +298,32 @@ int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostre
               << ": no advertisement is on screen\n";
           return 3;
         }
-        record(watch ? "ad watch" : "ad close");
+        record(platform::PlayRecorder::commandText(command));
         // The viewer's answer reaches the game during the next frame.
         ownFrame(command);
         break;
       }
       case platform::PlayCommand::Kind::AdNetwork:
         platform.ads().setOnline(command.flag);
-        record(command.flag ? "ad network online" : "ad network offline");
+        record(platform::PlayRecorder::commandText(command));
         break;
       case platform::PlayCommand::Kind::AdFill:
         platform.ads().setFill(command.flag);
-        record(command.flag ? "ad fill on" : "ad fill off");
+        record(platform::PlayRecorder::commandText(command));
         break;
       case platform::PlayCommand::Kind::Load:
         world.loadScene(command.scene,
                         command.additive ? engine::LoadMode::Additive : engine::LoadMode::Single);
-        record("load " + command.scene + (command.additive ? " additive" : ""));
+        record(platform::PlayRecorder::commandText(command));
         ownFrame(command);
         break;
     }
+    if (outputFailed || recordingFailed(recorder, err)) {
+      return kRecordingFailed;
+    }
   }
-  if (recorder) {
-    recordEnd(*recorder, world);
+  if (recorder && !recordEnd(*recorder, world, err)) {
+    return kRecordingFailed;
   }
   if (options.strict && !world.diagnostics().entries().empty()) {
     return 1;

@@ -48,7 +48,8 @@ struct HeadlessRunOptions {
 /// Returns the process exit code: 0, 1 under `strict` when diagnostics were recorded, 2 for
 /// a bad script or a record file that cannot be written, 3 when a tap, click, viewer's action
 /// or `at` cannot be carried out (the run stops there), 4 when another running game holds the
-/// store (nothing was run), 5 when an `expect` does not hold (the run stops there).
+/// store (nothing was run), 5 when an `expect` does not hold (the run stops there), 6 when the
+/// recording or a snapshot could not be written (said when it happens; the run stops there).
 int runHeadless(const HeadlessRunOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace app

@@ -3,11 +3,13 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "apps/merivane/command_line.h"
 #include "apps/merivane/content_tools_run.h"
 #include "apps/merivane/desktop_run.h"
 #include "apps/merivane/headless_run.h"
+#include "apps/merivane/named_files.h"
 #include "apps/merivane/recording.h"
 #include "platform/posix/posix_file_system.h"
 
@@ -30,6 +32,7 @@ constexpr const char* kUsage =
     "  --strict          exit with 1 when any diagnostic was recorded\n"
     "  --size WxH        the screen's size in pixels (default 1080x1920)\n"
     "  --record FILE     write the run's input as a play script with frame numbers\n"
+    "                    (never the store's file nor the script)\n"
     "  --ads online|offline  whether the simulated ad network is reachable (default online)\n"
     "  --ad-fill on|off  whether its requests get an advertisement (default on)\n"
     "  --ad-latency S    game seconds from a request to its answer (default 1)\n"
@@ -132,12 +135,22 @@ int runHeadlessCommandLine(int argc, char** argv, const std::string& defaultReso
   if (!headless) {
     return line.fail("--headless is missing");
   }
+  if (recordGiven && options.recordPath.empty()) {
+    return line.fail("--record needs a file");
+  }
+  std::vector<app::NamedFile> files;
+  if (options.platform.storePath) {
+    app::addStoreFiles(files, "--store", *options.platform.storePath);
+  }
+  if (!scriptPath.empty() && scriptPath != "-") {
+    files.push_back({"--script", "the script", scriptPath, app::NamedFile::Use::Read, false});
+  }
   if (recordGiven) {
-    if (std::string problem =
-            app::recordPathProblem(options.recordPath, options.platform.storePath, scriptPath);
-        !problem.empty()) {
-      return line.fail(problem);
-    }
+    files.push_back(
+        {"--record", "the recording", options.recordPath, app::NamedFile::Use::Write, false});
+  }
+  if (std::string problem = app::namedFilesProblem(files); !problem.empty()) {
+    return line.fail(problem);
   }
   if (!app::isDirectory(options.platform.resourcesDir)) {
     return line.fail("no content folder at '" + options.platform.resourcesDir + "'");

@@ -1,7 +1,5 @@
 #include "apps/merivane/recording.h"
 
-#include <sys/stat.h>
-
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <ostream>
@@ -13,36 +11,6 @@
 
 namespace app {
 
-namespace {
-
-// Whether two paths name one file: the same text, or the same device and inode.
-bool sameFile(const std::string& a, const std::string& b) {
-  if (a == b) {
-    return true;
-  }
-  struct stat first {};
-  struct stat second {};
-  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
-}
-
-}  // namespace
-
-std::string recordPathProblem(const std::string& recordPath,
-                              const std::optional<std::string>& storePath,
-                              const std::string& scriptPath) {
-  if (recordPath.empty()) {
-    return "--record needs a file";
-  }
-  if (storePath && sameFile(recordPath, *storePath)) {
-    return "--record would overwrite the saved game's file '" + *storePath + "'";
-  }
-  if (!scriptPath.empty() && scriptPath != "-" && sameFile(recordPath, scriptPath)) {
-    return "--record would overwrite the script '" + scriptPath + "'";
-  }
-  return "";
-}
-
 bool startRecording(std::optional<platform::PlayRecorder>& recorder, const std::string& path,
                     engine::World& world, engine::SystemLanguage language,
                     const platform::SimulatedAdNetworkOptions& ads, std::ostream& err) {
@@ -50,9 +18,13 @@ bool startRecording(std::optional<platform::PlayRecorder>& recorder, const std::
     return true;
   }
   recorder.emplace(path);
-  if (!recorder->ok()) {
-    err << "merivane: cannot write the recording '" << path << "'\n";
+  auto cannotStart = [&] {
+    err << "merivane: cannot write the recording: " << recorder->error() << "\n";
+    recorder.reset();
     return false;
+  };
+  if (!recorder->ok()) {
+    return cannotStart();
   }
   recorder->comment(
       "Recorded input, each line at the frame it acts. Replay it with\n"
@@ -64,10 +36,18 @@ bool startRecording(std::optional<platform::PlayRecorder>& recorder, const std::
                       nlohmann::json({{key, *saved}})
                           .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
   }
+  return recorder->ok() || cannotStart();
+}
+
+bool recordingFailed(const std::optional<platform::PlayRecorder>& recorder, std::ostream& err) {
+  if (!recorder || recorder->ok()) {
+    return false;
+  }
+  err << "merivane: " << recorder->error() << "; the run stops here\n";
   return true;
 }
 
-void recordEnd(platform::PlayRecorder& recorder, engine::World& world) {
+bool recordEnd(platform::PlayRecorder& recorder, engine::World& world, std::ostream& err) {
   // A replay that is recorded again ends as the recording did, without a second dump.
   const std::string dump = "at " + std::to_string(world.frameCount()) + " dump";
   const bool dumped = recorder.lastLine() == dump;
@@ -75,6 +55,11 @@ void recordEnd(platform::PlayRecorder& recorder, engine::World& world) {
   if (!dumped) {
     recorder.command(world.frameCount(), "dump");
   }
+  if (!recorder.finish()) {
+    err << "merivane: " << recorder.error() << "\n";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace app

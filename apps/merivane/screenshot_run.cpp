@@ -22,7 +22,7 @@ int runScreenshot(const DesktopOptions& options, std::ostream& err) {
     err << "merivane: " << target.error() << "\n";
     return 4;
   }
-  DesktopGame game(options, false, false, err);
+  DesktopGame game(options, false, err);
   if (!game.ownsStore(err)) {
     return 4;
   }

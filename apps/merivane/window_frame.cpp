@@ -33,11 +33,9 @@ bool WindowFrame::readEvents() {
   while (SDL_PollEvent(&event) != 0) {
     if (event.type == SDL_QUIT || event.type == SDL_APP_TERMINATING) {
       quit = true;
-    } else if (presence_.handle(event)) {
-      redraw_ = true;
-    } else if (event.type == SDL_WINDOWEVENT &&
-               (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
-                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)) {
+    } else if (presence_.handle(event) || (event.type == SDL_WINDOWEVENT &&
+                                           (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                                            event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))) {
       redraw_ = true;
     } else if (const std::optional<engine::Key> key = platform::gameKey(event)) {
       world.input().pressKey(*key);
@@ -80,6 +78,10 @@ FrameEnd WindowFrame::frame(platform::FramePacer& pacer) {
   if (recorder_ != nullptr) {
     recorder_->viewer(world.frameCount(), game_.ads(), adOnScreen);
     recorder_->queued(world.frameCount(), world.input());
+    if (!recorder_->ok()) {
+      err_ << "merivane: " << recorder_->error() << "; the run stops here\n";
+      return FrameEnd::RecordingFailed;
+    }
   }
   world.step(delta);
   window_.setVSync(world.services().vSyncCount());

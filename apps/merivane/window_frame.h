@@ -26,6 +26,8 @@ enum class FrameEnd {
   Stop,
   /// A script step could not be carried out (said on the error stream): stop with exit 3.
   Failed,
+  /// A write of the recording failed (said on the error stream): stop with `kRecordingFailed`.
+  RecordingFailed,
 };
 
 /// One turn of the game's window loop: the events since the last turn, the advertisement

@@ -27,7 +27,7 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
       << (window.path() == platform::DrawingPath::Software ? "SDL's software renderer"
                                                            : "the accelerated renderer")
       << ": " << window.pathReason() << "\n";
-  DesktopGame game(options, true, true, err);
+  DesktopGame game(options, true, err);
   if (!game.ownsStore(err)) {
     return 4;
   }
@@ -53,13 +53,16 @@ int playInWindow(const DesktopOptions& options, ScriptPlayer* script, std::ostre
     if (end == FrameEnd::Failed) {
       return 3;
     }
+    if (end == FrameEnd::RecordingFailed) {
+      return kRecordingFailed;
+    }
     if (end == FrameEnd::Stop) {
       break;
     }
     pacer.waitForNextFrame(world.services().targetFrameRate());
   }
-  if (recorder) {
-    recordEnd(*recorder, world);
+  if (recorder && !recordEnd(*recorder, world, err)) {
+    return kRecordingFailed;
   }
   return 0;
 }

@@ -182,7 +182,7 @@ class Monkey {
   }
 
   void watchStatus() {
-    const game::GameUICommon* ui = game::GameUICommon::g_instance.get();
+    const game::GameUICommon* ui = game::GameUICommon::of(world_);
     const bool statusOne =
         ui != nullptr && ui->gameStatus() == game::DefinesCommon::STAT_GAME_EVENT;
     // Only asked when it matters: the walk over the animations is the costly part.

@@ -33,6 +33,8 @@
 #include <vector>
 
 #include "engine/math.h"
+#include "game/core/defines_common.h"
+#include "game/core/event_kind.h"
 
 namespace fs = std::filesystem;
 // Map files keep the order they are written in: objects, states and rows come out in it.
@@ -60,7 +62,8 @@ void onlyKeys(const json& object, const Where& where, std::initializer_list<cons
   if (!object.is_object())
     where.fail("expected an object");
   for (const auto& [key, value] : object.items()) {
-    if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return key == k; }) ==
+    const std::string& name = key;
+    if (std::find_if(keys.begin(), keys.end(), [&](const char* k) { return name == k; }) ==
         keys.end()) {
       where.at(key).fail("unknown field");
     }
@@ -122,25 +125,22 @@ json vec3(const json& value, const Where& where) {
 // ---------------------------------------------------------------------------------------------
 // Event rows.
 
-constexpr const char* kKinds[] = {"none",  "common", "move",   "get",   "use",     "person",
-                                  "count", "script", "switch", "start", "message", "mesUse"};
-
-int kindOf(const json& value, const Where& where) {
+game::EventKind kindOf(const json& value, const Where& where) {
+  const int last = static_cast<int>(game::kEventKinds.size()) - 1;
   if (value.is_number_integer()) {
-    const int kind = value.get<int>();
-    if (kind < 0 || kind > 11)
-      where.fail("a kind is 0 to 11");
-    return kind;
+    const std::optional<game::EventKind> kind = game::eventKindOf(value.get<int>());
+    if (!kind)
+      where.fail("a kind is 0 to " + std::to_string(last));
+    return *kind;
   }
   if (value.is_string()) {
-    for (int k = 0; k < 12; ++k) {
-      if (value.get<std::string>() == kKinds[k])
-        return k;
-    }
+    if (const std::optional<game::EventKind> kind = game::eventKindNamed(value.get<std::string>()))
+      return *kind;
   }
-  where.fail(
-      "expected a kind: 0 to 11 or none, common, move, get, use, person, count, script, "
-      "switch, start, message, mesUse");
+  std::string names;
+  for (const game::EventKind kind : game::kEventKinds)
+    names += (names.empty() ? "" : ", ") + std::string(game::eventKindName(kind));
+  where.fail("expected a kind: 0 to " + std::to_string(last) + " or " + names);
 }
 
 std::string flag(bool value) {
@@ -183,7 +183,8 @@ void compileRows(int eventNo, const json& rows, const Where& where, Tables& tabl
     const int state = intAt(row, "s", w, 0);
     if (!states.insert(state).second)
       w.at("s").fail("state given twice");
-    const int kind = row.contains("kind") ? kindOf(row.at("kind"), w.at("kind")) : 0;
+    const game::EventKind kind =
+        row.contains("kind") ? kindOf(row.at("kind"), w.at("kind")) : game::EventKind::None;
     const int idNo = intAt(row, "id", w, 0);
     std::string changeEvents = "0", changeStates = "0";
     bool changed = false;
@@ -211,21 +212,22 @@ void compileRows(int eventNo, const json& rows, const Where& where, Tables& tabl
     }
     const bool hasAfter = row.contains("after");
     std::ostringstream line;
-    line << eventNo << ',' << state << ',' << kind << ',' << idNo << ',' << intAt(row, "id2", w, 0)
-         << ",0.0,0.0," << intAt(row, "act", w, 0) << ",0," << flag(boolAt(row, "show", w, true))
-         << ',' << flag(boolAt(row, "action", w, false)) << ',' << flag(hasAfter) << ','
-         << intAt(row, "after", w, 0) << ',' << flag(changed) << ',' << changeEvents << ','
-         << changeStates << ',' << flag(boolAt(row, "changeAction", w, false)) << ','
+    line << eventNo << ',' << state << ',' << game::eventKindNumber(kind) << ',' << idNo << ','
+         << intAt(row, "id2", w, 0) << ",0.0,0.0," << intAt(row, "act", w, 0) << ",0,"
+         << flag(boolAt(row, "show", w, true)) << ',' << flag(boolAt(row, "action", w, false))
+         << ',' << flag(hasAfter) << ',' << intAt(row, "after", w, 0) << ',' << flag(changed) << ','
+         << changeEvents << ',' << changeStates << ','
+         << flag(boolAt(row, "changeAction", w, false)) << ','
          << flag(boolAt(row, "next", w, false)) << ',' << flag(i == 0) << ','
          << flag(boolAt(row, "save", w, false)) << ',' << flag(boolAt(row, "clear", w, false))
          << ',' << intAt(row, "se", w, 0) << ',' << intAt(row, "noSe", w, 0) << ','
          << intAt(row, "hint", w, 0) << ',' << cell(textAt(row, "memo", w, ""), w.at("memo"));
     tables.eventRows.push_back(line.str());
-    // A message row's lines, keyed by its idNo (a refusal of kind 11 by its id2No).
+    // A message row's lines, keyed by its idNo (a refusal of a mesUse row by its id2No).
     if (row.contains("say")) {
       const json& say = row.at("say");
       const Where ws = w.at("say");
-      const int key = kind == 11 ? intAt(row, "id2", w, 0) : idNo;
+      const int key = kind == game::EventKind::MessageUseItem ? intAt(row, "id2", w, 0) : idNo;
       if (!say.is_array() || say.empty())
         ws.fail("expected a list of lines");
       if (!spoken.insert(key).second)
@@ -569,8 +571,8 @@ void compileMap(const fs::path& file, GameCamera& camera, Output& output, Tables
            {"map", "memo", "poses", "camera", "dummyCamera", "room", "clips", "events", "items",
             "hints", "puzzles"});
   const int mapNo = intAt(map, "map", top, 0);
-  if (mapNo < 1 || mapNo > 16)
-    top.at("map").fail("a map number is 1 to 16");
+  if (mapNo < 1 || mapNo > game::kMapCount)
+    top.at("map").fail("a map number is 1 to " + std::to_string(game::kMapCount));
   const std::string expected = "Map" + std::to_string(mapNo) + ".json";
   if (file.filename().string() != expected)
     top.at("map").fail("the file must be " + expected);

@@ -1,11 +1,12 @@
 // Writes the game's sounds as 16-bit mono WAVE files at 22050 Hz, drawn from tones, bells and
-// noise: the twenty event effects (the first seventeen are the game's: pick-up, use, door,
-// success, failure, drawer, switch, music-box key, four chime bars, bell, water, winding, the
-// wireless and the cat's bell) and the four menu effects into RESOURCES_DIR/MusicFile/, and
-// the two music tracks into MUSIC_DIR, from which they are encoded to Ogg Vorbis into
-// RESOURCES_DIR/MusicFile/Bgm/ with the oggenc commands it prints. The music masters stay out of
-// the content folder, so that no WAV copy ships next to the Ogg file that would be played.
-// The output is the same on every run, so the committed files can be checked against it.
+// noise: the twenty-two event effects (pick-up, use, door, success, failure, drawer, switch,
+// the music box's low tine, four chime bars, bell, water, winding, the wireless, the cat's bell,
+// the refusal rattle, a step, the lullaby and the music box's middle and high tines) and the four
+// menu effects into RESOURCES_DIR/MusicFile/, and the two music tracks into MUSIC_DIR, from which
+// they are encoded to Ogg Vorbis into RESOURCES_DIR/MusicFile/Bgm/ with the oggenc commands it
+// prints. The music masters stay out of the content folder, so that no WAV copy ships next to the
+// Ogg file that would be played. The output is the same on every run, so the committed files can
+// be checked against it.
 //
 //   gen_sounds RESOURCES_DIR MUSIC_DIR
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <numbers>
 #include <string>
 #include <vector>
@@ -26,7 +28,7 @@ constexpr double kTau = 2.0 * std::numbers::pi;
 using Samples = std::vector<double>;
 
 Samples silence(double seconds) {
-  return Samples(static_cast<size_t>(seconds * kRate + 0.5), 0.0);
+  return Samples(static_cast<size_t>(std::floor(seconds * kRate + 0.5)), 0.0);
 }
 
 double noteHz(int semitonesFromA4) {
@@ -170,6 +172,34 @@ constexpr int kE5 = 7;
 constexpr int kG5 = 10;
 constexpr int kC6 = 15;
 
+/// One note of a tune: when (in beats), its pitch (semitones from A4) and how long it rings.
+struct Note {
+  double beat;
+  int pitch;
+  double beats;
+};
+
+/// The lullaby the story is about, as a music box plays it: eight bars of 3/4 whose first two
+/// are do-mi-sol-sol-mi-do, the tines an octave above the theme's melody, a low tine on each bar.
+Samples lullaby() {
+  constexpr double kBeat = 0.42;
+  constexpr Note kTune[] = {
+      {0, 3, 1},   {1, 7, 1},  {2, 10, 1}, {3, 10, 1}, {4, 7, 1},   {5, 3, 1},   {6, 12, 2},
+      {8, 10, 1},  {9, 8, 1},  {10, 7, 1}, {11, 5, 1}, {12, 3, 1},  {13, 7, 1},  {14, 10, 1},
+      {15, 10, 1}, {16, 7, 1}, {17, 3, 1}, {18, 5, 2}, {20, 14, 1}, {21, 15, 3},
+  };
+  // C, C, F, G, C, C, G, C: the bar's low tine.
+  constexpr int kBass[] = {-9, -9, -16, -14, -9, -9, -14, -9};
+  Samples out = silence(24 * kBeat + 1.6);
+  for (const Note& n : kTune) {
+    bell(out, n.beat * kBeat, noteHz(n.pitch + 12), n.beats * kBeat + 1.2, 0.3, 3.0);
+  }
+  for (int bar = 0; bar < 8; ++bar) {
+    bell(out, bar * 3 * kBeat, noteHz(kBass[bar]), 1.6, 0.18, 2.5);
+  }
+  return out;
+}
+
 // The event effects of the game, by number from 1. The chime bars (9 to 12) and the bells of
 // the tower are the same four notes: the biggest bell, 2, sounds lowest, then 4, 1 and 3.
 Samples eventEffect(int no, Noise& noise) {
@@ -215,9 +245,11 @@ Samples eventEffect(int no, Noise& noise) {
       burst(out, noise, 0.0, 0.02, 1.0, 9000.0);
       pluck(out, 0.0, 1800.0, 0.08, 0.3, 60.0);
       break;
-    case 8:  // music-box key: a small tine
+    case 8:  // music-box key, the low one: do
+    case 21:  // the middle one: mi
+    case 22:  // the high one: sol
       out = silence(0.8);
-      bell(out, 0.0, noteHz(kE5 + 12), 0.8, 0.5, 5.0);
+      bell(out, 0.0, noteHz((no == 8 ? kC5 : no == 21 ? kE5 : kG5) + 12), 0.8, 0.5, 5.0);
       break;
     case 9:  // chime bar 1 (the third biggest bell)
     case 10:  // chime bar 2 (the biggest)
@@ -263,19 +295,32 @@ Samples eventEffect(int no, Noise& noise) {
         bell(out, k * 0.12, 2600.0 + 150.0 * (k % 2), 0.5, 0.25, 10.0);
       }
       break;
+    case 18:  // refusal: a locked handle rattled, four dull knocks that do not give
+      out = silence(0.5);
+      for (int k = 0; k < 4; ++k) {
+        const double at = k * 0.075 + (k % 2) * 0.012;
+        burst(out, noise, at, 0.035, 0.7, 2200.0);
+        pluck(out, at, 150.0 - 12.0 * (k % 2), 0.09, 0.45, 40.0);
+      }
+      break;
+    case 19:  // a step, then the other foot, on a stair, a rung or a stone
+      out = silence(0.75);
+      for (int k = 0; k < 2; ++k) {
+        const double at = k * 0.36;
+        pluck(out, at, 85.0 + 10.0 * k, 0.22, 0.8, 22.0);
+        burst(out, noise, at, 0.12, 0.5, 700.0 + 200.0 * k);
+      }
+      break;
+    case 20:  // the lullaby on the music box
+      out = lullaby();
+      break;
     default:
       break;
   }
   return out;
 }
 
-// The effects after the game's own, as the earlier content had them.
-constexpr Effect kMoreEventEffects[] = {
-    {Shape::SweepUp, 250.0, 0.45},
-    {Shape::Chime, 1760.0, 0.25},
-    {Shape::SweepDown, 900.0, 0.15},
-};
-constexpr int kGameEffects = 17;
+constexpr int kEventEffects = 22;
 
 // The menu effects: start, navigation, item picked up, item equipped.
 constexpr Effect kMenuEffects[] = {
@@ -285,33 +330,47 @@ constexpr Effect kMenuEffects[] = {
     {Shape::Blip, 523.0, 0.12},
 };
 
-/// One note of a tune: when (in beats), its pitch (semitones from A4) and how long it rings.
-struct Note {
-  double beat;
-  int pitch;
-  double beats;
-};
-
-/// The house's theme, a slow music-box waltz made to loop: sixteen bars of 3/4 at 90 beats a
-/// minute (32 s). Its first two bars are the lullaby of the game's music box, do-mi-sol-sol-mi-do.
-Samples themeLoop() {
-  constexpr double kBeat = 60.0 / 90.0;
-  constexpr int kBars = 16;
-  Samples out = silence(kBars * 3 * kBeat);
-  // C, Am, F, G, C, Am, Dm, G, F, G, Em, Am, F, G, C, C: root and the two upper chord tones.
-  const int chords[kBars][3] = {{-9, 7, 10}, {-12, 3, 7}, {-16, 3, 8}, {-14, 2, 5},
-                                {-9, 7, 10}, {-12, 3, 7}, {-19, 5, 8}, {-14, 2, 5},
-                                {-16, 3, 8}, {-14, 2, 5}, {-17, 2, 7}, {-12, 3, 7},
-                                {-16, 3, 8}, {-14, 2, 5}, {-9, 7, 10}, {-9, 3, 7}};
-  for (int bar = 0; bar < kBars; ++bar) {
-    const double at = bar * 3 * kBeat;
-    pluck(out, at, noteHz(chords[bar][0] - 12), 2.0, 0.3, 2.5);
-    for (int beat = 1; beat < 3; ++beat) {
-      pluck(out, at + beat * kBeat, noteHz(chords[bar][1] - 12), 0.6, 0.08, 6.0);
-      pluck(out, at + beat * kBeat, noteHz(chords[bar][2] - 12), 0.6, 0.08, 6.0);
+/// The scale tone strictly between two melody notes a third apart (C major, semitones from A4),
+/// or `from` itself when there is none.
+int passingTone(int from, int to) {
+  constexpr int kScale[] = {0, 2, 3, 5, 7, 8, 10, 12, 14, 15, 17, 19, 20, 22};
+  const int low = std::min(from, to);
+  const int high = std::max(from, to);
+  if (high - low < 3 || high - low > 4) {
+    return from;
+  }
+  for (int tone : kScale) {
+    if (tone > low && tone < high) {
+      return tone;
     }
   }
-  constexpr Note kMelody[] = {
+  return from;
+}
+
+/// The house's theme, a slow music-box waltz at 90 beats a minute made to loop: sixty-four bars
+/// of 3/4 (128 s) in four parts of sixteen. A is the tune whose first two bars are the lullaby
+/// of the game's music box, do-mi-sol-sol-mi-do, over a plucked bass and after-beats; B is the
+/// same tune with passing notes filling its thirds over a broken-chord harp; C turns to the
+/// minor, a tune of its own, lower and plucked; A' brings the tune back with a second voice
+/// under it and a high tine on every bar's first beat. What rings past the end is laid over the
+/// beginning, so the loop has no seam.
+Samples themeLoop() {
+  constexpr double kBeat = 60.0 / 90.0;
+  constexpr int kPart = 16;
+  constexpr int kBars = 4 * kPart;
+  const size_t length = static_cast<size_t>(kBars * 3 * kBeat * kRate);
+  Samples out = silence(kBars * 3 * kBeat + 4.0);
+  // Root and the two upper chord tones of each bar. A and its variations: C, Am, F, G, C, Am,
+  // Dm, G, F, G, Em, Am, F, G, C, C. C: Am, Em, F, C, Dm, Am, E, E, Am, Em, F, C, Dm, G, C, G.
+  const int tuneChords[kPart][3] = {{-9, 7, 10}, {-12, 3, 7}, {-16, 3, 8}, {-14, 2, 5},
+                                    {-9, 7, 10}, {-12, 3, 7}, {-19, 5, 8}, {-14, 2, 5},
+                                    {-16, 3, 8}, {-14, 2, 5}, {-17, 2, 7}, {-12, 3, 7},
+                                    {-16, 3, 8}, {-14, 2, 5}, {-9, 7, 10}, {-9, 3, 7}};
+  const int minorChords[kPart][3] = {{-12, 3, 7}, {-17, 2, 7}, {-16, 3, 8},  {-9, 7, 10},
+                                     {-19, 5, 8}, {-12, 3, 7}, {-17, 2, 11}, {-17, 2, 11},
+                                     {-12, 3, 7}, {-17, 2, 7}, {-16, 3, 8},  {-9, 7, 10},
+                                     {-19, 5, 8}, {-14, 2, 5}, {-9, 7, 10},  {-14, 2, 5}};
+  constexpr Note kTune[] = {
       {0, 3, 1},   {1, 7, 1},   {2, 10, 1},  // C E G
       {3, 10, 1},  {4, 7, 1},   {5, 3, 1},  // G E C
       {6, 12, 2},  {8, 10, 1},  // A  G
@@ -329,9 +388,84 @@ Samples themeLoop() {
       {42, 7, 1},  {43, 5, 1},  {44, 3, 1},  // E D C
       {45, 3, 3},  // C
   };
-  for (const Note& n : kMelody) {
-    bell(out, n.beat * kBeat, noteHz(n.pitch + 12), n.beats * kBeat + 1.0, 0.22, 2.2);
+  constexpr Note kMinorTune[] = {
+      {0, 7, 2},   {2, 3, 1},  // E  C
+      {3, 2, 3},  // B
+      {6, 0, 1},   {7, 3, 1},   {8, 8, 1},  // A C F
+      {9, 7, 2},   {11, 3, 1},  // E  C
+      {12, 5, 1},  {13, 8, 1},  {14, 12, 1},  // D F A
+      {15, 12, 2}, {17, 7, 1},  // A  E
+      {18, 11, 2}, {20, 14, 1},  // G#  B
+      {21, 11, 3},  // G#
+      {24, 12, 1}, {25, 15, 1}, {26, 14, 1},  // A C B
+      {27, 10, 2}, {29, 7, 1},  // G  E
+      {30, 8, 1},  {31, 12, 1}, {32, 15, 1},  // F A C
+      {33, 15, 2}, {35, 10, 1},  // C  G
+      {36, 8, 1},  {37, 7, 1},  {38, 5, 1},  // F E D
+      {39, 5, 2},  {41, 2, 1},  // D  B
+      {42, 3, 3},  // C
+      {45, 2, 1},  {46, 5, 1},  {47, 10, 1},  // B D G
+  };
+
+  for (int part = 0; part < 4; ++part) {
+    const double start = part * kPart * 3 * kBeat;
+    const auto& chords = part == 2 ? minorChords : tuneChords;
+    for (int bar = 0; bar < kPart; ++bar) {
+      const double at = start + bar * 3 * kBeat;
+      pluck(out, at, noteHz(chords[bar][0] - 12), 2.0, 0.3, 2.5);
+      if (part == 1) {
+        // A harp's broken chord in quavers: root, the upper tones, up and back.
+        const int broken[5] = {chords[bar][1], chords[bar][2], chords[bar][1] + 12, chords[bar][2],
+                               chords[bar][1]};
+        for (int k = 0; k < 5; ++k) {
+          pluck(out, at + (k + 1) * kBeat * 0.5, noteHz(broken[k] - 12), 0.8, 0.07, 5.0);
+        }
+      } else {
+        for (int beat = 1; beat < 3; ++beat) {
+          const double gain = part == 2 ? 0.06 : 0.08;
+          pluck(out, at + beat * kBeat, noteHz(chords[bar][1] - 12), 0.6, gain, 6.0);
+          pluck(out, at + beat * kBeat, noteHz(chords[bar][2] - 12), 0.6, gain, 6.0);
+        }
+      }
+      if (part == 3) {
+        bell(out, at, noteHz(chords[bar][1] + 24), 1.5, 0.05, 3.0);
+      }
+    }
+    if (part == 2) {
+      for (const Note& n : kMinorTune) {
+        pluck(out, start + n.beat * kBeat, noteHz(n.pitch), n.beats * kBeat + 0.8, 0.2, 2.0);
+        bell(out, start + n.beat * kBeat, noteHz(n.pitch + 12), n.beats * kBeat + 0.6, 0.06, 3.0);
+      }
+      continue;
+    }
+    const size_t count = std::size(kTune);
+    for (size_t i = 0; i < count; ++i) {
+      const Note& n = kTune[i];
+      const double at = start + n.beat * kBeat;
+      const int next = i + 1 < count ? kTune[i + 1].pitch : n.pitch;
+      const int passing = passingTone(n.pitch, next);
+      if (part == 1 && n.beats == 1 && passing != n.pitch) {
+        bell(out, at, noteHz(n.pitch + 12), 0.5 * kBeat + 1.0, 0.22, 2.2);
+        bell(out, at + 0.5 * kBeat, noteHz(passing + 12), 0.5 * kBeat + 1.0, 0.16, 2.4);
+        continue;
+      }
+      bell(out, at, noteHz(n.pitch + 12), n.beats * kBeat + 1.0, 0.22, 2.2);
+      if (part == 3) {
+        // The second voice: the highest tone of the bar's chord below the tune.
+        const int* chord = tuneChords[static_cast<int>(n.beat) / 3];
+        int below = chord[1] > chord[2] ? chord[1] : chord[2];
+        while (below >= n.pitch) {
+          below -= 12;
+        }
+        bell(out, at, noteHz(below + 12), n.beats * kBeat + 0.8, 0.11, 2.6);
+      }
+    }
   }
+  // What rings past the last bar continues from the first.
+  for (size_t i = length; i < out.size(); ++i) {
+    out[i - length] += out[i];
+  }
+  out.resize(length);
   return out;
 }
 
@@ -377,10 +511,10 @@ std::vector<std::int16_t> finish(const Samples& in, bool softEnds) {
   for (size_t i = 0; i < in.size(); ++i) {
     double gain = 0.8 / peak;
     if (i < ramp) {
-      gain *= static_cast<double>(i) / ramp;
+      gain *= static_cast<double>(i) / static_cast<double>(ramp);
     }
     if (in.size() - i <= ramp) {
-      gain *= static_cast<double>(in.size() - i - 1) / ramp;
+      gain *= static_cast<double>(in.size() - i - 1) / static_cast<double>(ramp);
     }
     out[i] = static_cast<std::int16_t>(std::lround(std::clamp(in[i] * gain, -1.0, 1.0) * 32767.0));
   }
@@ -427,16 +561,11 @@ int main(int argc, char** argv) {
   bool ok = writeWav(music / "ha_bgm1.wav", finish(themeLoop(), false));
   ok = writeWav(music / "ha_bgm2.wav", finish(endingTune(), true)) && ok;
   Noise noise;
-  int no = 1;
-  for (; no <= kGameEffects; ++no) {
+  for (int no = 1; no <= kEventEffects; ++no) {
     const std::string name = "MusicFile/EventSe/e_se" + std::to_string(no) + ".wav";
     ok = writeWav(root / name, finish(eventEffect(no, noise), true)) && ok;
   }
-  for (const Effect& e : kMoreEventEffects) {
-    const std::string name = "MusicFile/EventSe/e_se" + std::to_string(no++) + ".wav";
-    ok = writeWav(root / name, finish(effect(e, noise), true)) && ok;
-  }
-  no = 1;
+  int no = 1;
   for (const Effect& e : kMenuEffects) {
     const std::string name = "MusicFile/MenuSe/menu" + std::to_string(no++) + ".wav";
     ok = writeWav(root / name, finish(effect(e, noise), true)) && ok;

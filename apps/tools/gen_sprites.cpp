@@ -136,19 +136,19 @@ Shape arc(Point c, float radius, float fromDegrees, float toDegrees, float r) {
   };
 }
 
-Shape unite(Shape a, Shape b) {
+Shape unite(const Shape& a, const Shape& b) {
   return [=](Point p) { return std::min(a(p), b(p)); };
 }
 // Outside both shapes the distance is measured to the corner, so that growing an intersection
 // rounds its corners.
-Shape intersect(Shape a, Shape b) {
+Shape intersect(const Shape& a, const Shape& b) {
   return [=](Point p) {
     const float da = a(p);
     const float db = b(p);
     return da > 0.0f && db > 0.0f ? std::sqrt(da * da + db * db) : std::max(da, db);
   };
 }
-Shape grow(Shape s, float by) {
+Shape grow(const Shape& s, float by) {
   return [=](Point p) { return s(p) - by; };
 }
 // Everything above the line y (smaller y).
@@ -190,9 +190,6 @@ constexpr Color kPink = hex(0xF4B4C4);
 constexpr Color kNose = hex(0xE98BA2);
 constexpr Color kBlush = hex(0xF59AB0);
 constexpr Color kMouth = hex(0xC95F77);
-constexpr Color kGinger = hex(0xF0BC7C);
-constexpr Color kGingerStripe = hex(0xD99552);
-constexpr Color kCream = hex(0xFFF4E2);
 constexpr Color kShell = hex(0x86BC8A);
 constexpr Color kShellPlate = hex(0xB3D9A8);
 constexpr Color kShellRim = hex(0x6FA577);
@@ -204,26 +201,55 @@ constexpr Color kPetalHeart = hex(0xF6D36B);
 
 constexpr float kOutline = 5.0f;
 
-// One cell being drawn: premultiplied colour and coverage per pixel.
+// One picture being drawn (a cell of an atlas, or a picture of its own): premultiplied colour
+// and coverage per pixel.
 class Picture {
  public:
-  explicit Picture(int size) : size_(size), pixels_(static_cast<size_t>(size * size) * 4, 0.0f) {}
+  explicit Picture(int size) : Picture(size, size) {}
+  Picture(int width, int height)
+      : width_(width), height_(height), pixels_(static_cast<size_t>(width * height) * 4, 0.0f) {}
 
   // Covers the shape with `color` at `opacity`. A pixel on the edge is covered as far as its
   // centre lies inside, which smooths the edge over one pixel.
   void fill(const Shape& shape, Color color, float opacity = 1.0f) {
-    for (int y = 0; y < size_; ++y) {
-      for (int x = 0; x < size_; ++x) {
+    for (int y = 0; y < height_; ++y) {
+      for (int x = 0; x < width_; ++x) {
         const float d = shape({static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f});
-        const float a = std::clamp(0.5f - d, 0.0f, 1.0f) * opacity;
-        if (a <= 0.0f) {
-          continue;
-        }
-        float* px = &pixels_[(static_cast<size_t>(y) * size_ + static_cast<size_t>(x)) * 4];
-        px[0] = color.r * a + px[0] * (1.0f - a);
-        px[1] = color.g * a + px[1] * (1.0f - a);
-        px[2] = color.b * a + px[2] * (1.0f - a);
-        px[3] = a + px[3] * (1.0f - a);
+        blend(x, y, color, std::clamp(0.5f - d, 0.0f, 1.0f) * opacity);
+      }
+    }
+  }
+
+  // Covers the rows from `top` to `bottom` with colours running from `upper` to `lower`.
+  void gradient(int top, int bottom, Color upper, Color lower) {
+    for (int y = std::max(0, top); y < std::min(height_, bottom); ++y) {
+      const float t = static_cast<float>(y - top) / static_cast<float>(std::max(1, bottom - top));
+      const Color c{upper.r + (lower.r - upper.r) * t, upper.g + (lower.g - upper.g) * t,
+                    upper.b + (lower.b - upper.b) * t};
+      for (int x = 0; x < width_; ++x) {
+        blend(x, y, c, 1.0f);
+      }
+    }
+  }
+
+  // Lays `color` over the columns within `width` of the left and right edges, all of it at the
+  // edge and none `width` in.
+  void fadeSides(int width, Color color) {
+    for (int x = 0; x < std::min(width, width_); ++x) {
+      const float a = 1.0f - static_cast<float>(x) / static_cast<float>(width);
+      for (int y = 0; y < height_; ++y) {
+        blend(x, y, color, a);
+        blend(width_ - 1 - x, y, color, a);
+      }
+    }
+  }
+
+  // Lays `color` over the rows from `top` to `bottom`, from none at the top to all of it.
+  void fadeRows(int top, int bottom, Color color) {
+    for (int y = std::max(0, top); y < std::min(height_, bottom); ++y) {
+      const float a = static_cast<float>(y - top + 1) / static_cast<float>(bottom - top);
+      for (int x = 0; x < width_; ++x) {
+        blend(x, y, color, a);
       }
     }
   }
@@ -234,14 +260,15 @@ class Picture {
     fill(shape, color);
   }
 
-  // Writes the cell at (left, top) of an RGBA32 surface (a plain one, which needs no lock), as
-  // straight (not premultiplied) colour.
+  // Writes the picture at (left, top) of an RGBA32 surface (a plain one, which needs no lock),
+  // as straight (not premultiplied) colour.
   void copyTo(SDL_Surface* surface, int left, int top) const {
     auto* rows = static_cast<Uint8*>(surface->pixels);
-    for (int y = 0; y < size_; ++y) {
-      Uint8* out = rows + static_cast<std::ptrdiff_t>(top + y) * surface->pitch + left * 4;
-      for (int x = 0; x < size_; ++x) {
-        const float* px = &pixels_[(static_cast<size_t>(y) * size_ + static_cast<size_t>(x)) * 4];
+    for (int y = 0; y < height_; ++y) {
+      Uint8* out = rows + static_cast<std::ptrdiff_t>(top + y) * surface->pitch +
+                   static_cast<std::ptrdiff_t>(left) * 4;
+      for (int x = 0; x < width_; ++x) {
+        const float* px = at(x, y);
         const float a = px[3];
         for (int k = 0; k < 3; ++k) {
           out[x * 4 + k] = a > 0.0f ? toByte(px[k] / a) : 0;
@@ -255,8 +282,29 @@ class Picture {
   static Uint8 toByte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
   }
+  float* at(int x, int y) {
+    return &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                     static_cast<size_t>(x)) *
+                    4];
+  }
+  const float* at(int x, int y) const {
+    return &pixels_[(static_cast<size_t>(y) * static_cast<size_t>(width_) +
+                     static_cast<size_t>(x)) *
+                    4];
+  }
+  void blend(int x, int y, Color color, float a) {
+    if (a <= 0.0f) {
+      return;
+    }
+    float* px = at(x, y);
+    px[0] = color.r * a + px[0] * (1.0f - a);
+    px[1] = color.g * a + px[1] * (1.0f - a);
+    px[2] = color.b * a + px[2] * (1.0f - a);
+    px[3] = a + px[3] * (1.0f - a);
+  }
 
-  int size_;
+  int width_;
+  int height_;
   std::vector<float> pixels_;
 };
 
@@ -305,34 +353,44 @@ enum class RabbitPose { Standing, Waving, HoldingClover };
 
 // The rabbit sitting face on: long ears with pink insides, a round face, a round body.
 void rabbit(Picture& p, RabbitPose pose) {
+  // Pipi is white; Popo, holding the clover in the true ending, has the warmer fur and the blue
+  // waistcoat he wears in the attic.
+  const bool popo = pose == RabbitPose::HoldingClover;
+  const Color fur = popo ? hex(0xE9E2D6) : kFur;
   const Shape leftEar = ellipse({99, 60}, 17, 46, -9);
   const Shape rightEar = ellipse({157, 60}, 17, 46, 9);
-  p.outlined(leftEar, kFur);
-  p.outlined(rightEar, kFur);
+  p.outlined(leftEar, fur);
+  p.outlined(rightEar, fur);
   p.fill(ellipse({100, 66}, 8, 33, -9), kPink);
   p.fill(ellipse({156, 66}, 8, 33, 9), kPink);
 
   if (pose == RabbitPose::Waving) {
     // The raised arm goes behind the body; its hand waves beside the head.
-    p.outlined(unite(segment({168, 186}, {204, 136}, 13), circle({206, 132}, 16)), kFur);
+    p.outlined(unite(segment({168, 186}, {204, 136}, 13), circle({206, 132}, 16)), fur);
     p.fill(arc({206, 132}, 32, 245, 285, 2.8f), kInk);
     p.fill(arc({206, 132}, 32, 325, 365, 2.8f), kInk);
   }
-  p.outlined(ellipse({128, 196}, 58, 44), kFur);
-  p.outlined(ellipse({99, 233}, 21, 11), kFur);
-  p.outlined(ellipse({157, 233}, 21, 11), kFur);
+  p.outlined(ellipse({128, 196}, 58, 44), fur);
+  if (popo) {
+    p.fill(intersect(ellipse({128, 196}, 58, 44), below(166)), hex(0x3E6FA8));
+    p.fill(polygon({{110, 166}, {146, 166}, {128, 204}}, 2), fur);
+    p.fill(circle({128, 214}, 3.5f), hex(0xF1C40F));
+    p.fill(circle({128, 228}, 3.5f), hex(0xF1C40F));
+  }
+  p.outlined(ellipse({99, 233}, 21, 11), fur);
+  p.outlined(ellipse({157, 233}, 21, 11), fur);
   p.fill(circle({99, 233}, 5), kPink);
   p.fill(circle({157, 233}, 5), kPink);
 
-  p.outlined(ellipse({128, 128}, 62, 53), kFur);
+  p.outlined(ellipse({128, 128}, 62, 53), fur);
 
   // Arms: resting on the body, or holding the clover up on the right.
-  p.outlined(ellipse({86, 196}, 13, 18, 18), kFur);
+  p.outlined(ellipse({86, 196}, 13, 18, 18), fur);
   if (pose == RabbitPose::Standing) {
-    p.outlined(ellipse({170, 196}, 13, 18, -18), kFur);
+    p.outlined(ellipse({170, 196}, 13, 18, -18), fur);
   } else if (pose == RabbitPose::HoldingClover) {
     clover(p, {200, 108}, {182, 190}, 13, -30);
-    p.outlined(circle({178, 190}, 14), kFur);
+    p.outlined(circle({178, 190}, 14), fur);
   }
 
   // The face.
@@ -354,8 +412,12 @@ void rabbit(Picture& p, RabbitPose pose) {
   }
 }
 
-// The cat sitting face on: pointed ears, a striped forehead, whiskers, its tail curled up.
+// Nuu, the black cat, sitting face on as she is in the conservatory: pointed ears, yellow eyes,
+// pale whiskers, her red collar with its brass bell, her tail curled up.
 void cat(Picture& p) {
+  const Color fur = hex(0x3B3B44);
+  const Color furLight = hex(0x4C4C57);
+  const Color whisker = hex(0xD8D8E0);
   // The tail: short strokes along a curve from behind the body up the right side.
   Point last{160, 226};
   Shape tail = circle(last, 11);
@@ -365,37 +427,42 @@ void cat(Picture& p) {
     tail = unite(tail, segment(last, next, 11));
     last = next;
   }
-  p.outlined(tail, kGinger);
-  p.fill(intersect(tail, circle(last, 22)), kGingerStripe);
+  p.outlined(tail, fur);
 
-  p.outlined(ellipse({128, 194}, 56, 44), kGinger);
-  p.fill(ellipse({128, 206}, 30, 28), kCream);
-  p.outlined(ellipse({106, 232}, 17, 11), kCream);
-  p.outlined(ellipse({150, 232}, 17, 11), kCream);
+  p.outlined(ellipse({128, 194}, 56, 44), fur);
+  p.fill(ellipse({128, 210}, 28, 24), furLight);
+  p.outlined(ellipse({106, 232}, 17, 11), fur);
+  p.outlined(ellipse({150, 232}, 17, 11), fur);
 
   const Shape leftEar = polygon({{70, 102}, {80, 28}, {124, 76}}, 4);
   const Shape rightEar = polygon({{186, 102}, {176, 28}, {132, 76}}, 4);
-  p.outlined(leftEar, kGinger);
-  p.outlined(rightEar, kGinger);
-  p.fill(polygon({{82, 88}, {87, 46}, {111, 74}}, 3), kPink);
-  p.fill(polygon({{174, 88}, {169, 46}, {145, 74}}, 3), kPink);
+  p.outlined(leftEar, fur);
+  p.outlined(rightEar, fur);
+  p.fill(polygon({{82, 88}, {87, 46}, {111, 74}}, 3), hex(0xC98A9A));
+  p.fill(polygon({{174, 88}, {169, 46}, {145, 74}}, 3), hex(0xC98A9A));
 
-  p.outlined(ellipse({128, 124}, 66, 52), kGinger);
-  p.fill(segment({128, 76}, {128, 92}, 4), kGingerStripe);
-  p.fill(segment({110, 78}, {114, 92}, 3.5f), kGingerStripe);
-  p.fill(segment({146, 78}, {142, 92}, 3.5f), kGingerStripe);
+  // The collar under the chin, then the head over it, then the bell hanging in front.
+  p.outlined(intersect(ellipse({128, 172}, 50, 16), below(164)), hex(0xC0392B), 3.0f);
+  p.outlined(ellipse({128, 124}, 66, 52), fur);
+  p.outlined(circle({128, 188}, 10), hex(0xF1C40F), 3.0f);
+  p.fill(segment({122, 191}, {134, 191}, 1.5f), hex(0x7A5A10));
+  p.fill(circle({124, 184}, 2.5f), kWhite, 0.8f);
 
-  p.fill(ellipse({115, 148}, 15, 11), kCream);
-  p.fill(ellipse({141, 148}, 15, 11), kCream);
-  eye(p, {102, 122}, 8, 11);
-  eye(p, {154, 122}, 8, 11);
+  p.fill(ellipse({115, 148}, 15, 11), furLight);
+  p.fill(ellipse({141, 148}, 15, 11), furLight);
+  for (float x : {102.0f, 154.0f}) {
+    p.fill(ellipse({x, 122}, 10, 12), hex(0xE8D25A));
+    p.fill(ellipse({x, 122}, 3, 10), hex(0x151518));
+    p.fill(circle({x - 3, 117}, 2.2f), kWhite);
+  }
   p.fill(polygon({{121, 138}, {135, 138}, {128, 146}}, 2), kNose);
-  smallMouth(p, {128, 148}, 6.5f);
+  p.fill(arc({128 - 6.5f, 148}, 6.5f, 10.0f, 170.0f, 2.0f), whisker);
+  p.fill(arc({128 + 6.5f, 148}, 6.5f, 10.0f, 170.0f, 2.0f), whisker);
 
   for (float side : {-1.0f, 1.0f}) {
     const float x0 = 128 + side * 30;
-    p.fill(segment({x0, 144}, {128 + side * 78, 136}, 1.8f), kInk, 0.85f);
-    p.fill(segment({x0, 151}, {128 + side * 80, 154}, 1.8f), kInk, 0.85f);
+    p.fill(segment({x0, 144}, {128 + side * 78, 136}, 1.6f), whisker, 0.9f);
+    p.fill(segment({x0, 151}, {128 + side * 80, 154}, 1.6f), whisker, 0.9f);
   }
 }
 
@@ -437,7 +504,8 @@ void turtle(Picture& p, TurtleLook look) {
     const Point flower = head + Point{-12, -26};
     Shape petals = circle(flower + direction(-90) * 9.0f, 7.5f);
     for (int i = 1; i < 5; ++i) {
-      petals = unite(petals, circle(flower + direction(-90.0f + 72.0f * i) * 9.0f, 7.5f));
+      petals = unite(
+          petals, circle(flower + direction(-90.0f + 72.0f * static_cast<float>(i)) * 9.0f, 7.5f));
     }
     p.outlined(petals, kPetal, 3.5f);
     p.fill(circle(flower, 5.0f), kPetalHeart);
@@ -447,18 +515,34 @@ void turtle(Picture& p, TurtleLook look) {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Items, 128 × 128, each readable at the item bar's size: a strong shape with an ink outline.
+// Items, 128 × 128, each readable at the item bar's size: a strong shape with an ink outline,
+// in the colours of the thing as it stands in its room, so that what was picked up is what the
+// bar shows.
 
 constexpr float kItemOutline = 3.5f;
-constexpr Color kBrass = hex(0xD9A93E);
-constexpr Color kBrassDark = hex(0xA87A22);
-constexpr Color kSilver = hex(0xC9CED8);
-constexpr Color kIron = hex(0x6E737C);
-constexpr Color kBronze = hex(0xA8693A);
-constexpr Color kGlass = hex(0xA9E2F0);
+// The keys' metals, as their models in the rooms are coloured.
+constexpr Color kSmallKeyGold = hex(0xD9B44A);  // in the guest room's nightstand
+constexpr Color kHallKeySteel = hex(0xB9BCC4);  // on its hook in the wardrobe
+constexpr Color kClockKeyBrass = hex(0xC9A23A);  // behind the landing clock's pendulum
+constexpr Color kLibraryGold = hex(0xD4AF37);  // on the harp's strings
+constexpr Color kIronKeySteel = hex(0x9FB8C8);  // in the cellar, with its green tag
+constexpr Color kIronKeyTag = hex(0x7DFFC4);
+constexpr Color kGlassKey = hex(0xCFEFF5);  // in the boat
+constexpr Color kBrass = hex(0xC9A23A);
+constexpr Color kBrassDark = hex(0xB08A2A);
 constexpr Color kGreenKey = hex(0x7DBE6A);
-constexpr Color kWood = hex(0xB07A48);
-constexpr Color kRed = hex(0xD9534F);
+constexpr Color kWood = hex(0xE2C48E);
+constexpr Color kCanBlue = hex(0x4F7F9A);
+constexpr Color kCanBlueDark = hex(0x3F6A82);
+constexpr Color kMatchboxRed = hex(0xC0392B);
+constexpr Color kMatchboxLabel = hex(0xF1C40F);
+constexpr Color kMatchHead = hex(0x8E1F1A);
+constexpr Color kPacket = hex(0xB08A5A);
+constexpr Color kSunflower = hex(0xF2C230);
+constexpr Color kSunflowerHeart = hex(0x6B4A2A);
+constexpr Color kCrankSteel = hex(0x8A8A8A);
+constexpr Color kCrankArm = hex(0xB08A3A);
+constexpr Color kCrankKnob = hex(0x6B3A1A);
 
 // A key lying from the bow at the left to the bit at the right; `ring` is the bow's radius.
 void keyShape(Picture& p, Color metal, float ring, int teeth, bool leafBow = false) {
@@ -475,84 +559,134 @@ void keyShape(Picture& p, Color metal, float ring, int teeth, bool leafBow = fal
   p.fill(circle(bow, ring * 0.42f), kInk);
 }
 
-void smallKey(Picture& p) {
-  keyShape(p, kSilver, 13.0f, 1);
+// A glint along a key's shaft, so a metal reads as polished.
+void shine(Picture& p, float from, float to) {
+  p.fill(segment({from, 61.5f}, {to, 61.5f}, 1.3f), kWhite, 0.8f);
 }
+
+// The small key: gold and small, one bit, as it lies in the nightstand's drawer.
+void smallKey(Picture& p) {
+  keyShape(p, kSmallKeyGold, 12.0f, 1);
+  shine(p, 52, 92);
+}
+// The hall key: the big steel key from the wardrobe's hook, three bits.
 void hallKey(Picture& p) {
-  keyShape(p, kBrass, 19.0f, 3);
+  keyShape(p, kHallKeySteel, 20.0f, 3);
+  shine(p, 60, 100);
 }
 void libraryKey(Picture& p) {
-  keyShape(p, kBronze, 17.0f, 2);
+  keyShape(p, kLibraryGold, 17.0f, 2);
   p.fill(polygon({{31, 55}, {41, 55}, {41, 73}, {31, 73}}), kWhite);  // a little book in the bow
   p.fill(polygon({{35.5f, 55}, {36.5f, 55}, {36.5f, 73}, {35.5f, 73}}), kInk);
 }
 void greenhouseKey(Picture& p) {
   keyShape(p, kGreenKey, 18.0f, 2, true);
 }
+// The iron key with the green tag tied to its ring.
 void ironKey(Picture& p) {
-  keyShape(p, kIron, 20.0f, 4);
+  keyShape(p, kIronKeySteel, 18.0f, 4);
+  p.fill(segment({40, 78}, {40, 90}, 1.6f), kInk);
+  p.outlined(polygon({{28, 90}, {52, 90}, {52, 114}, {28, 114}}, 2), kIronKeyTag, kItemOutline);
+  p.fill(circle({40, 96}, 2.5f), kInk);
 }
 void glassKey(Picture& p) {
-  keyShape(p, kGlass, 17.0f, 2);
+  keyShape(p, kGlassKey, 17.0f, 2);
   p.fill(segment({70, 61}, {100, 61}, 1.5f), kWhite);  // a glint along the shaft
 }
 
-// The clock key: a square socket on a stem with a wing bow, as it winds a clock.
+// The clock key: a round bow with its hole, a short shaft and a square socket that fits the
+// clock's winding square, as it hangs behind the pendulum.
 void clockKey(Picture& p) {
-  const Shape wings = unite(ellipse({64, 34}, 30, 15), circle({64, 34}, 12));
-  const Shape stem = polygon({{57, 40}, {71, 40}, {71, 100}, {57, 100}});
-  const Shape socket = polygon({{51, 96}, {77, 96}, {77, 116}, {51, 116}}, 3);
-  p.outlined(unite(unite(wings, stem), socket), kBrass, kItemOutline);
-  p.fill(polygon({{59, 102}, {69, 102}, {69, 110}, {59, 110}}), kInk);
-  p.fill(circle({64, 34}, 5), kBrassDark);
+  const Shape bow = circle({38, 64}, 20);
+  const Shape shaft = polygon({{52, 57}, {92, 57}, {92, 71}, {52, 71}});
+  const Shape socket = polygon({{88, 46}, {116, 46}, {116, 82}, {88, 82}}, 3);
+  p.outlined(unite(unite(bow, shaft), socket), kClockKeyBrass, kItemOutline);
+  p.fill(circle({38, 64}, 8.5f), kInk);
+  p.fill(polygon({{97, 56}, {107, 56}, {107, 72}, {97, 72}}), hex(0x241810));
+  shine(p, 56, 86);
 }
 
+// The blue watering can from the greenhouse: body, long spout with its rose, handle on top.
 void wateringCan(Picture& p) {
   const Shape body = polygon({{30, 56}, {86, 56}, {90, 106}, {26, 106}}, 4);
   const Shape spout = polygon({{84, 88}, {92, 92}, {116, 50}, {110, 46}});
-  const Shape rose = ellipse({114, 46}, 8, 5, -60.0f);
+  const Shape rose = ellipse({114, 46}, 9, 6, -60.0f);
   const Shape handle = arc({58, 56}, 26, 180.0f, 360.0f, 5);
-  p.outlined(unite(unite(body, spout), unite(rose, handle)), kGreenKey, kItemOutline);
-  p.fill(polygon({{34, 70}, {82, 70}, {83, 76}, {33, 76}}), kLeafDark);
+  p.outlined(unite(unite(body, spout), handle), kCanBlue, kItemOutline);
+  p.outlined(rose, kCanBlueDark, kItemOutline);
+  p.fill(polygon({{34, 70}, {82, 70}, {83, 76}, {33, 76}}), kCanBlueDark);
+  p.fill(segment({36, 84}, {36, 98}, 2.0f), kWhite, 0.6f);
 }
 
+// One match: a pale wooden stick with a dark red head, from `tail` to `head`.
+void match(Picture& p, Point tail, Point head) {
+  p.outlined(segment(tail, head, 3.2f), kWood, 2.5f);
+  const Point d = head - tail;
+  p.outlined(ellipse(head, 7.0f, 5.5f, std::atan2(d.y, d.x) * 180.0f / kPi), kMatchHead, 2.5f);
+}
+
+// The red matchbox from the larder with its yellow label, the tray pushed out to show the
+// heads of the matches inside, and one match lying across in front.
 void matches(Picture& p) {
-  p.outlined(polygon({{18, 62}, {96, 62}, {96, 108}, {18, 108}}, 3), kRed, kItemOutline);
-  p.fill(polygon({{18, 96}, {96, 96}, {96, 104}, {18, 104}}), hex(0x6B3A2A));  // the striker
-  p.fill(circle({57, 80}, 9), kPetalHeart);
-  p.outlined(segment({62, 56}, {104, 20}, 3), kCream, 2.5f);  // one match out of the box
-  p.outlined(ellipse({106, 18}, 7, 8, 40.0f), kRed, 2.5f);
+  // The tray, pushed out to the right, with four heads in a row.
+  p.outlined(polygon({{54, 34}, {116, 34}, {116, 72}, {54, 72}}, 2), kWood, kItemOutline);
+  for (int k = 0; k < 4; ++k) {
+    const float y = 41.0f + 8.5f * static_cast<float>(k);
+    p.fill(ellipse({106, y}, 6.5f, 3.8f), kMatchHead);
+    p.fill(segment({62, y}, {100, y}, 1.6f), hex(0xC9A56E));
+  }
+  // The sleeve over the tray's left part: red with a striker strip and the yellow label.
+  p.outlined(polygon({{12, 28}, {84, 28}, {84, 80}, {12, 80}}, 3), kMatchboxRed, kItemOutline);
+  p.fill(polygon({{12, 28}, {84, 28}, {84, 34}, {12, 34}}), hex(0x4A2A20));
+  p.fill(polygon({{24, 44}, {72, 44}, {72, 68}, {24, 68}}, 2), kMatchboxLabel);
+  p.fill(circle({48, 56}, 6.5f), kMatchboxRed);  // a flame drawn on the label
+  p.fill(ellipse({48, 52}, 3.0f, 5.0f), hex(0xFFF4E2));
+  // One match out of the box.
+  match(p, {20, 110}, {102, 94});
 }
 
-// A sunflower seed: a striped drop.
+// The seed packet: a brown paper packet with its folded top and a sunflower printed on it.
 void seed(Picture& p) {
-  const Shape drop = unite(ellipse({64, 72}, 26, 34), polygon({{44, 58}, {84, 58}, {64, 18}}, 4));
-  p.outlined(drop, hex(0x4D4A52), kItemOutline);
-  for (int k = -1; k <= 1; ++k) {
-    const float x = 64.0f + static_cast<float>(k) * 12.0f;
-    p.fill(intersect(drop, segment({x, 26}, {x, 104}, 3.0f)), kCream);
+  const Shape packet = polygon({{32, 22}, {96, 22}, {98, 112}, {30, 112}}, 3);
+  p.outlined(packet, kPacket, kItemOutline);
+  p.fill(polygon({{32, 22}, {96, 22}, {96, 34}, {32, 34}}), hex(0x8E6C40));
+  p.fill(segment({32, 34}, {96, 34}, 1.5f), kInk, 0.8f);
+  const Point c{64, 68};
+  Shape petals = circle(c + direction(-90) * 14.0f, 8.0f);
+  for (int i = 1; i < 8; ++i) {
+    petals =
+        unite(petals, circle(c + direction(-90.0f + 45.0f * static_cast<float>(i)) * 14.0f, 8.0f));
   }
+  p.fill(segment({64, 80}, {64, 104}, 2.5f), kLeafDark);
+  p.fill(heartLeaf({64, 96}, 200.0f, 5.0f), kLeaf);
+  p.fill(grow(petals, 2.0f), kInk);
+  p.fill(petals, kSunflower);
+  p.fill(circle(c, 9.0f), kSunflowerHeart);
 }
 
 void brassGear(Picture& p) {
   const Point c{64, 64};
   Shape gear = circle(c, 36);
-  for (int t = 0; t < 10; ++t) {
-    const Point u = direction(static_cast<float>(t) * 36.0f);
-    gear = unite(gear, segment(c + u * 30.0f, c + u * 48.0f, 7.0f));
+  for (int t = 0; t < 8; ++t) {
+    const Point u = direction(static_cast<float>(t) * 45.0f);
+    gear = unite(gear, segment(c + u * 30.0f, c + u * 48.0f, 8.0f));
   }
   p.outlined(gear, kBrass, kItemOutline);
   p.fill(circle(c, 24), kBrassDark);
   p.fill(grow(circle(c, 11), kItemOutline), kInk);
 }
 
-// The winding crank: a bent bar with a wooden handle and a square socket.
+// The winding crank as it lies behind the fireplace: a steel shaft, a brass arm and a dark
+// wooden knob.
 void windingCrank(Picture& p) {
-  const Shape bar = unite(segment({30, 96}, {30, 44}, 6), segment({30, 44}, {92, 44}, 6));
-  const Shape socket = polygon({{20, 92}, {40, 92}, {40, 114}, {20, 114}}, 2);
-  p.outlined(unite(bar, socket), kIron, kItemOutline);
-  p.outlined(polygon({{86, 22}, {100, 22}, {100, 66}, {86, 66}}, 5), kWood, kItemOutline);
-  p.fill(polygon({{25, 99}, {35, 99}, {35, 107}, {25, 107}}), kInk);
+  const Shape shaft = segment({14, 88}, {66, 88}, 7);
+  const Shape socket = polygon({{8, 78}, {24, 78}, {24, 98}, {8, 98}}, 2);
+  p.outlined(unite(shaft, socket), kCrankSteel, kItemOutline);
+  p.outlined(segment({72, 92}, {72, 34}, 8), kCrankArm, kItemOutline);
+  p.outlined(circle({72, 92}, 10), kCrankArm, kItemOutline);
+  p.outlined(ellipse({96, 30}, 20, 11), kCrankKnob, kItemOutline);
+  p.fill(segment({72, 34}, {84, 32}, 5), kCrankArm);
+  p.fill(polygon({{12, 84}, {20, 84}, {20, 92}, {12, 92}}), kInk);
 }
 
 void driedFish(Picture& p) {
@@ -562,6 +696,115 @@ void driedFish(Picture& p) {
   p.fill(arc({58, 64}, 30, 200.0f, 340.0f, 2.0f), hex(0x8E6C3C));
   p.fill(circle({34, 58}, 5), kInk);
   p.fill(circle({33, 57}, 1.8f), kWhite);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The home screen's picture, 720 × 640: the house on the cape at night, its windows lit and the
+// clock tower beside it, the moon over the sea and its path on the water. Its lowest rows and its
+// sides fade into the home screen's background colour, so it sits on the screen without an edge.
+
+constexpr int kTitleWidth = 720;
+constexpr int kTitleHeight = 640;
+constexpr Color kHomeBackground = hex(0x1E2A38);
+
+void titlePicture(Picture& p) {
+  constexpr int kHorizon = 430;
+  p.gradient(0, kHorizon, hex(0x060A1A), hex(0x2A3A66));
+  // Stars, fewer towards the horizon: a fixed sequence, so the picture is the same every run.
+  std::uint32_t seed = 20271u;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  for (int i = 0; i < 140; ++i) {
+    const float x = next() * kTitleWidth;
+    const float y = next() * next() * (kHorizon - 40);
+    const float r = 0.7f + 1.1f * next() * next();
+    p.fill(circle({x, y}, r), hex(0xFFF8E6), 0.45f + 0.55f * next());
+  }
+  // The moon and its glow.
+  const Point moon{600, 190};
+  for (int k = 0; k < 12; ++k) {
+    p.fill(circle(moon, 40.0f + 7.0f * static_cast<float>(k)), hex(0x8A98C8), 0.035f);
+  }
+  p.fill(circle(moon, 36), hex(0xF4EFD8));
+  p.fill(circle(moon + Point{-10, 8}, 7), hex(0xDCD6BC), 0.7f);
+  p.fill(circle(moon + Point{12, -10}, 5), hex(0xDCD6BC), 0.6f);
+
+  // The sea, and the moon's path on it: short strokes that thin out towards the shore.
+  p.gradient(kHorizon, kTitleHeight, hex(0x1C2A50), hex(0x0E1530));
+  for (int k = 0; k < 26; ++k) {
+    const float y = kHorizon + 8.0f + 7.5f * static_cast<float>(k);
+    const float half = 10.0f + 2.2f * static_cast<float>(k) + 8.0f * next();
+    const float x = moon.x + (next() - 0.5f) * 24.0f;
+    p.fill(segment({x - half, y}, {x + half, y}, 1.6f), hex(0xF4EFD8),
+           0.75f - 0.022f * static_cast<float>(k));
+  }
+  p.fill(segment({0, kHorizon}, {kTitleWidth, kHorizon}, 0.8f), hex(0x4A5A88), 0.8f);
+
+  // The cape: the land from the left, its cliff falling into the sea.
+  const Shape cape = polygon({{0, 640},
+                              {0, 352},
+                              {90, 334},
+                              {210, 322},
+                              {330, 328},
+                              {430, 350},
+                              {470, 372},
+                              {492, 420},
+                              {500, 446},
+                              {430, 474},
+                              {330, 512},
+                              {200, 552},
+                              {80, 590},
+                              {0, 612}},
+                             2);
+  p.fill(cape, hex(0x121829));
+  p.fill(intersect(cape, below(356)), hex(0x0B0F1C), 0.6f);
+  p.fill(segment({330, 330}, {470, 373}, 1.5f), hex(0x3A4870), 0.7f);  // moonlight on the rim
+  p.fill(segment({470, 373}, {512, 468}, 1.5f), hex(0x3A4870), 0.5f);
+  // Trees on the cape.
+  for (const Point t : {Point{40, 332}, Point{70, 326}, Point{420, 336}}) {
+    p.fill(ellipse(t, 22, 30), hex(0x0E1422));
+  }
+
+  // The house: a gabled body, a wing, a chimney, its windows lit.
+  const Color wall = hex(0x2E3858);
+  const Color roof = hex(0x181D33);
+  const Color lit = hex(0xF2C46B);
+  p.fill(polygon({{120, 330}, {120, 250}, {300, 250}, {300, 330}}), wall);
+  p.fill(polygon({{108, 254}, {210, 186}, {312, 254}}), roof);
+  p.fill(polygon({{250, 222}, {250, 192}, {266, 192}, {266, 232}}), roof);  // the chimney
+  p.fill(polygon({{300, 330}, {300, 276}, {352, 276}, {352, 330}}), hex(0x283150));
+  p.fill(polygon({{294, 280}, {326, 258}, {358, 280}}), roof);
+  for (const Point w : {Point{146, 270}, Point{186, 270}, Point{234, 270}, Point{274, 270},
+                        Point{146, 304}, Point{234, 304}, Point{274, 304}, Point{326, 298}}) {
+    p.fill(polygon({w, w + Point{14, 0}, w + Point{14, 18}, w + Point{0, 18}}), lit);
+    p.fill(segment(w + Point{7, 0}, w + Point{7, 18}, 0.8f), hex(0x5A4A30), 0.8f);
+  }
+  p.fill(polygon({{198, 330}, {198, 300}, {220, 300}, {220, 330}}), hex(0x6B4A2A));  // the door
+  p.fill(circle({209, 210}, 7), lit, 0.9f);  // the round window in the gable
+
+  // The clock tower beside the house, its dial lit.
+  p.fill(polygon({{366, 332}, {366, 150}, {408, 150}, {408, 332}}), hex(0x2A3352));
+  p.fill(polygon({{360, 154}, {387, 104}, {414, 154}}), roof);
+  p.fill(segment({387, 104}, {387, 90}, 1.2f), roof);
+  const Point dial{387, 182};
+  p.fill(circle(dial, 20), lit, 0.08f);
+  p.fill(circle(dial, 14), hex(0xEFE3B8));
+  p.fill(segment(dial, dial + Point{0, -10}, 1.4f), kInk);  // at midnight, both hands up
+  p.fill(segment(dial, dial + Point{1, -7}, 2.0f), kInk);
+  p.fill(polygon({{380, 238}, {394, 238}, {394, 258}, {380, 258}}), lit, 0.85f);
+  // The house's lights on the water below the cliff.
+  for (int k = 0; k < 5; ++k) {
+    const float y = 500.0f + 14.0f * static_cast<float>(k);
+    const float f = static_cast<float>(k);
+    p.fill(segment({520.0f - 6.0f * f, y}, {540.0f + 4.0f * f, y}, 1.2f), lit, 0.3f - 0.05f * f);
+  }
+
+  // The lowest rows fade into the screen's background, and the sides too: a phone's screen
+  // shows the picture but for its outer 36 pixels, a wider one shows it whole.
+  p.fadeRows(kTitleHeight - 80, kTitleHeight, kHomeBackground);
+  p.fadeSides(36, kHomeBackground);
 }
 
 // A sprite of an atlas: its name and what draws it into its cell.
@@ -632,8 +875,10 @@ struct Atlas {
   }
 };
 
-constexpr Atlas kItemAtlas{"Sprite/ItemSpriteAtlas.png", kItemSprites, kItemColumns, kItemCell};
-constexpr Atlas kEndAtlas{"Sprite/EndSpriteAtlas.png", kEndSprites, kEndColumns, kEndCell};
+constexpr Atlas<std::size(kItemSprites)> kItemAtlas{"Sprite/ItemSpriteAtlas.png", kItemSprites,
+                                                    kItemColumns, kItemCell};
+constexpr Atlas<std::size(kEndSprites)> kEndAtlas{"Sprite/EndSpriteAtlas.png", kEndSprites,
+                                                  kEndColumns, kEndCell};
 
 // Saves and frees the surface; false (with a message) when it could not be drawn or written.
 bool save(SDL_Surface* atlas, const std::string& path) {
@@ -667,9 +912,43 @@ bool writeAtlas(const Atlas<N>& atlas, const std::string& resources) {
   return true;
 }
 
+// Writes the home screen's picture and its atlas file of one sprite, "house".
+bool writeTitle(const std::string& resources) {
+  const std::string image = resources + "/Sprite/HomeTitle.png";
+  SDL_Surface* surface =
+      SDL_CreateRGBSurfaceWithFormat(0, kTitleWidth, kTitleHeight, 32, SDL_PIXELFORMAT_RGBA32);
+  if (surface != nullptr) {
+    Picture picture(kTitleWidth, kTitleHeight);
+    titlePicture(picture);
+    picture.copyTo(surface, 0, 0);
+  }
+  if (!save(surface, image)) {
+    return false;
+  }
+  const std::string json = resources + "/Sprite/HomeTitle.json";
+  std::FILE* file = std::fopen(json.c_str(), "w");
+  if (file == nullptr) {
+    std::fprintf(stderr, "gen_sprites: could not write %s\n", json.c_str());
+    return false;
+  }
+  std::fprintf(file,
+               "{\"image\": \"Sprite/HomeTitle.png\",\n \"sprites\": [{\"name\": \"house\", "
+               "\"rect\": [0, 0, %d, %d]}]}\n",
+               kTitleWidth, kTitleHeight);
+  if (std::fclose(file) != 0) {
+    std::fprintf(stderr, "gen_sprites: could not write %s\n", json.c_str());
+    return false;
+  }
+  std::printf("wrote %s\n", json.c_str());
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string resources = argc > 1 ? argv[1] : "resources";
-  return writeAtlas(kItemAtlas, resources) && writeAtlas(kEndAtlas, resources) ? 0 : 1;
+  return writeAtlas(kItemAtlas, resources) && writeAtlas(kEndAtlas, resources) &&
+                 writeTitle(resources)
+             ? 0
+             : 1;
 }

@@ -57,6 +57,7 @@ void registerGameComponents(engine::ComponentRegistry& registry) {
   registry.add<HintAlertCommon>("HintAlertCommon");
   registry.add<HintCommon>("HintCommon");
   registry.add<UiTextLabel>("UiTextLabel");
+  registry.add<LocalizedLabel>("LocalizedLabel");
   registry.add<ColVisual>("ColVisual");
   registry.add<ColliderVisualizer>("ColliderVisualizer");
 }

@@ -25,7 +25,7 @@ namespace game {
 namespace {
 
 nlohmann::json gameScreenSnapshot(engine::World& world, MyAppCommon* root) {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world);
   if (ui == nullptr) {
     return nullptr;
   }
@@ -37,8 +37,8 @@ nlohmann::json gameScreenSnapshot(engine::World& world, MyAppCommon* root) {
   game["map"] = mapRoot ? nlohmann::json(mapRoot->name()) : nlohmann::json();
   MapCommonBase* map = mapRoot ? mapRoot->getComponent<MapCommonBase>() : nullptr;
   game["countEventStr"] = map ? nlohmann::json(map->countEventStr) : nlohmann::json();
-  game["nowPersonFlag"] = ui->nowPersonFlag;
-  game["nowPersonNo"] = ui->nowPersonNo;
+  game["nowPersonFlag"] = ui->nowPersonFlag();
+  game["nowPersonNo"] = ui->nowPersonNo();
   GameSceneCameraCommon* camera =
       ui->myCameraObj ? ui->myCameraObj->getComponent<GameSceneCameraCommon>() : nullptr;
   game["camera"] =

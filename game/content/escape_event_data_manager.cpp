@@ -179,4 +179,27 @@ void EscapeEventDataManager::loadList(const GameSaveData& record) {
   }
 }
 
+std::vector<std::uint32_t> EscapeEventDataManager::currentRows() const {
+  std::vector<std::uint32_t> rows;
+  for (std::size_t i = 0; i < event_list.size(); ++i) {
+    if (event_list[i] && event_list[i]->saveFlag) {
+      rows.push_back(static_cast<std::uint32_t>(i));
+    }
+  }
+  return rows;
+}
+
+void EscapeEventDataManager::setCurrentRows(std::span<const std::uint32_t> rows) {
+  for (const EscapeEventDataPtr& row : event_list) {
+    if (row) {
+      row->saveFlag = false;
+    }
+  }
+  for (const std::uint32_t i : rows) {
+    if (i < event_list.size() && event_list[i]) {
+      event_list[i]->saveFlag = true;
+    }
+  }
+}
+
 }  // namespace game

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <vector>
 
 #include "engine/diagnostics.h"
@@ -40,6 +42,11 @@ class EscapeEventDataManager {
   /// event the record does not name, or names in a state the table lacks, keeps its initial
   /// state; the latter is reported.
   void loadList(const GameSaveData& record);
+  /// The table index of every current row, in table order.
+  std::vector<std::uint32_t> currentRows() const;
+  /// Makes the rows at `rows` (table indices, ascending) the current ones and no other, as
+  /// `loadList` does for a whole record; an index beyond the table is ignored.
+  void setCurrentRows(std::span<const std::uint32_t> rows);
 
  private:
   const engine::Resources& resources_;

@@ -298,6 +298,21 @@ std::size_t readTable(const engine::Resources& resources, engine::Diagnostics& d
     }
     std::vector<std::string_view> fields;
     fields.reserve(columns.size() + 4);
+    // The header names the columns the rows are read by: a table whose columns are swapped or
+    // missing would load as wrong data, so it loads nothing. Columns after the last one read
+    // may be anything.
+    lineNumber = 1;
+    splitFields(line, fields);
+    for (std::size_t c = 0; c < columns.size(); ++c) {
+      if (c >= fields.size()) {
+        throw RowError("the header has no column " + std::to_string(c) + " (" +
+                       std::string(columns[c]) + ")");
+      }
+      if (fields[c] != columns[c]) {
+        throw RowError("column " + std::to_string(c) + " of the header is '" +
+                       std::string(fields[c]) + "', not " + std::string(columns[c]));
+      }
+    }
     while (lines.next(line)) {
       lineNumber = lines.lineNumber();
       splitFields(line, fields);

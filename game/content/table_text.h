@@ -107,9 +107,12 @@ class TableRow {
 };
 
 /// Reads the text resource `path` ("CsvFile/EventList") and hands every line after the header,
-/// in line order, to `makeRow`. A line with fewer fields than `columns` names, or one for which
-/// `makeRow` throws, stops the reading there: rows made before it stay, that line and the rest
-/// are not read, and exactly one diagnostic is reported, at "<path>.csv line <N>" (the header
+/// in line order, to `makeRow`. The header's first fields must be the names of `columns`, in
+/// their order (later ones may be anything): a header that differs reads nothing and is
+/// reported at line 1, naming the first column that differs (a table with two columns swapped
+/// would otherwise load as wrong data). A line with fewer fields than `columns` names, or one for
+/// which `makeRow` throws, stops the reading there: rows made before it stay, that line and the
+/// rest are not read, and exactly one diagnostic is reported, at "<path>.csv line <N>" (the header
 /// is line 1). A missing resource is reported and reads nothing. No exception leaves this
 /// function. Returns the number of rows handed to `makeRow` that completed.
 std::size_t readTable(const engine::Resources& resources, engine::Diagnostics& diagnostics,

@@ -234,7 +234,8 @@ EnglishTexts EnglishTexts::load(const engine::Resources& resources,
     diagnostics.report(file, "not found; the texts stay Japanese");
     return texts;
   }
-  const FaultSink report = [&diagnostics, &file](int line, std::string field, std::string what) {
+  const FaultSink report = [&diagnostics, &file](int line, const std::string& field,
+                                                 std::string what) {
     std::string where = line > 0 ? file + " line " + std::to_string(line) : file;
     if (!field.empty()) {
       where += ", field " + field;

@@ -3,6 +3,8 @@
 #include <string>
 #include <string_view>
 
+#include "game/core/event_kind.h"
+
 namespace game {
 
 /// What the game screen is doing (`GameUICommon::gameStatus()`); the values are those the
@@ -13,25 +15,29 @@ enum class GameStatus : int {
   STAT_GAME_OTHERVIEW = 2,  ///< another view is open; never set
 };
 
+/// The maps of the game, numbered 1 to `kMapCount`: each has a scene "Map<N>Scene", a sky and
+/// a place in the back-target tree.
+inline constexpr int kMapCount = 16;
+
 /// The game's shared constants: game status values and main event kinds.
 struct DefinesCommon {
   static constexpr GameStatus STAT_GAME_PLAY = GameStatus::STAT_GAME_PLAY;
   static constexpr GameStatus STAT_GAME_EVENT = GameStatus::STAT_GAME_EVENT;
   static constexpr GameStatus STAT_GAME_OTHERVIEW = GameStatus::STAT_GAME_OTHERVIEW;
 
-  // Main event kinds: the event table's `eventStatus`.
-  static constexpr int MAIN_EVENT_NON = 0;
-  static constexpr int MAIN_EVENT_COMMON = 1;
-  static constexpr int MAIN_EVENT_MOVEMAP = 2;
-  static constexpr int MAIN_EVENT_GETITEM = 3;
-  static constexpr int MAIN_EVENT_USEITEM = 4;
-  static constexpr int MAIN_EVENT_MOVEPERSON = 5;
-  static constexpr int MAIN_EVENT_COUNT = 6;
-  static constexpr int MAIN_EVENT_SCRIPTEVENT = 7;
-  static constexpr int MAIN_EVENT_SWITCH = 8;
-  static constexpr int MAIN_EVENT_START = 9;
-  static constexpr int MAIN_EVENT_MESSAGE = 10;
-  static constexpr int MAIN_EVENT_MES_USEITEM = 11;
+  // Main event kinds: the event table's `eventStatus` (`EventKind`).
+  static constexpr int MAIN_EVENT_NON = eventKindNumber(EventKind::None);
+  static constexpr int MAIN_EVENT_COMMON = eventKindNumber(EventKind::Common);
+  static constexpr int MAIN_EVENT_MOVEMAP = eventKindNumber(EventKind::MoveMap);
+  static constexpr int MAIN_EVENT_GETITEM = eventKindNumber(EventKind::GetItem);
+  static constexpr int MAIN_EVENT_USEITEM = eventKindNumber(EventKind::UseItem);
+  static constexpr int MAIN_EVENT_MOVEPERSON = eventKindNumber(EventKind::MovePerson);
+  static constexpr int MAIN_EVENT_COUNT = eventKindNumber(EventKind::Count);
+  static constexpr int MAIN_EVENT_SCRIPTEVENT = eventKindNumber(EventKind::Script);
+  static constexpr int MAIN_EVENT_SWITCH = eventKindNumber(EventKind::Switch);
+  static constexpr int MAIN_EVENT_START = eventKindNumber(EventKind::Start);
+  static constexpr int MAIN_EVENT_MESSAGE = eventKindNumber(EventKind::Message);
+  static constexpr int MAIN_EVENT_MES_USEITEM = eventKindNumber(EventKind::MessageUseItem);
 };
 
 /// The scenes the game loads by name.

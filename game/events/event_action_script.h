@@ -29,6 +29,70 @@ enum class ActionOp {
   RunEventIfCleared,  ///< run event `a` when the saved record's `clearFlag` is 1
 };
 
+/// Every operation, in declaration order.
+inline constexpr ActionOp kActionOps[] = {
+    ActionOp::Camera,
+    ActionOp::Own,
+    ActionOp::OwnAfterDefault,
+    ActionOp::Wait,
+    ActionOp::EndNow,
+    ActionOp::FadedCamera,
+    ActionOp::SplitEnd,
+    ActionOp::LeaveView,
+    ActionOp::Fade,
+    ActionOp::StopSe,
+    ActionOp::PlaySe2,
+    ActionOp::PlayBgm,
+    ActionOp::StopBgm,
+    ActionOp::SetNowBgm,
+    ActionOp::StoreClearFlag,
+    ActionOp::SetTrueFlag,
+    ActionOp::ItemTest110,
+    ActionOp::EraseItemUnless,
+    ActionOp::OpenPersonView,
+    ActionOp::RunEventIfCleared,
+};
+
+/// What an operation does beyond its own event object, declared with it: the content tools
+/// read it (the solver keys states by the events some rule reads, and keeps the events a step
+/// touches out of its reductions). A new operation is a compile error here until declared.
+struct ActionOpReach {
+  /// What the step does depends on the state of event `a` (or it taps event `a`).
+  bool readsEventA = false;
+  /// The step only presents: it moves the camera, plays its own object's states, waits,
+  /// advances and ends its own action, or fades. It changes nothing another rule reads.
+  bool presentsOnly = false;
+};
+
+constexpr ActionOpReach actionOpReach(ActionOp op) {
+  switch (op) {
+    case ActionOp::Camera:
+    case ActionOp::Own:
+    case ActionOp::OwnAfterDefault:
+    case ActionOp::Wait:
+    case ActionOp::EndNow:
+    case ActionOp::FadedCamera:
+    case ActionOp::SplitEnd:
+    case ActionOp::Fade:
+      return {false, true};
+    case ActionOp::LeaveView:
+    case ActionOp::StopSe:
+    case ActionOp::PlaySe2:
+    case ActionOp::PlayBgm:
+    case ActionOp::StopBgm:
+    case ActionOp::SetNowBgm:
+    case ActionOp::StoreClearFlag:
+    case ActionOp::SetTrueFlag:
+    case ActionOp::ItemTest110:
+    case ActionOp::OpenPersonView:
+      return {false, false};
+    case ActionOp::EraseItemUnless:
+    case ActionOp::RunEventIfCleared:
+      return {true, false};
+  }
+  return {true, false};
+}
+
 /// One step: the operation and its arguments (unused ones stay 0 / null).
 struct ActionStep {
   ActionOp op = ActionOp::EndNow;

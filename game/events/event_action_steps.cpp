@@ -24,7 +24,7 @@ struct EventSpriteCommon::ActionContext {
 
   explicit ActionContext(EventSpriteCommon& s)
       : sprite(s),
-        ui(GameUICommon::g_instance.get()),
+        ui(GameUICommon::of(s.world())),
         audio(s.myAudioPlayManager.get()),
         record(ui ? ui->saveRecord() : nullptr),
         own(s.gameObject().getComponent<engine::AnimationPlayer>()),

@@ -31,8 +31,8 @@ namespace {
 
 using D = DefinesCommon;
 
-MapCommonBase* currentMapRoot() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+MapCommonBase* currentMapRoot(const engine::World& world) {
+  GameUICommon* ui = GameUICommon::of(world);
   if (ui == nullptr || !ui->nowMapObj) {
     return nullptr;
   }
@@ -68,16 +68,12 @@ bool isEndOperation(std::string_view handler) {
          std::end(kEndOperations);
 }
 
-bool viewRuleAllows(int eventStatus, int mapOrPerson) {
+bool viewRuleAllows(int eventStatus, int mapOrPerson, const OpenView* view) {
   if (eventStatus == D::MAIN_EVENT_NON || eventStatus == D::MAIN_EVENT_SCRIPTEVENT ||
       eventStatus == D::MAIN_EVENT_START) {
     return false;
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
-  if (ui != nullptr && ui->nowPersonFlag) {
-    return mapOrPerson == ui->nowPersonNo;
-  }
-  return mapOrPerson == 0;
+  return view != nullptr ? view->shows(mapOrPerson) : mapOrPerson == 0;
 }
 
 void EventSpriteCommon::describeFields(engine::FieldBinder<EventSpriteCommon>& fields) {
@@ -155,7 +151,9 @@ void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::Ga
     }
     player->play("Act" + std::to_string(e_data.actionNo));
   }
-  const bool enabled = viewRuleAllows(e_data.eventStatus, target ? target->mapOrPerson : 0);
+  const GameUICommon* ui = GameUICommon::of(world());
+  const bool enabled = viewRuleAllows(e_data.eventStatus, target ? target->mapOrPerson : 0,
+                                      ui ? &ui->openView() : nullptr);
   for (const auto& component : e_obj.components()) {
     if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
       box->setEnabled(enabled);
@@ -163,19 +161,51 @@ void EventSpriteCommon::changeEventObj(const EscapeEventData& e_data, engine::Ga
   }
 }
 
-bool EventSpriteCommon::revisits(const EscapeEventDataPtr& row,
-                                 const EscapeEventDataPtr& chainedFrom) {
-  if (std::find(tapRows_.begin(), tapRows_.end(), row) == tapRows_.end()) {
-    tapRows_.push_back(row);
+EventSpriteCommon::ChainState EventSpriteCommon::chainState(const GameUICommon* ui) const {
+  ChainState state;
+  if (escapeEventDataManager != nullptr) {
+    state.currentRows.reserve(escapeEventDataManager->event_list.size());
+    for (const EscapeEventDataPtr& row : escapeEventDataManager->event_list) {
+      state.currentRows.push_back(row->saveFlag);
+    }
+  }
+  if (ui != nullptr) {
+    for (const EscapeItemDataPtr& item : ui->getItemList) {
+      state.items.push_back(item.get());
+    }
+    state.equipped = ui->equipItemData.get();
+  }
+  if (const MapCommonBase* root = currentMapRoot(world())) {
+    state.buffer = root->countEventStr;
+  }
+  return state;
+}
+
+bool EventSpriteCommon::chainStops(const EscapeEventDataPtr& row,
+                                   const EscapeEventDataPtr& chainedFrom, const GameUICommon* ui) {
+  ChainState state = chainState(ui);
+  const EscapeEventData& named = chainedFrom ? *chainedFrom : *row;
+  const std::string where = std::string(EscapeEventDataManager::kResourcePath) + ".csv line " +
+                            std::to_string(named.tableLine);
+  const bool repeats = std::any_of(tapRows_.begin(), tapRows_.end(), [&](const HandledRow& h) {
+    return h.row == row && h.state == state;
+  });
+  if (repeats) {
+    // Handling it again would do what it did then, and lead here again, without end.
+    world().diagnostics().report(
+        where, describeRow(named) + " (" + world().describeObject(gameObject()) +
+                   ") leads back to " + describeRow(*row) +
+                   ", already handled in this tap with nothing changed since; the chain stops "
+                   "here");
+  } else if (tapRows_.size() >= static_cast<size_t>(kMaxChainRows)) {
+    world().diagnostics().report(
+        where, describeRow(named) + " (" + world().describeObject(gameObject()) + ") leads to " +
+                   describeRow(*row) + " after " + std::to_string(kMaxChainRows) +
+                   " rows handled in this tap; the chain stops here");
+  } else {
+    tapRows_.push_back({row, std::move(state)});
     return false;
   }
-  // Handling it again would change nothing and call this handler once more, without end.
-  const EscapeEventData& named = chainedFrom ? *chainedFrom : *row;
-  world().diagnostics().report(std::string(EscapeEventDataManager::kResourcePath) + ".csv line " +
-                                   std::to_string(named.tableLine),
-                               describeRow(named) + " (" + world().describeObject(gameObject()) +
-                                   ") leads back to " + describeRow(*row) +
-                                   ", already handled in this tap; the chain stops here");
   setGameStatus(D::STAT_GAME_PLAY);
   return true;
 }
@@ -199,7 +229,7 @@ void EventSpriteCommon::onEventTap() {
     return;
   }
   const EscapeEventDataPtr row = event_data;
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   const bool systemKind =
       row->eventStatus == D::MAIN_EVENT_SCRIPTEVENT || row->eventStatus == D::MAIN_EVENT_START;
   if (!systemKind && ui != nullptr && ui->gameStatus() != D::STAT_GAME_PLAY) {
@@ -208,16 +238,17 @@ void EventSpriteCommon::onEventTap() {
   if (!sameTap) {
     tapRows_.clear();
   }
-  if (revisits(row, chainedFrom)) {
+  if (chainStops(row, chainedFrom, ui)) {
     return;
   }
-  if (MapCommonBase* root = currentMapRoot()) {
+  if (MapCommonBase* root = currentMapRoot(world())) {
     root->checkEventSprite = engine::Ref<EventSpriteCommon>(this);
   }
-  if (row->eventStatus < D::MAIN_EVENT_COMMON || row->eventStatus > D::MAIN_EVENT_MES_USEITEM) {
+  const std::optional<EventKind> kind = eventKindOf(row->eventStatus);
+  if (!kind || *kind == EventKind::None) {
     return;
   }
-  if (answerTap(*row, ui)) {
+  if (answerTap(*row, *kind, ui)) {
     actionCheck();
   }
 }
@@ -228,43 +259,51 @@ void EventSpriteCommon::playSe(int number) const {
   }
 }
 
-bool EventSpriteCommon::answerTap(const EscapeEventData& row, GameUICommon* ui) {
-  switch (row.eventStatus) {
-    case D::MAIN_EVENT_MOVEMAP:
+bool EventSpriteCommon::answerTap(const EscapeEventData& row, EventKind kind, GameUICommon* ui) {
+  switch (kind) {
+    case EventKind::MoveMap:
       if (ui != nullptr && ui->saveRecord() != nullptr) {
         ui->saveRecord()->startMapNo = row.idNo;
       }
       playSe(row.onSe);
       return true;
-    case D::MAIN_EVENT_GETITEM:
+    case EventKind::GetItem:
       tapGetItem(row, ui);
       return true;
-    case D::MAIN_EVENT_USEITEM:
+    case EventKind::UseItem:
       return tapUseItem(row, ui);
-    case D::MAIN_EVENT_MOVEPERSON:
+    case EventKind::MovePerson:
       playSe(row.onSe);
       if (ui != nullptr) {
         openPersonView(*ui, row.eventNo, row.eventCount, row.idNo);
       }
       return true;
-    case D::MAIN_EVENT_MESSAGE:
+    case EventKind::Message:
       playSe(row.onSe);
       world().loadScene(row.id2No == 1 ? scene_names::kMessageStory : scene_names::kMessage,
                         engine::LoadMode::Additive);
       return false;
-    case D::MAIN_EVENT_MES_USEITEM: {
-      // Without the item the message says what is missing; with it the action runs.
+    case EventKind::MessageUseItem: {
+      // Without the item the message says what is missing, with the refusal's own sound when
+      // the row names one (a locked door must not sound as if it opened); with it the action
+      // runs.
       const bool fitted = ui != nullptr && ui->itemOwnJudge(row.idNo);
-      playSe(row.onSe);
+      playSe(fitted || row.noSe == 0 ? row.onSe : row.noSe);
       if (!fitted) {
         world().loadScene(scene_names::kMessage, engine::LoadMode::Additive);
       }
       return fitted;
     }
-    default:
+    case EventKind::None:
+    case EventKind::Common:
+    case EventKind::Count:
+    case EventKind::Script:
+    case EventKind::Switch:
+    case EventKind::Start:
       playSe(row.onSe);
       return true;
   }
+  return true;
 }
 
 void EventSpriteCommon::tapGetItem(const EscapeEventData& row, GameUICommon* ui) {
@@ -310,8 +349,7 @@ void EventSpriteCommon::openPersonView(GameUICommon& ui, int returnEventNo, int 
       camera->re_eventCount = returnEventCount;
     }
   }
-  ui.nowPersonFlag = true;
-  ui.nowPersonNo = personNo;
+  ui.openView().openPerson(personNo);
   ui.dispMoveBackBtn();
   ui.setColliderToPerson();
 }
@@ -335,13 +373,13 @@ void EventSpriteCommon::checkCommon() {
 }
 
 void EventSpriteCommon::setGameStatus(GameStatus status) {
-  if (GameUICommon* ui = GameUICommon::g_instance.get()) {
+  if (GameUICommon* ui = GameUICommon::of(world())) {
     ui->setGameStatus(status);
   }
 }
 
 engine::AnimationPlayer* EventSpriteCommon::cameraPlayer() const {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (ui == nullptr || !ui->myCameraObj) {
     return nullptr;
   }
@@ -371,12 +409,11 @@ void EventSpriteCommon::startAction() {
 }
 
 void EventSpriteCommon::leaveView() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (ui == nullptr) {
     return;
   }
-  ui->nowPersonFlag = false;
-  ui->nowPersonNo = 0;
+  ui->openView().reset();
   ui->dispMoveBackBtn();
   ui->setColliderToPerson();
 }
@@ -448,7 +485,7 @@ void EventSpriteCommon::startChangeAction(const EscapeEventData& c_event_data,
   if (auto* player = c_view.getComponent<engine::AnimationPlayer>()) {
     player->setEnabled(true);
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   GameSaveData* record = ui ? ui->saveRecord() : nullptr;
   if (c_event_data.eventNo == kHiddenWithoutTrueFlag.eventNo &&
       c_event_data.eventCount == kHiddenWithoutTrueFlag.eventCount && record != nullptr &&
@@ -488,7 +525,7 @@ void EventSpriteCommon::changeLists() {
                                      std::to_string(row->changeCountArray.size()) +
                                      " states; the first " + std::to_string(count) + " are used");
   }
-  MapCommonBase* root = currentMapRoot();
+  MapCommonBase* root = currentMapRoot(world());
   for (size_t i = 0; i < count; ++i) {
     int n = 0;
     int c = 0;
@@ -537,7 +574,7 @@ void EventSpriteCommon::changeEventProgress2() {
 }
 
 void EventSpriteCommon::runEvent(int eventNo) {
-  MapCommonBase* root = currentMapRoot();
+  MapCommonBase* root = currentMapRoot(world());
   if (root == nullptr) {
     return;
   }
@@ -551,8 +588,8 @@ void EventSpriteCommon::runEvent(int eventNo) {
 }
 
 void EventSpriteCommon::checkSwitchPuzzle() {
-  MapCommonBase* root = currentMapRoot();
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  MapCommonBase* root = currentMapRoot(world());
+  GameUICommon* ui = GameUICommon::of(world());
   if (root == nullptr || ui == nullptr || escapeEventDataManager == nullptr) {
     return;
   }
@@ -618,8 +655,8 @@ void EventSpriteCommon::checkSwitchPuzzle() {
 }
 
 void EventSpriteCommon::advanceSequencePuzzle() {
-  MapCommonBase* root = currentMapRoot();
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  MapCommonBase* root = currentMapRoot(world());
+  GameUICommon* ui = GameUICommon::of(world());
   const EscapeEventDataPtr row = event_data;
   if (root == nullptr || ui == nullptr || !row) {
     return;
@@ -652,26 +689,36 @@ void EventSpriteCommon::nextCommon() {
   if (!row) {
     return;
   }
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (row->saveRunFlag && gameSaveDataManager != nullptr &&
       gameSaveDataManager->gameSaveData() != nullptr) {
     gameSaveDataManager->modSaveData();
     gameSaveDataManager->saveData();
   }
-  switch (row->eventStatus) {
-    case D::MAIN_EVENT_SWITCH:
-      checkSwitchPuzzle();
-      break;
-    case D::MAIN_EVENT_MOVEMAP:
-      if (ui != nullptr) {
-        ui->loadMapScene(row->idNo);
-      }
-      break;
-    case D::MAIN_EVENT_COUNT:
-      advanceSequencePuzzle();
-      break;
-    default:
-      break;
+  if (const std::optional<EventKind> kind = eventKindOf(row->eventStatus)) {
+    switch (*kind) {
+      case EventKind::Switch:
+        checkSwitchPuzzle();
+        break;
+      case EventKind::MoveMap:
+        if (ui != nullptr) {
+          ui->loadMapScene(row->idNo);
+        }
+        break;
+      case EventKind::Count:
+        advanceSequencePuzzle();
+        break;
+      case EventKind::None:
+      case EventKind::Common:
+      case EventKind::GetItem:
+      case EventKind::UseItem:
+      case EventKind::MovePerson:
+      case EventKind::Script:
+      case EventKind::Start:
+      case EventKind::Message:
+      case EventKind::MessageUseItem:
+        break;
+    }
   }
   if (row->clearEventFlag) {
     toClear();

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/collider.h"
 #include "engine/component.h"
 #include "engine/game_object.h"
 #include "engine/ref.h"
 #include "game/content/escape_event_data.h"
+#include "game/content/escape_item_data.h"
 #include "game/core/defines_common.h"
 
 namespace engine {
@@ -23,6 +26,7 @@ class EscapeEventDataManager;
 class EscapeItemDataManager;
 class GameSaveDataManager;
 class GameUICommon;
+class OpenView;
 class ProgressObserver;
 struct ActionEntry;
 
@@ -43,9 +47,14 @@ inline constexpr EventState kHiddenWithoutTrueFlag{219, 1};
 bool isEndOperation(std::string_view handler);
 
 /// The view rule: an event object's box colliders are enabled exactly when its current row's
-/// kind is none of 0, 7 and 9 and it belongs to the open view of the game screen (the map
-/// view for `mapOrPerson` 0, person view N for N). Without a game screen the map view is open.
-bool viewRuleAllows(int eventStatus, int mapOrPerson);
+/// kind is none of 0, 7 and 9 and it belongs to the open view `view` (the map view for
+/// `mapOrPerson` 0, person view N for N). Without a view (no game screen) the map view is open.
+bool viewRuleAllows(int eventStatus, int mapOrPerson, const OpenView* view);
+
+/// The most rows one tap's chain handles (its own chaining, timed actions and runs of the
+/// event while its handler is busy): far beyond any chain of the content, and few enough that
+/// the nested handlers stay well within the stack.
+inline constexpr int kMaxChainRows = 256;
 
 /// A tappable event object of a map: it carries one event number, shows itself as its
 /// event's current row says, answers a tap by the row's kind, runs the row's scripted action
@@ -82,6 +91,9 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void changeEventObj(const EscapeEventData& e_data, engine::GameObject& e_obj);
   /// The tap handler (player taps and the system's runs alike).
   void onEventTap();
+  /// Runs the steps of `entry` on this object now, as its action does once started (the
+  /// tests run single steps through it).
+  void runSteps(const ActionEntry& entry);
   /// Starts the row's action, or advances at once when it has none.
   void actionCheck();
   /// `changeEventProgress()` then `nextCommon()`.
@@ -135,7 +147,7 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void advanceSequencePuzzle();
   void runEvent(int eventNo);
   // A tap answered by the row's kind; true when its action is to be checked next.
-  bool answerTap(const EscapeEventData& row, GameUICommon* ui);
+  bool answerTap(const EscapeEventData& row, EventKind kind, GameUICommon* ui);
   void tapGetItem(const EscapeEventData& row, GameUICommon* ui);
   bool tapUseItem(const EscapeEventData& row, GameUICommon* ui);
   // Person view `personNo` opened; the camera's way back is to (`returnEventNo`,
@@ -145,7 +157,6 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   // The steps of an action script entry, with what they act on looked up once
   // (event_action_steps.cpp).
   struct ActionContext;
-  void runSteps(const ActionEntry& entry);
   void endNow();
   void setGameStatus(GameStatus status);
   void leaveView();
@@ -154,14 +165,30 @@ class EventSpriteCommon : public engine::Component, public engine::Tappable {
   void startWaiting(float seconds, void (EventSpriteCommon::*then)());
   bool animationWillEnd() const;
   engine::AnimationPlayer* cameraPlayer() const;
-  bool revisits(const EscapeEventDataPtr& row, const EscapeEventDataPtr& chainedFrom);
+  // What a chain's rows can change: the state of every event (each row's `saveFlag`, in table
+  // order), the carried items, the equipped item and the map's sequence buffer.
+  struct ChainState {
+    std::vector<bool> currentRows;
+    std::vector<const EscapeItemData*> items;
+    const EscapeItemData* equipped = nullptr;
+    std::string buffer;
+    bool operator==(const ChainState&) const = default;
+  };
+  ChainState chainState(const GameUICommon* ui) const;
+  bool chainStops(const EscapeEventDataPtr& row, const EscapeEventDataPtr& chainedFrom,
+                  const GameUICommon* ui);
 
   bool actionRunning_ = false;
   int pendingRoutines_ = 0;
-  /// The rows the current tap of this object has handled, oldest first. Its own chaining
-  /// (`nextEventFlag`, also when it comes after a timed action) and a run of this event while
-  /// its handler is still busy belong to the same tap; any other call starts a new one.
-  std::vector<EscapeEventDataPtr> tapRows_;
+  /// The rows the current tap of this object has handled, oldest first, each with the state
+  /// of the game as it was handled. Its own chaining (`nextEventFlag`, also when it comes after
+  /// a timed action) and a run of this event while its handler is still busy belong to the
+  /// same tap; any other call starts a new one.
+  struct HandledRow {
+    EscapeEventDataPtr row;
+    ChainState state;
+  };
+  std::vector<HandledRow> tapRows_;
   /// The row whose `nextEventFlag` is calling the tap handler now; null otherwise.
   EscapeEventDataPtr chainedFrom_;
   /// Calls of the tap handler of this object under way.

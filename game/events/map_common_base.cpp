@@ -19,7 +19,7 @@ void MapCommonBase::describeFields(engine::FieldBinder<MapCommonBase>& fields) {
 }
 
 void MapCommonBase::awake() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = GameUICommon::of(world());
   if (ui != nullptr) {
     if (engine::GameObject* previous = ui->nowMapObj.get();
         previous != nullptr && previous != &gameObject()) {
@@ -65,7 +65,7 @@ void MapCommonBase::start() {
   }
 }
 
-void MapCommonBase::applyViewRule(EscapeEventDataManager& events) {
+void MapCommonBase::applyViewRule(EscapeEventDataManager& events, const OpenView& view) {
   for (const engine::Ref<engine::GameObject>& ref : eventList) {
     engine::GameObject* object = ref.get();
     EventSpriteCommon* sprite = object ? object->getComponent<EventSpriteCommon>() : nullptr;
@@ -73,7 +73,8 @@ void MapCommonBase::applyViewRule(EscapeEventDataManager& events) {
       continue;
     }
     EscapeEventDataPtr current = events.getEventDataSaveFlag(sprite->myEventNo);
-    const bool enabled = current && viewRuleAllows(current->eventStatus, sprite->mapOrPerson);
+    const bool enabled =
+        current && viewRuleAllows(current->eventStatus, sprite->mapOrPerson, &view);
     for (const auto& component : object->components()) {
       if (auto* box = dynamic_cast<engine::BoxCollider*>(component.get())) {
         box->setEnabled(enabled);

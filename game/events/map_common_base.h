@@ -23,7 +23,7 @@ class EventSpriteCommon;
 /// rows of kind 9) in list order.
 class MapCommonBase : public engine::Component, public MapView {
  public:
-  void applyViewRule(EscapeEventDataManager& events) override;
+  void applyViewRule(EscapeEventDataManager& events, const OpenView& view) override;
   /// The map's event objects, each carrying `EventSpriteCommon`; every walk over the map
   /// follows this order (set in the scene).
   std::vector<engine::Ref<engine::GameObject>> eventList;

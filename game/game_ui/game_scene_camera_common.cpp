@@ -98,7 +98,7 @@ const engine::HandlerTable* GameSceneCameraCommon::handlerTable() const {
 }
 
 void GameSceneCameraCommon::returnAnime() {
-  GameUICommon* ui = GameUICommon::g_instance.get();
+  GameUICommon* ui = gameScreen.get();
   if (ui != nullptr) {
     ui->setGameStatus(GameStatus::STAT_GAME_EVENT);
   }
@@ -123,8 +123,8 @@ void GameSceneCameraCommon::returnAnime() {
 }
 
 void GameSceneCameraCommon::animeEnd(float waitTime) {
-  startRoutine(waitTime, [] {
-    if (GameUICommon* ui = GameUICommon::g_instance.get()) {
+  startRoutine(waitTime, [screen = gameScreen] {
+    if (GameUICommon* ui = screen.get()) {
       ui->setGameStatus(GameStatus::STAT_GAME_PLAY);
     }
   });

@@ -12,6 +12,8 @@ class FieldBinder;
 
 namespace game {
 
+class GameUICommon;
+
 /// One line of the camera's return table: the event that opened a person view, its states,
 /// the return state the camera plays and the pair of the enclosing view (0, -1 for none).
 struct CameraReturn {
@@ -37,6 +39,9 @@ class GameSceneCameraCommon : public engine::Component {
   /// The opening event's number and its state when it opened the view.
   int re_eventNo = 0;
   int re_eventCount = 0;
+  /// The game screen whose camera this is, handed over by the screen when it wakes; its game
+  /// status is held during a return.
+  engine::Ref<GameUICommon> gameScreen;
 
   static void describeFields(engine::FieldBinder<GameSceneCameraCommon>& fields);
   const engine::HandlerTable* handlerTable() const override;

@@ -73,8 +73,13 @@ std::span<const PersonBack> personBacks() {
 
 engine::Ref<GameUICommon> GameUICommon::g_instance;
 
-void GameUICommon::setHintButtonVisible(engine::World&, bool visible) {
+GameUICommon* GameUICommon::of(const engine::World& world) {
   GameUICommon* screen = g_instance.get();
+  return screen != nullptr && &screen->world() == &world ? screen : nullptr;
+}
+
+void GameUICommon::setHintButtonVisible(engine::World& world, bool visible) {
+  GameUICommon* screen = of(world);
   if (screen == nullptr || screen->isDestroyed()) {
     return;
   }
@@ -131,8 +136,12 @@ int GameUICommon::startMapNo() const {
 void GameUICommon::awake() {
   g_instance = engine::Ref<GameUICommon>(this);
   nowMapObj.reset();
-  nowPersonFlag = false;
-  nowPersonNo = 0;
+  openView_.reset();
+  if (engine::GameObject* camera = myCameraObj.get()) {
+    if (auto* cameraCommon = camera->getComponent<GameSceneCameraCommon>()) {
+      cameraCommon->gameScreen = engine::Ref<GameUICommon>(this);
+    }
+  }
   itemSprites = world().sprites().loadAll("Sprite/ItemSpriteAtlas");
   myAppCommon = MyAppCommon::m_instance;
   myAudioPlayManager = MyAudioPlayManager::m_instance;
@@ -295,6 +304,27 @@ void GameUICommon::barDispChange() {
   }
 }
 
+void GameUICommon::restoreCarried(std::vector<EscapeItemDataPtr> items, int equippedItemId) {
+  getItemList = std::move(items);
+  nowPageNo = 1;
+  barDispChange();
+  for (std::size_t i = 0; equippedItemId != 0 && i < getItemList.size(); ++i) {
+    if (getItemList[i]->itemId != equippedItemId) {
+      continue;
+    }
+    nowPageNo = static_cast<int>(i) / itemWakuCount + 1;
+    barDispChange();
+    equipItemData = getItemList[i];
+    engine::GameObject* frame = itemWaku.get();
+    engine::GameObject* button = slot(static_cast<int>(i) % itemWakuCount);
+    if (frame != nullptr && button != nullptr) {
+      frame->setActive(true);
+      frame->transform().setPosition(button->transform().position());
+    }
+    break;
+  }
+}
+
 void GameUICommon::itemGet(const EscapeItemDataPtr& item_data) {
   if (!item_data) {
     return;
@@ -415,12 +445,15 @@ void GameUICommon::loadMapScene(int map_no) {
       ambient = sky.ambient;
     }
   }
-  render.ambientSkyColor = {ambient, ambient, ambient, 1.0f};
+  // The map's brightness in the colour of its sky's light (moonlight at night).
+  const engine::Color light =
+      render.skybox != nullptr ? render.skybox->ambient : engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+  render.ambientSkyColor = {ambient * light.r, ambient * light.g, ambient * light.b, 1.0f};
   world().loadScene(scene_names::mapScene(map_no), engine::LoadMode::Additive);
 }
 
 void GameUICommon::dispMoveBackBtn() {
-  setActive(moveBackBtn.get(), nowPersonFlag || startMapNo() != 1);
+  setActive(moveBackBtn.get(), openView_.personFlag() || startMapNo() != 1);
 }
 
 void GameUICommon::setColliderToPerson() {
@@ -429,7 +462,7 @@ void GameUICommon::setColliderToPerson() {
   MyAppCommon* app = myAppCommon.get();
   EscapeEventDataManager* events = app ? app->escapeEventDataManager() : nullptr;
   if (root != nullptr && events != nullptr) {
-    root->applyViewRule(*events);
+    root->applyViewRule(*events, openView_);
   }
 }
 
@@ -444,10 +477,9 @@ void GameUICommon::moveBackPersonCommon() {
     }
   }
   if (nested != nullptr) {
-    nowPersonFlag = true;
-    nowPersonNo = nested->personNo;
+    openView_.openPerson(nested->personNo);
   } else {
-    nowPersonFlag = false;
+    openView_.backToMap();
   }
   dispMoveBackBtn();
   setColliderToPerson();
@@ -457,7 +489,7 @@ void GameUICommon::onMoveBackBtn() {
   if (gameStatus_ != D::STAT_GAME_PLAY) {
     return;
   }
-  if (nowPersonFlag) {
+  if (openView_.personFlag()) {
     moveBackPersonCommon();
     if (myCameraObj) {
       if (auto* camera = myCameraObj->getComponent<GameSceneCameraCommon>()) {

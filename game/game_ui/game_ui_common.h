@@ -12,6 +12,7 @@
 #include "game/content/escape_item_data.h"
 #include "game/content/puzzle_answers.h"
 #include "game/core/defines_common.h"
+#include "game/game_ui/open_view.h"
 
 namespace engine {
 template <class T>
@@ -31,8 +32,8 @@ class EscapeEventDataManager;
 class MapView {
  public:
   /// Enables each event object's box colliders exactly where the view rule allows, by its
-  /// event's current row in `events`.
-  virtual void applyViewRule(EscapeEventDataManager& events) = 0;
+  /// event's current row in `events` and the view open (`view`).
+  virtual void applyViewRule(EscapeEventDataManager& events, const OpenView& view) = 0;
 
  protected:
   ~MapView() = default;
@@ -40,19 +41,23 @@ class MapView {
 
 /// The controller of the game screen: the item bar and the equipped item, the game status
 /// that gates every tap, the current map and view, the back, return and hint buttons and the
-/// fade. Everything else reaches it through `g_instance`.
+/// fade. What is not handed it (the game camera is, when the screen wakes) finds it as the
+/// screen of its world (`of`).
 ///
 /// It sets itself up when created (`awake`: instance, item sprites, puzzle answers, first map
 /// load) and when its scene starts (`start`: empty bar or the continued game's items, music,
 /// fade). Every frame in which the pointer goes down it leaves a tap mark under the finger.
 /// The UI objects, cameras, the tap mark template and the skies are set in the scene.
-/// The maps that have a sky of their own (map 17 keeps the sky of 16).
-inline constexpr int kSkyMaps = 16;
+/// The maps that have a sky of their own: every map of the game (a map scene numbered above
+/// them keeps the sky of the last).
+inline constexpr int kSkyMaps = kMapCount;
 
 class GameUICommon : public engine::Component {
  public:
   /// The live controller; empty when no game screen is up or its world is gone.
   static engine::Ref<GameUICommon> g_instance;
+  /// The game screen of `world`, or null when that world shows none.
+  static GameUICommon* of(const engine::World& world);
 
   /// Shows or hides the hint button of the live game screen, if there is one (the rewarded
   /// advertisement's placement calls it as an advertisement becomes ready or fails).
@@ -79,8 +84,12 @@ class GameUICommon : public engine::Component {
   engine::Ref<engine::GameObject> hintBtn;
   /// The root of the map now shown (written by the map root); may be empty.
   engine::Ref<engine::GameObject> nowMapObj;
-  bool nowPersonFlag = false;
-  int nowPersonNo = 0;
+  /// The view that is open, the one place it is written.
+  OpenView& openView() { return openView_; }
+  const OpenView& openView() const { return openView_; }
+  /// Whether a person view is open, and which (the last one while the map view shows).
+  bool nowPersonFlag() const { return openView_.personFlag(); }
+  int nowPersonNo() const { return openView_.personNo(); }
   /// The game camera: its animation player and `GameSceneCameraCommon`.
   engine::Ref<engine::GameObject> myCameraObj;
   engine::Ref<engine::GameObject> uiCameraObj;
@@ -128,6 +137,10 @@ class GameUICommon : public engine::Component {
   /// Recomputes the pages, clamps the page, fades or lights the arrow, un-equips and shows
   /// the items of the current page in the slots.
   void barDispChange();
+  /// Carries exactly `items` (the item table's rows, in pick-up order) and equips the one of
+  /// `equippedItemId` (0: none), as a continue's start fills the bar: first page, redrawn.
+  /// Nothing sounds and no name pops up.
+  void restoreCarried(std::vector<EscapeItemDataPtr> items, int equippedItemId);
 
   /// Slot button: equips (or un-equips) the item of slot `clickBtn`; refused in status 1.
   void onItemBtn(const engine::Ref<engine::GameObject>& clickBtn);
@@ -166,6 +179,7 @@ class GameUICommon : public engine::Component {
 
  private:
   GameStatus gameStatus_ = GameStatus::STAT_GAME_PLAY;
+  OpenView openView_;
   engine::GameObject* slot(int index) const;
   void showEquippedName(const EscapeItemData& item);
   void removeFirstSame(const EscapeItemDataPtr& row);

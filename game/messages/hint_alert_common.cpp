@@ -10,7 +10,7 @@
 namespace game {
 
 void attachToUICamera(engine::GameObject* canvasObject) {
-  GameUICommon* screen = GameUICommon::g_instance.get();
+  GameUICommon* screen = canvasObject ? GameUICommon::of(canvasObject->world()) : nullptr;
   engine::GameObject* cameraObject = screen ? screen->uiCameraObj.get() : nullptr;
   engine::Camera* camera = cameraObject ? cameraObject->getComponent<engine::Camera>() : nullptr;
   engine::Canvas* canvas = canvasObject ? canvasObject->getComponent<engine::Canvas>() : nullptr;
@@ -38,7 +38,7 @@ void HintAlertCommon::awake() {
 }
 
 void HintAlertCommon::start() {
-  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
+  if (GameUICommon* screen = GameUICommon::of(world())) {
     screen->setGameStatus(GameStatus::STAT_GAME_EVENT);
   }
 }
@@ -61,7 +61,7 @@ void HintAlertCommon::onNoBtn() {
 }
 
 void HintAlertCommon::close() {
-  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
+  if (GameUICommon* screen = GameUICommon::of(world())) {
     screen->setGameStatus(GameStatus::STAT_GAME_PLAY);
   }
   world().destroy(gameObject());

@@ -32,7 +32,7 @@ engine::Color MessageSceneCommon::rgb(int red, int green, int blue) {
 }
 
 EventSpriteCommon* MessageSceneCommon::tappedEvent() const {
-  GameUICommon* screen = GameUICommon::g_instance.get();
+  GameUICommon* screen = GameUICommon::of(world());
   engine::GameObject* map = screen ? screen->nowMapObj.get() : nullptr;
   MapCommonBase* root = map ? map->getComponent<MapCommonBase>() : nullptr;
   return root ? root->checkEventSprite.get() : nullptr;

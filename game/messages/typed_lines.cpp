@@ -42,7 +42,7 @@ void showNextCue(engine::GameObject* cue, bool mesDispFlag) {
 }
 
 void TypedOverlay::holdGame() {
-  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
+  if (GameUICommon* screen = GameUICommon::of(world())) {
     screen->setGameStatus(GameStatus::STAT_GAME_EVENT);
   }
 }
@@ -69,7 +69,7 @@ void TypedOverlay::onTouchBack() {
   if (mesChange()) {
     return;
   }
-  if (GameUICommon* screen = GameUICommon::g_instance.get()) {
+  if (GameUICommon* screen = GameUICommon::of(world())) {
     screen->setGameStatus(GameStatus::STAT_GAME_PLAY);
   }
   linesDone();

@@ -21,7 +21,8 @@ struct UiText {
 };
 
 /// Every text of the screens that the code owns and scenes name by key (the game screen's
-/// buttons, the hint confirmation, the help panel), in both languages.
+/// buttons, the hint confirmation, the help panel, the endings' closing texts), in both
+/// languages.
 std::span<const UiText> uiTexts();
 
 /// The text named `key`, or null.
@@ -35,6 +36,22 @@ class UiTextLabel : public engine::Component {
   std::string key;
 
   static void describeFields(engine::FieldBinder<UiTextLabel>& fields);
+
+ protected:
+  void awake() override;
+};
+
+/// Writes its own text into the `engine::Text` on its object, `ja` when the system language is
+/// Japanese and `en` otherwise, when the object is created: a label that belongs to one scene
+/// (the info screen's buttons, the home screen's) is written in the scene itself,
+/// `{"type": "LocalizedLabel", "ja": "...", "en": "..."}`. A missing form, or an object without
+/// a text, is a content fault reported with the object and the field.
+class LocalizedLabel : public engine::Component {
+ public:
+  std::string ja;
+  std::string en;
+
+  static void describeFields(engine::FieldBinder<LocalizedLabel>& fields);
 
  protected:
   void awake() override;

@@ -161,7 +161,9 @@ SoundFileInfo readWavInfo(std::string_view bytes) {
     info.problem = "no 'data' chunk";
     return info;
   }
-  info.lengthSeconds = static_cast<double>(*dataBytes / blockAlign) / static_cast<double>(rate);
+  // Whole sample frames: a cut-off frame at the end does not sound.
+  const auto frames = *dataBytes / blockAlign;
+  info.lengthSeconds = static_cast<double>(frames) / static_cast<double>(rate);
   if (*dataBytes < declaredDataBytes) {
     info.problem = "the 'data' chunk declares " + std::to_string(declaredDataBytes) +
                    " bytes but the file holds " + std::to_string(*dataBytes);

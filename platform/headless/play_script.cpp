@@ -1,9 +1,12 @@
 #include "platform/headless/play_script.h"
 #include "engine/number_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <nlohmann/json.hpp>
+
+#include "engine/json_text.h"
 
 namespace platform {
 
@@ -27,15 +30,42 @@ std::vector<std::string_view> words(std::string_view line) {
   return out;
 }
 
+constexpr double kMaxScriptSeconds = static_cast<double>(kMaxScriptFrames) / 60.0;
+
+// A frame number or count, 0 to kMaxScriptFrames.
 bool parseCount(std::string_view text, long& value) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  return ec == std::errc() && end == text.data() + text.size() && value >= 0;
+  return ec == std::errc() && end == text.data() + text.size() && value >= 0 &&
+         value <= kMaxScriptFrames;
 }
 
-bool parseNonNegative(std::string_view text, double& value) {
+// A time in seconds, 0 to a day.
+bool parseSeconds(std::string_view text, double& value) {
   auto [end, ec] = engine::floatFromChars(text, value);
   return ec == std::errc() && end == text.data() + text.size() && std::isfinite(value) &&
-         value >= 0.0;
+         value >= 0.0 && value <= kMaxScriptSeconds;
+}
+
+// The frames a command runs at most, beyond those of an `at` before it.
+long framesRun(const PlayCommand& command) {
+  using Kind = PlayCommand::Kind;
+  switch (command.kind) {
+    case Kind::Frames:
+      return command.frames;
+    case Kind::Seconds:
+      return static_cast<long>(std::ceil(command.seconds * 60.0));
+    case Kind::Tap:
+    case Kind::Click:
+      return 2;
+    case Kind::Dump:
+    case Kind::Expect:
+    case Kind::At:
+    case Kind::AdNetwork:
+    case Kind::AdFill:
+      return 0;
+    default:
+      return command.atFrame >= 0 ? 0 : 1;
+  }
 }
 
 // A screen coordinate in pixels: a finite number that a float holds (the pointer's points are
@@ -64,6 +94,8 @@ std::string PlayScriptError::describe() const {
 PlayScript parsePlayScript(std::string_view text) {
   PlayScript script;
   int lineNumber = 0;
+  // The frames run by the end of the line read so far, at most.
+  long planned = 0;
   size_t pos = 0;
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
@@ -90,7 +122,8 @@ PlayScript parsePlayScript(std::string_view text) {
     };
     if (w[0] == "at") {
       if (w.size() < 2 || !parseCount(w[1], command.atFrame)) {
-        fail("'at' takes a frame number, 0 or more, and optionally a command");
+        fail("'at' takes a frame number, 0 to " + std::to_string(kMaxScriptFrames) +
+             " (a day at 60 frames a second), and optionally a command");
         script.commands.clear();
         return script;
       }
@@ -103,12 +136,13 @@ PlayScript parsePlayScript(std::string_view text) {
     } else if (name == "frames") {
       command.kind = PlayCommand::Kind::Frames;
       if (w.size() != 2 || !parseCount(w[1], command.frames)) {
-        fail("'frames' takes one whole number of frames, 0 or more");
+        fail("'frames' takes one whole number of frames, 0 to " + std::to_string(kMaxScriptFrames));
       }
     } else if (name == "seconds") {
       command.kind = PlayCommand::Kind::Seconds;
-      if (w.size() != 2 || !parseNonNegative(w[1], command.seconds)) {
-        fail("'seconds' takes one number of seconds, 0 or more");
+      if (w.size() != 2 || !parseSeconds(w[1], command.seconds)) {
+        fail("'seconds' takes one number of seconds, 0 to " +
+             std::to_string(static_cast<long>(kMaxScriptSeconds)));
       }
     } else if (name == "dump") {
       command.kind = PlayCommand::Kind::Dump;
@@ -146,6 +180,11 @@ PlayScript parsePlayScript(std::string_view text) {
         command.expected = nlohmann::json::parse(line.substr(valueAt), nullptr, false);
         if (command.expected.is_discarded()) {
           fail("'expect " + command.path + "' takes a JSON value after the key");
+        } else if (engine::nestsDeeperThan(command.expected, kMaxExpectDepth)) {
+          // Printing or comparing it would take one call per level: it could overflow the
+          // stack. No snapshot value nests that deep.
+          fail("'expect " + command.path + "' takes a value nested at most " +
+               std::to_string(kMaxExpectDepth) + " deep");
         }
       }
     } else if (name == "ad") {
@@ -178,6 +217,13 @@ PlayScript parsePlayScript(std::string_view text) {
     if (!script.error && command.atFrame >= 0 && !name.empty() && !takesFrameNumber(command.kind)) {
       fail("'at N' takes press, release, load, ad, dump or expect after it, not '" +
            std::string(name) + "'");
+    }
+    if (!script.error) {
+      planned = std::max(planned, command.atFrame) + framesRun(command);
+      if (planned > kMaxScriptFrames) {
+        fail("the script runs past " + std::to_string(kMaxScriptFrames) +
+             " frames (a day of game time at 60 frames a second) by this line");
+      }
     }
     if (script.error) {
       script.commands.clear();

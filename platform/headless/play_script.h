@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -11,6 +12,8 @@
 namespace platform {
 
 /// One command of a play script.
+// nlohmann::json's destructor, which the implicit special members run, is seen to allocate:
+// NOLINTNEXTLINE(bugprone-exception-escape)
 struct PlayCommand {
   enum class Kind {
     Frames,  ///< run `frames` frames
@@ -56,6 +59,15 @@ struct PlayCommand {
   engine::Key key = engine::Key::Back;
 };
 
+/// The most frames a script may run, in all and in any one command: a day of game time at 60
+/// frames a second. A number past it is a typing slip (a digit too many), and would have the
+/// run go on for ever.
+inline constexpr long kMaxScriptFrames = 60L * 60 * 60 * 24;
+
+/// The deepest an `expect` value may nest, lists and objects counted (as deep as any value the
+/// game quotes in a message).
+inline constexpr std::size_t kMaxExpectDepth = 32;
+
 /// A script line that is not a command, with its line number (from 1).
 struct PlayScriptError {
   int line = 0;
@@ -76,7 +88,9 @@ struct PlayScript {
 /// `load SCENE`, `load SCENE additive`, `tap PATH`, `click PATH`, `press X Y`, `release X Y`,
 /// `ad watch`, `ad close`, `ad network online|offline`, `ad fill on|off`, `key NAME` (NAME one
 /// of `escape`, `back`, `enter`, `space`), `at N` and `at N COMMAND` with one of press,
-/// release, load, the ad commands, dump or expect, and `expect KEY JSON`.
+/// release, load, the ad commands, dump or expect, and `expect KEY JSON`. Frame numbers, frame
+/// counts and times are bounded by `kMaxScriptFrames`, one by one and summed up over the
+/// script; an `expect` value by `kMaxExpectDepth`; a line past a bound is a bad line.
 PlayScript parsePlayScript(std::string_view text);
 
 }  // namespace platform

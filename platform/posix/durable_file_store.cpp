@@ -31,16 +31,34 @@ std::string DurableFileStore::tempPrefix(std::string_view fileName) {
   return replaceTempPrefix(fileName);
 }
 
-std::string DurableFileStore::lockPath(const std::string& path) {
-  return path + ".lock";
+std::string DurableFileStore::lockPath(const std::string& file) {
+  auto [folder, name] = splitPath(file);
+  const std::string lock = lockFileName(name);
+  return file.find('/') == std::string::npos ? lock : folder + (folder == "/" ? "" : "/") + lock;
+}
+
+std::string DurableFileStore::fileOf(const std::string& path) {
+  std::string error;
+  std::string file = fileBehind(path, error);
+  return file.empty() ? path : file;
 }
 
 DurableFileStore::DurableFileStore(std::string path) : path_(std::move(path)) {
+  std::string error;
+  file_ = fileBehind(path_, error);
+  if (file_.empty()) {
+    file_ = path_;
+    readOnlyBecause_ = error;
+    openError_ = error + "; the game plays without saving";
+    return;
+  }
   if (!takeLock()) {
     return;
   }
   open();
-  removeStaleTempFiles();
+  if (!readOnly()) {
+    removeStaleTempFiles();
+  }
 }
 
 DurableFileStore::~DurableFileStore() {
@@ -50,34 +68,48 @@ DurableFileStore::~DurableFileStore() {
 }
 
 bool DurableFileStore::takeLock() {
-  const std::string lock = lockPath(path_);
-  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, S_IRUSR | S_IWUSR);
+  const std::string lock = lockPath(file_);
+  // Not through a link: the lock is a file of the store's own folder, and following a link
+  // there would create or lock a file anywhere.
+  lockFd_ = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW,
+                   S_IRUSR | S_IWUSR);
+  std::string why;
+  struct stat info {};
   if (lockFd_ < 0) {
-    // No lock file can be made (a read-only folder, say): no instance can write this store
-    // either, so two of them cannot spoil each other's saves. Go on without the lock.
-    return true;
+    why =
+        errno == ELOOP ? "a symbolic link is in its place" : std::system_category().message(errno);
+  } else if (::fstat(lockFd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+    why = "not a regular file";
+  } else {
+    int rc;
+    do {
+      rc = ::flock(lockFd_, LOCK_EX | LOCK_NB);
+    } while (rc != 0 && errno == EINTR);
+    if (rc == 0) {
+      return true;
+    }
+    if (errno == EWOULDBLOCK) {
+      ::close(lockFd_);
+      lockFd_ = -1;
+      inUse_ = true;
+      openError_ = path_ + ": another running game holds this store (" + lock + ")";
+      return false;
+    }
+    why = std::system_category().message(errno);
   }
-  int rc;
-  do {
-    rc = ::flock(lockFd_, LOCK_EX | LOCK_NB);
-  } while (rc != 0 && errno == EINTR);
-  if (rc == 0) {
-    return true;
+  if (lockFd_ >= 0) {
+    ::close(lockFd_);
+    lockFd_ = -1;
   }
-  const int error = errno;
-  ::close(lockFd_);
-  lockFd_ = -1;
-  if (error != EWOULDBLOCK) {
-    // The file system has no locks (some network ones): go on as before locks existed.
-    return true;
-  }
-  inUse_ = true;
-  openError_ = path_ + ": another running game holds this store (" + lock + ")";
-  return false;
+  // Without the lock another game could write the same file at the same time: read the saved
+  // game, but write nothing.
+  readOnlyBecause_ = lock + ": cannot take the store's lock: " + why;
+  openError_ = readOnlyBecause_ + "; the game plays without saving";
+  return true;
 }
 
 void DurableFileStore::open() {
-  FileRead read = readRegularFile(path_);
+  FileRead read = readRegularFile(file_);
   switch (read.status) {
     case FileRead::Status::kMissing:
       return;
@@ -110,8 +142,13 @@ void DurableFileStore::open() {
 }
 
 void DurableFileStore::keepUnreadableFile(const std::string& what) {
+  if (readOnly()) {
+    // Nothing is written, so nothing can overwrite it: it stays where it is.
+    openError_ += "; " + what;
+    return;
+  }
   for (int n = 0; n < kMaxUnreadableCopies; ++n) {
-    std::string aside = path_ + ".unreadable";
+    std::string aside = file_ + ".unreadable";
     if (n > 0) {
       aside += '.';
       aside += std::to_string(n);
@@ -125,7 +162,7 @@ void DurableFileStore::keepUnreadableFile(const std::string& what) {
       mustNotOverwrite_ = true;
       return;
     }
-    if (::rename(path_.c_str(), aside.c_str()) != 0) {
+    if (::rename(file_.c_str(), aside.c_str()) != 0) {
       openError_ = what + "; " + failure(aside, "cannot keep the file there", errno);
       mustNotOverwrite_ = true;
       return;
@@ -138,7 +175,7 @@ void DurableFileStore::keepUnreadableFile(const std::string& what) {
 }
 
 void DurableFileStore::removeStaleTempFiles() const {
-  auto [folder, name] = splitPath(path_);
+  auto [folder, name] = splitPath(file_);
   const std::string prefix = tempPrefix(name);
   DIR* dir = ::opendir(folder.c_str());
   if (dir == nullptr) {
@@ -183,6 +220,9 @@ engine::StoreWriteResult DurableFileStore::writeOut() {
   if (inUse_) {
     return {false, openError_ + "; not written"};
   }
+  if (readOnly()) {
+    return {false, path_ + ": not written: " + readOnlyBecause_};
+  }
   if (mustNotOverwrite_) {
     return {false, path_ + ": holds an unreadable store that could not be kept aside (" +
                        openError_ + ")"};
@@ -198,7 +238,8 @@ engine::StoreWriteResult DurableFileStore::writeOut() {
     // JSON text must be UTF-8; replacing bytes would silently change a value.
     return {false, path_ + ": a key or value is not valid UTF-8"};
   }
-  std::string error = replaceFile(path_, text, S_IRUSR | S_IWUSR, observer_, observerContext_);
+  std::string error =
+      replaceFile(file_, text, S_IRUSR | S_IWUSR, observer_, observerContext_, *calls_);
   if (!error.empty()) {
     return {false, std::move(error)};
   }

@@ -80,6 +80,13 @@ void FrameInputs::putMaterial(const engine::Material* material) {
   for (const engine::Color& color : material->colors) {
     put(color);
   }
+  put(material->ambient);
+  put(material->moonAt);
+  put(material->moonRadius);
+  put(material->moonColor);
+  put(material->starCount);
+  put(material->starsAbove);
+  put(material->starColor);
 }
 
 void FrameInputs::putObjects(const engine::World& world) {

@@ -53,8 +53,9 @@ class FrameInputs {
   void put(const T& value) {
     static_assert(std::is_trivially_copyable_v<T>);
     const std::size_t at = taken_.size();
-    taken_.resize(at + sizeof(T));
-    std::memcpy(taken_.data() + at, &value, sizeof(T));
+    // A pointer is recorded by its value: which object, not what it holds.
+    taken_.resize(at + sizeof(T));  // NOLINT(bugprone-sizeof-expression)
+    std::memcpy(taken_.data() + at, &value, sizeof(T));  // NOLINT(bugprone-sizeof-expression)
   }
   void putString(const std::string& text);
   void putMaterial(const engine::Material* material);

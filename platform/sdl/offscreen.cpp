@@ -3,6 +3,7 @@
 #include <SDL_image.h>
 #include <sys/stat.h>
 
+#include <cstddef>
 #include <cstring>
 
 #include "platform/posix/replace_file.h"
@@ -65,9 +66,10 @@ SDL_Color OffscreenTarget::pixel(int x, int y) const {
   if (surface_ == nullptr || x < 0 || y < 0 || x >= surface_->w || y >= surface_->h) {
     return color;
   }
-  const auto* row = static_cast<const Uint8*>(surface_->pixels) + y * surface_->pitch;
+  const auto* row = static_cast<const Uint8*>(surface_->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface_->pitch;
   Uint32 value = 0;
-  std::memcpy(&value, row + x * 4, sizeof value);
+  std::memcpy(&value, row + static_cast<std::ptrdiff_t>(x) * 4, sizeof value);
   SDL_GetRGBA(value, surface_->format, &color.r, &color.g, &color.b, &color.a);
   return color;
 }

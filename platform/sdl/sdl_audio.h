@@ -12,7 +12,7 @@
 #include "engine/audio/audio_backend.h"
 
 struct Mix_Chunk;
-struct _Mix_Music;
+struct _Mix_Music;  // NOLINT(bugprone-reserved-identifier): SDL_mixer's own name for Mix_Music
 
 namespace engine {
 class FileSystem;
@@ -88,7 +88,7 @@ class SdlAudio final : public engine::AudioBackend {
   /// when the device opens) and `decodeOgg` allowed it. False without a device.
   bool decodesOgg() const { return decodesOgg_; }
   /// Bytes of decoded samples held for clips not sounding before the oldest is let go.
-  static constexpr size_t kHeldBytes = 1024 * 1024;
+  static constexpr size_t kHeldBytes = size_t{1024} * 1024;
   /// Clips held decoded now (0 without a device).
   size_t decodedClips() const { return chunks_.size(); }
   /// Whether `clip` is held decoded now.

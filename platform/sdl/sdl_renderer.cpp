@@ -56,6 +56,18 @@ constexpr int kSkyStripPixels = 4;
 // frame, which stays in the heap's high water. Bands this high keep the scratch small.
 constexpr int kPlainBandRows = 32;
 
+// A UI corner a hair off a pixel boundary lies on it. The canvas's scaling leaves corners a
+// few ten-thousandths of a pixel off their whole positions, and the software renderer cuts
+// vertices to whole pixels by truncation: a full-screen shade whose bottom comes out at
+// 959.9999 leaves the last row uncovered, and a panel's edge just short of its pixel leaves a
+// line of the room showing along it, bright where something light stands behind.
+constexpr float kPixelSnap = 1.0f / 256.0f;
+
+float snapToPixel(float v) {
+  const float whole = std::round(v);
+  return std::abs(v - whole) < kPixelSnap ? whole : v;
+}
+
 // The gradient's colour at `t` (0 bottom, 1 top): the colours are evenly spaced keys.
 Color skyColorAt(const std::vector<Color>& colors, float t) {
   if (colors.size() == 1) {
@@ -216,12 +228,68 @@ void SdlRenderer::describeSky(engine::World& world, Frame& frame) {
       frame.vertices.push_back(v[k]);
     }
   }
+  describeStarsAndMoon(*sky, frame);
   batch.vertexCount = static_cast<int>(frame.vertices.size()) - batch.firstVertex;
   batch.opaque = isOpaque(frame, batch);
   frame.batches.push_back(batch);
   ++frame.meshBatches;
   frame.skyCovers =
       std::all_of(colors.begin(), colors.end(), [](const Color& c) { return c.a >= 1.0f; });
+}
+
+void SdlRenderer::describeStarsAndMoon(const engine::Material& sky, Frame& frame) {
+  const auto w = static_cast<float>(frame.width);
+  const auto h = static_cast<float>(frame.height);
+  auto mix = [](Color a, Color b, float f) {
+    return Color{a.r + (b.r - a.r) * f, a.g + (b.g - a.g) * f, a.b + (b.b - a.b) * f, 1.0f};
+  };
+  // Stars: the same scatter every frame (a fixed sequence of a small generator), each a square
+  // of whole pixels between the sky's colour where it stands and the star colour, so that the
+  // sky stays opaque and is drawn in one call.
+  std::uint32_t seed = 0x9E3779B9u;
+  auto next = [&seed]() {
+    seed = seed * 1664525u + 1013904223u;
+    return static_cast<float>(seed >> 8) / 16777216.0f;
+  };
+  const float side = std::max(1.0f, std::round(h / 400.0f));
+  for (int i = 0; i < sky.starCount; ++i) {
+    const float x = std::floor(next() * w);
+    const float t = sky.starsAbove + next() * (1.0f - sky.starsAbove);
+    const float brightness = 0.35f + 0.65f * next() * next();
+    const float y = std::floor(h * (1.0f - t));
+    const SDL_Color color = toSdl(mix(skyColorAt(sky.colors, t), sky.starColor, brightness));
+    const SDL_Vertex v[4] = {{{x, y + side}, color, {0, 0}},
+                             {{x + side, y + side}, color, {0, 0}},
+                             {{x + side, y}, color, {0, 0}},
+                             {{x, y}, color, {0, 0}}};
+    for (int k : {0, 1, 2, 0, 2, 3}) {
+      frame.vertices.push_back(v[k]);
+    }
+  }
+  if (sky.moonRadius <= 0.0f) {
+    return;
+  }
+  // The moon: a soft glow of wider discs, each a little lighter than the sky around it, then the
+  // disc itself.
+  const float cx = sky.moonAt.x * w;
+  const float cy = h * (1.0f - sky.moonAt.y);
+  const Color around = skyColorAt(sky.colors, sky.moonAt.y);
+  constexpr int kSegments = 48;
+  const struct {
+    float scale;
+    float toMoon;
+  } kDiscs[] = {{2.4f, 0.04f}, {2.0f, 0.07f}, {1.65f, 0.11f}, {1.35f, 0.16f}, {1.0f, 1.0f}};
+  for (const auto& disc : kDiscs) {
+    const float r = sky.moonRadius * h * disc.scale;
+    const SDL_Color color = toSdl(mix(around, sky.moonColor, disc.toMoon));
+    for (int k = 0; k < kSegments; ++k) {
+      const float a0 = 2.0f * engine::kPi * static_cast<float>(k) / kSegments;
+      const float a1 = 2.0f * engine::kPi * static_cast<float>(k + 1) / kSegments;
+      frame.vertices.push_back({{cx, cy}, color, {0, 0}});
+      frame.vertices.push_back({{cx + r * std::cos(a0), cy + r * std::sin(a0)}, color, {0, 0}});
+      frame.vertices.push_back({{cx + r * std::cos(a1), cy + r * std::sin(a1)}, color, {0, 0}});
+    }
+  }
 }
 
 void SdlRenderer::describeCamera(const engine::Camera& camera, Frame& frame) {
@@ -351,9 +419,16 @@ void SdlRenderer::emitMesh(const QueuedObject& object, Frame& frame) {
   }
 }
 
-void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Color color,
+void SdlRenderer::emitQuad(Frame& frame, const SDL_FPoint (&given)[4], SDL_Color color,
                            std::uint64_t textureId, SDL_Texture* texture, const SDL_FRect& uv,
                            const SDL_Rect* clip) {
+  // A plain rectangle's corners a hair off whole pixels lie on them (pictures keep theirs: their
+  // texels are sampled from where the corners are).
+  SDL_FPoint corners[4];
+  for (int k = 0; k < 4; ++k) {
+    corners[k] = texture == nullptr ? SDL_FPoint{snapToPixel(given[k].x), snapToPixel(given[k].y)}
+                                    : given[k];
+  }
   // Corners run counter-clockwise from the lower-left as seen on screen; texture rows run
   // from the top.
   const SDL_FPoint tex[4] = {
@@ -491,7 +566,8 @@ void SdlRenderer::describeCanvas(engine::World& world, engine::Canvas& canvas, F
                                        fontProblem_);
           }
         }
-        textKey_.pixelSize = static_cast<int>(std::lround(text->fontSize * pixelsPerUnit));
+        textKey_.pixelSize =
+            static_cast<int>(std::lround(static_cast<float>(text->fontSize) * pixelsPerUnit));
         textKey_.wrapWidth = static_cast<int>(rect.size.x * pixelsPerUnit);
         textKey_.align = anchor % 3;
         const TextTexture& raster = texts_.get(textKey_, frameCounter_);

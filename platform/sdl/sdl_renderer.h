@@ -16,6 +16,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class FileSystem;
+struct Material;
 class GameObject;
 class MeshRenderer;
 class World;
@@ -102,13 +103,14 @@ class SdlRenderer {
  private:
   void describe(engine::World& world, Frame& frame);
   void describeSky(engine::World& world, Frame& frame);
+  void describeStarsAndMoon(const engine::Material& sky, Frame& frame);
   void describeCamera(const engine::Camera& camera, Frame& frame);
   void describeCanvas(engine::World& world, engine::Canvas& canvas, Frame& frame);
   void draw(const Frame& frame);
 
   struct QueuedObject;
   void emitMesh(const QueuedObject& object, Frame& frame);
-  void emitQuad(Frame& frame, const SDL_FPoint (&corners)[4], SDL_Color color,
+  void emitQuad(Frame& frame, const SDL_FPoint (&given)[4], SDL_Color color,
                 std::uint64_t textureId, SDL_Texture* texture, const SDL_FRect& uv,
                 const SDL_Rect* clip);
   SDL_Renderer& renderer_;

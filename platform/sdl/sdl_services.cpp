@@ -1,5 +1,6 @@
 #include "platform/sdl/sdl_services.h"
 
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -36,7 +37,19 @@ std::string SdlSystemServices::openCheckedURL(const std::string& address) {
 }
 
 std::optional<std::string> preferenceStorePath(std::string& error) {
+  // The base-directory rule takes an empty or relative XDG_DATA_HOME as unset (the folder
+  // under HOME); SDL would put the saved game under "/Merivane/" or the working folder.
+  const char* dataHome = std::getenv("XDG_DATA_HOME");
+  const std::optional<std::string> ignored = dataHome != nullptr && dataHome[0] != '/'
+                                                 ? std::optional<std::string>(dataHome)
+                                                 : std::nullopt;
+  if (ignored) {
+    ::unsetenv("XDG_DATA_HOME");
+  }
   char* folder = SDL_GetPrefPath("", "Merivane");
+  if (ignored) {
+    ::setenv("XDG_DATA_HOME", ignored->c_str(), 1);
+  }
   if (folder == nullptr) {
     error = std::string("no folder for saved games: ") + SDL_GetError();
     return std::nullopt;

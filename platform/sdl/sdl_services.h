@@ -50,7 +50,9 @@ class SdlSystemServices final : public engine::SystemServices {
 };
 
 /// The file the saved game is kept in: "store.json" in SDL's per-user folder for the game
-/// (made when missing), or none with `error` set when there is no such folder.
+/// (made when missing): "$XDG_DATA_HOME/Merivane/", or "$HOME/.local/share/Merivane/" when
+/// XDG_DATA_HOME is unset, empty or not an absolute path. None, with `error` set, when there
+/// is no such folder.
 std::optional<std::string> preferenceStorePath(std::string& error);
 
 }  // namespace platform

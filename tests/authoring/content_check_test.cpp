@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include "apps/authoring/skeleton.h"
 #include "tests/support/content_copy.h"
 
@@ -63,6 +69,21 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
                        "False,99,0,1,drawer\n");
        },
        "CsvFile/EventList.csv:2:onSe: event 1 state 0: the sound MusicFile/EventSe/e_se99"},
+      {"refusal sound of a row that refuses nothing",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "1,0,",
+                       "1,0,1,0,0,0.0,0.0,0,0,True,False,True,1,True,2,1,False,False,True,False,"
+                       "False,1,5,1,drawer\n");
+       },
+       "CsvFile/EventList.csv:2:noSe: event 1 state 0: a refusal sound is played only by a "
+       "kind-11 row"},
+      {"refusal sound",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "3,0,",
+                       "3,0,11,1,1,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,True,"
+                       "False,2,98,2,door\n");
+       },
+       "CsvFile/EventList.csv:7:noSe: event 3 state 0: the sound MusicFile/EventSe/e_se98"},
       {"change list",
        [](ContentCopy& c) {
          c.replaceLine("CsvFile/EventList.csv", "1,0,",
@@ -146,6 +167,127 @@ TEST(ContentCheck, EachFaultIsNamedByFileLineAndField) {
     EXPECT_NE(faults.find(broken.expected), std::string::npos)
         << broken.name << ": expected " << broken.expected << "\nin:\n"
         << faults;
+  }
+}
+
+// Every scene the code loads by name, the tap mark's prefab and clip, the ending's atlas, every
+// sound file and the sounds the code plays by name: each broken the ways a file breaks, each
+// named by the loader the game uses, as the game would name it on loading it.
+TEST(ContentCheck, LoadsEverythingTheGameLoadsAndNamesEachFault) {
+  using Edit = std::function<void(nlohmann::json&)>;
+  const std::pair<const char*, Edit> sceneFaults[] = {
+      {"the parents form a cycle",
+       [](nlohmann::json& doc) {
+         doc["objects"][0]["parent"] = doc["objects"][1]["id"];
+         doc["objects"][1]["parent"] = doc["objects"][0]["id"];
+       }},
+      {"the id is used by another object of this file",
+       [](nlohmann::json& doc) { doc["objects"][1]["id"] = doc["objects"][0]["id"]; }},
+      {"unknown component type",
+       [](nlohmann::json& doc) {
+         doc["objects"][0]["components"].push_back({{"type", "NoSuchComponent"}});
+       }},
+      {"expected",  // a field of the wrong type: the first number or flag of a component
+       [](nlohmann::json& doc) {
+         for (nlohmann::json& object : doc["objects"]) {
+           for (nlohmann::json& component : object["components"]) {
+             for (auto& [key, value] : component.items()) {
+               if (key != "type" && (value.is_number() || value.is_boolean())) {
+                 value = "not the right type";
+                 return;
+               }
+             }
+           }
+         }
+       }},
+  };
+  // Each named on one line: the file, then what is wrong with it.
+  struct Case {
+    std::string name;
+    std::function<void(ContentCopy&)> breakIt;
+    std::string file;
+    std::string what;
+  };
+  std::vector<Case> cases;
+  for (const char* scene : {"MessageScene", "MessageStoryScene", "AlertScene", "HintScene",
+                            "HintAlertScene", "EndScene", "InfoScene", "HomeScene", "GameScene"}) {
+    const std::string file = std::string("Scenes/") + scene + ".json";
+    cases.push_back({file + " missing",
+                     [file](ContentCopy& c) { std::filesystem::remove(c.dir() + "/" + file); },
+                     file, "scene \"" + std::string(scene) + "\" not found"});
+    cases.push_back({file + " not JSON",
+                     [file](ContentCopy& c) { c.write(file, "{\"objects\": ["); }, file,
+                     "not valid JSON"});
+    for (const auto& [what, edit] : sceneFaults) {
+      cases.push_back({file + ": " + what,
+                       [scene, edit = edit](ContentCopy& c) { c.editScene(scene, edit); }, file,
+                       what});
+    }
+  }
+  const Case files[] = {
+      {"tap mark prefab missing",
+       [](ContentCopy& c) { std::filesystem::remove(c.dir() + "/Prefabs/TouchMark.json"); },
+       "Prefabs/TouchMark", "not found"},
+      {"tap mark prefab not JSON", [](ContentCopy& c) { c.write("Prefabs/TouchMark.json", "{"); },
+       "Prefabs/TouchMark.json", "not valid JSON"},
+      {"tap mark clip", [](ContentCopy& c) { c.write("Anim/TouchMark/Touch.json", "{\"x\": "); },
+       "Anim/TouchMark/Touch.json", ""},
+      {"ending atlas picture",
+       [](ContentCopy& c) { c.write("Sprite/EndSpriteAtlas.png", "garbage"); },
+       "Sprite/EndSpriteAtlas.png", ""},
+      {"ending atlas missing",
+       [](ContentCopy& c) { std::filesystem::remove(c.dir() + "/Sprite/EndSpriteAtlas.png"); },
+       "Sprite/EndSpriteAtlas.png", ""},
+      {"effect sound garbage",
+       [](ContentCopy& c) { c.write("MusicFile/EventSe/e_se1.wav", "garbage garbage garbage"); },
+       "MusicFile/EventSe/e_se1.wav", "not a RIFF WAVE file"},
+      {"effect sound cut off",
+       [](ContentCopy& c) {
+         c.write("MusicFile/EventSe/e_se2.wav",
+                 c.read("MusicFile/EventSe/e_se2.wav").substr(0, 2000));
+       },
+       "MusicFile/EventSe/e_se2.wav", "the 'data' chunk declares"},
+      {"menu sound a folder",
+       [](ContentCopy& c) {
+         std::filesystem::remove(c.dir() + "/MusicFile/MenuSe/menu2.wav");
+         std::filesystem::create_directory(c.dir() + "/MusicFile/MenuSe/menu2.wav");
+       },
+       "MusicFile/MenuSe/menu2", "no sound file"},
+      {"menu sound missing",
+       [](ContentCopy& c) { std::filesystem::remove(c.dir() + "/MusicFile/MenuSe/menu4.wav"); },
+       "MusicFile/MenuSe/menu4", "no sound file"},
+      {"music cut off",
+       [](ContentCopy& c) {
+         c.write("MusicFile/Bgm/ha_bgm2.ogg", c.read("MusicFile/Bgm/ha_bgm2.ogg").substr(0, 5000));
+       },
+       "MusicFile/Bgm/ha_bgm2.ogg", "truncated page"},
+      {"a text's font",
+       [](ContentCopy& c) {
+         c.editScene("AlertScene", [](nlohmann::json& doc) {
+           ContentCopy::object(doc, 4)["components"][0]["font"] = "NoSuchFont";
+         });
+       },
+       "Scenes/AlertScene.json:AlertCanvas/Panel/AlertText:Text.font", "font \"NoSuchFont\""},
+  };
+  cases.insert(cases.end(), std::begin(files), std::end(files));
+  for (const Case& broken : cases) {
+    ContentCopy content;
+    broken.breakIt(content);
+    authoring::ContentIndex index(content.dir());
+    bool named = false;
+    for (const authoring::Fault& fault : authoring::checkContent(index)) {
+      const std::string text = fault.text();
+      named = named || (text.rfind(broken.file, 0) == 0 &&
+                        text.find(broken.what, broken.file.size()) != std::string::npos);
+    }
+    if (!named) {
+      ContentCopy again;
+      broken.breakIt(again);
+      authoring::ContentIndex shown(again.dir());
+      ADD_FAILURE() << broken.name << ": no fault of " << broken.file << " saying '" << broken.what
+                    << "' in:\n"
+                    << allFaults(authoring::checkContent(shown));
+    }
   }
 }
 

@@ -3,12 +3,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <vector>
 
+#include "apps/authoring/solve_verdict.h"
 #include "tests/support/content_copy.h"
+#include "tests/support/generated_game.h"
 
 namespace {
 
@@ -133,6 +139,214 @@ authoring::SolveResult solveCopy(const ContentCopy& content) {
   options.resourcesDir = content.dir();
   options.restLimitSeconds = 10.0;
   return authoring::solve(options);
+}
+
+// The exit code and the words follow the report: anything wrong in it is 1 and named, however
+// far the exploration went; 3 only for a run cut short with nothing wrong; 0 only for a whole
+// exploration with both endings and nothing wrong.
+TEST(Solver, ItsVerdictFollowsItsReport) {
+  const nlohmann::json clean = {{"states", 10},
+                                {"endings", {{"normal", true}, {"true", true}}},
+                                {"deadEnds", nlohmann::json::array()},
+                                {"deadEndCount", 0},
+                                {"stuck", nlohmann::json::array()},
+                                {"refused", nlohmann::json::array()},
+                                {"hintless", nlohmann::json::array()},
+                                {"hintlessCount", 0},
+                                {"faults", nlohmann::json::array()},
+                                {"truncated", false}};
+  const nlohmann::json moves = {"new game", "tap Map1/Door"};
+  struct Case {
+    const char* name;
+    nlohmann::json change;  // merged into the clean report
+    int exitCode;
+    const char* named;  // in the summary or a detail line
+  };
+  const Case cases[] = {
+      {"clean", nlohmann::json::object(), 0, "the game can always be finished"},
+      {"cut short, clean", {{"truncated", true}}, 3, "cut short at the state limit"},
+      {"a fault",
+       {{"faults", {"diagnostic: CsvFile/HintList.csv: not found"}}},
+       1,
+       "fault: diagnostic: CsvFile/HintList.csv: not found"},
+      {"cut short with a fault",
+       {{"truncated", true}, {"faults", {"diagnostic: CsvFile/SpeakList.csv: not found"}}},
+       1,
+       "CsvFile/SpeakList.csv: not found"},
+      {"hintless",
+       {{"hintless", {{{"state", 4}, {"moves", moves}}}}, {"hintlessCount", 7}},
+       1,
+       "no hint: state 4, after tap Map1/Door"},
+      {"cut short, hintless",
+       {{"truncated", true},
+        {"hintless", {{{"state", 4}, {"moves", moves}}}},
+        {"hintlessCount", 1}},
+       1,
+       "1 state without a hint"},
+      {"dead end",
+       {{"deadEnds", {{{"state", 2}, {"moves", moves}}}}, {"deadEndCount", 1}},
+       1,
+       "dead end: state 2, after tap Map1/Door"},
+      {"stuck",
+       {{"stuck", {{{"move", "tap Map1/Memo"}, {"from", moves}}}}},
+       1,
+       "stuck: tap Map1/Memo"},
+      {"refused",
+       {{"refused", {{{"move", "tap Map1/Vase"}, {"why", "under the UI"}, {"from", moves}}}}},
+       1,
+       "refused: tap Map1/Vase: under the UI"},
+      {"no true ending",
+       {{"endings", {{"normal", true}, {"true", false}}}},
+       1,
+       "the true ending cannot be reached"},
+      {"could not start",
+       {{"error", "a new game does not come to rest on a map"}},
+       1,
+       "the exploration could not start: a new game does not come to rest on a map"},
+  };
+  for (const Case& c : cases) {
+    nlohmann::json report = clean;
+    report.merge_patch(c.change);
+    const authoring::SolveVerdict verdict = authoring::solveVerdict(report);
+    EXPECT_EQ(verdict.exitCode, c.exitCode) << c.name;
+    std::string words = verdict.summary + "\n";
+    for (const std::string& line : verdict.details) {
+      words += line + "\n";
+    }
+    EXPECT_NE(words.find(c.named), std::string::npos) << c.name << ": " << words;
+  }
+}
+
+// Broken content through the whole solver: the broken file is named in the report's faults,
+// and the verdict is 1 whether the exploration ran to its end, was cut short or never started.
+TEST(Solver, NamesBrokenContentAndFailsOnIt) {
+  struct Case {
+    const char* name;
+    std::function<void(ContentCopy&)> breakIt;
+    std::size_t maxStates;
+    const char* named;
+  };
+  const Case cases[] = {
+      {"hint table removed",
+       [](ContentCopy& c) { std::filesystem::remove(c.dir() + "/CsvFile/HintList.csv"); }, 200000,
+       "CsvFile/HintList: not found"},
+      {"event table that does not parse",
+       [](ContentCopy& c) { c.replaceLine("CsvFile/EventList.csv", "1,0,", "1,zero,x\n"); }, 200000,
+       "CsvFile/EventList.csv line 2: has 3 fields"},
+      {"dialogue table removed, cut short",
+       [](ContentCopy& c) { std::filesystem::remove(c.dir() + "/CsvFile/SpeakList.csv"); }, 5,
+       "CsvFile/SpeakList: not found"},
+  };
+  for (const Case& c : cases) {
+    ContentCopy content;
+    c.breakIt(content);
+    authoring::SolveOptions options;
+    options.resourcesDir = content.dir();
+    options.restLimitSeconds = 10.0;
+    options.maxStates = c.maxStates;
+    const authoring::SolveResult result = authoring::solve(options);
+    EXPECT_FALSE(result.passed) << c.name;
+    EXPECT_EQ(authoring::solveVerdict(result.report).exitCode, 1) << c.name;
+    EXPECT_NE(result.report["faults"].dump().find(c.named), std::string::npos)
+        << c.name << ": " << result.report["faults"].dump(1);
+  }
+  // The same content unbroken, cut short: nothing wrong so far.
+  ContentCopy content;
+  authoring::SolveOptions options;
+  options.resourcesDir = content.dir();
+  options.maxStates = 5;
+  EXPECT_EQ(authoring::solveVerdict(authoring::solve(options).report).exitCode, 3);
+}
+
+// Every tap of every explored state, with nothing and with each carried item equipped, that a
+// player neither hears nor sees answer is listed, and fails the verdict; one that sounds, shows
+// a line, moves something or changes a row is not.
+TEST(Solver, ListsEveryTapThatAnswersNothing) {
+  struct Tap {
+    int event;
+    int state;
+    int item;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(ContentCopy&)> breakIt;
+    std::vector<Tap> silent;
+    std::vector<Tap> answering;
+  };
+  const char* kMemoLook =
+      "4,0,1,0,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,False,True,False,False,%d,0,0,m\n";
+  auto memo = [kMemoLook](int sound) {
+    return [kMemoLook, sound](ContentCopy& c) {
+      char row[160];
+      std::snprintf(row, sizeof row, kMemoLook, sound);
+      c.replaceLine("CsvFile/EventList.csv", "4,0,", row);
+    };
+  };
+  const Case cases[] = {
+      {"as shipped", [](ContentCopy&) {}, {}, {{4, 0, 0}, {3, 0, 0}, {1, 0, 0}}},
+      {"a look that says and plays nothing", memo(0), {{4, 0, 0}}, {}},
+      {"a look that plays a sound", memo(2), {}, {{4, 0, 0}}},
+      {"a look that plays the object's own animation",
+       [](ContentCopy& c) {
+         // The memo (as event 5, whose state 1 the script plays as the object's Act3) lifts
+         // and settles again; nothing else changes.
+         c.replaceLine("CsvFile/EventList.csv", "4,0,",
+                       "5,1,1,0,0,0.0,0.0,3,0,True,True,False,0,False,0,0,False,False,True,"
+                       "False,False,0,0,1,memo\n");
+         c.editScene("Map1Scene", [](nlohmann::json& doc) {
+           nlohmann::json& memo = ContentCopy::object(doc, 40)["components"];
+           memo[1]["myEventNo"] = 5;
+           memo.push_back({{"type", "Animation"},
+                           {"states",
+                            {{{"name", "Default"}, {"clip", "Anim/Map1/MemoDefault"}},
+                             {{"name", "Act3"}, {"clip", "Anim/Map1/MemoAct3"}}}}});
+         });
+         c.write("Anim/Map1/MemoDefault.json",
+                 R"({"duration":0,"curves":[{"property":"position","keys":[)"
+                 R"({"t":0,"v":[-0.95,0.41,-0.15]}]}]})");
+         c.write("Anim/Map1/MemoAct3.json",
+                 R"({"duration":0.5,"curves":[{"property":"position","keys":[)"
+                 R"({"t":0,"v":[-0.95,0.41,-0.15]},{"t":0.25,"v":[-0.95,0.6,-0.15]},)"
+                 R"({"t":0.5,"v":[-0.95,0.41,-0.15]}]}],)"
+                 R"("events":[{"t":0.5,"handler":"endActionNormal"}]})");
+       },
+       {},
+       {{5, 1, 0}}},
+      {"a use without its item, and no refusal",
+       [](ContentCopy& c) {
+         c.replaceLine("CsvFile/EventList.csv", "3,0,",
+                       "3,0,4,1,1,0.0,0.0,0,0,True,False,True,1,False,0,0,False,False,True,True,"
+                       "False,2,0,2,door\n");
+       },
+       {{3, 0, 0}},
+       {{3, 0, 1}}},
+  };
+  for (const Case& c : cases) {
+    ContentCopy content;
+    c.breakIt(content);
+    const authoring::SolveResult result = solveCopy(content);
+    const nlohmann::json& taps = result.report["silentTaps"];
+    auto listed = [&taps](const Tap& tap) {
+      return std::any_of(taps.begin(), taps.end(), [&tap](const nlohmann::json& t) {
+        return t["event"] == tap.event && t["eventState"] == tap.state && t["item"] == tap.item;
+      });
+    };
+    for (const Tap& tap : c.silent) {
+      EXPECT_TRUE(listed(tap)) << c.name << ": event " << tap.event << " state " << tap.state
+                               << " item " << tap.item << " not in " << taps.dump(1);
+    }
+    for (const Tap& tap : c.answering) {
+      EXPECT_FALSE(listed(tap)) << c.name << ": event " << tap.event << " state " << tap.state
+                                << " item " << tap.item << " in " << taps.dump(1);
+    }
+    EXPECT_EQ(result.report["silentTapCount"], taps.size()) << c.name;
+    EXPECT_EQ(result.passed, taps.empty()) << c.name;
+    if (!taps.empty()) {
+      EXPECT_EQ(authoring::solveVerdict(result.report).exitCode, 1) << c.name;
+      EXPECT_EQ(taps[0]["map"], 1) << c.name;
+      EXPECT_TRUE(taps[0].contains("moves")) << c.name;
+    }
+  }
 }
 
 TEST(Solver, FindsAndNamesADeadEnd) {
@@ -271,6 +485,44 @@ TEST(Solver, CountsTheItemsCarriedAsASetUnlessTheirOrderDecidesWhichIsUsed) {
   for (const char* part : {"messages", "scriptPairs", "hints"}) {
     EXPECT_EQ(asSet.report["coverage"][part], inOrder.report["coverage"][part]) << part;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// What the solver leaves out of a state's identity keeps every verdict: the starter game and a
+// generated game explored with the reductions and without them reach the same endings, from
+// the same share of their stores, with the same dead ends, stuck moves, states without a hint,
+// faults and coverage, and the reduced exploration meets no more states.
+TEST(Solver, TheReductionsKeepEveryVerdict) {
+  const std::filesystem::path generated = testcontent::freshFolder("generated_game");
+  generatedgame::write(generated, MERIVANE_SOURCE_RESOURCES, 4);
+  for (const std::string& resources : {testcontent::starterDir(), generated.string()}) {
+    SCOPED_TRACE(resources);
+    authoring::SolveOptions options;
+    options.resourcesDir = resources;
+    const authoring::SolveResult reduced = authoring::solve(options);
+    options.reduce = false;
+    const authoring::SolveResult whole = authoring::solve(options);
+    EXPECT_EQ(reduced.passed, whole.passed);
+    for (const char* key : {"maps", "endings", "deadEndCount", "hintlessCount", "faults",
+                            "truncated", "unexplored", "restoreMismatches", "coverage"}) {
+      EXPECT_EQ(reduced.report[key], whole.report[key]) << key;
+    }
+    EXPECT_EQ(reduced.report["stuck"].size(), whole.report["stuck"].size());
+    EXPECT_EQ(reduced.report["refused"].size(), whole.report["refused"].size());
+    // The stores are told apart by their lists, which name the inert events' rows only when
+    // nothing is left out: each store that falls short falls short in both.
+    for (const char* share : {"savePointsContinued", "savePointsToNormal", "savePointsToTrue"}) {
+      EXPECT_EQ(reduced.report["savePointCount"].get<int>() - reduced.report[share].get<int>(),
+                whole.report["savePointCount"].get<int>() - whole.report[share].get<int>())
+          << share;
+    }
+    EXPECT_FALSE(reduced.report["truncated"].get<bool>());
+    EXPECT_LE(reduced.report["states"].get<int>(), whole.report["states"].get<int>());
+  }
+  std::filesystem::remove_all(generated);
 }
 
 }  // namespace

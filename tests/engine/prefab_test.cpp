@@ -100,6 +100,37 @@ TEST(Materials, SkiesAndSurfaces) {
   EXPECT_TRUE(t.world.diagnostics().contains("Materials/Gone.json"));
 }
 
+TEST(Materials, ANightSkyReadsItsLightMoonAndStars) {
+  enginetest::TestWorld t;
+  t.files.add("Materials/Night.json",
+              R"({"kind": "sky", "colors": ["#000010"], "ambient": [0.8, 0.85, 1],
+                  "moonAt": [0.3, 0.9], "moonRadius": 0.05, "moonColor": "#FFFFFF",
+                  "starCount": 12, "starsAbove": 0.6, "starColor": "#FFFF00"})");
+  auto night = t.world.materials().load("Materials/Night");
+  ASSERT_NE(night, nullptr);
+  EXPECT_FLOAT_EQ(night->ambient.g, 0.85f);
+  EXPECT_FLOAT_EQ(night->moonAt.x, 0.3f);
+  EXPECT_FLOAT_EQ(night->moonRadius, 0.05f);
+  EXPECT_EQ(night->starCount, 12);
+  EXPECT_FLOAT_EQ(night->starsAbove, 0.6f);
+  EXPECT_FLOAT_EQ(night->starColor.b, 0.0f);
+  // Each bad field is named; the sky is none.
+  const std::pair<const char*, const char*> bad[] = {
+      {R"("moonRadius": -0.1)", "field moonRadius"}, {R"("moonRadius": 0.9)", "field moonRadius"},
+      {R"("starCount": 1.5)", "field starCount"},    {R"("starCount": -3)", "field starCount"},
+      {R"("starsAbove": 2)", "field starsAbove"},    {R"("ambient": "blue")", "field ambient"},
+      {R"("moonAt": [1])", "field moonAt"},
+  };
+  int n = 0;
+  for (const auto& [field, why] : bad) {
+    const std::string name = "Materials/Bad" + std::to_string(++n);
+    t.files.add(name + ".json",
+                std::string(R"({"kind": "sky", "colors": ["#000010"], )") + field + "}");
+    EXPECT_EQ(t.world.materials().load(name), nullptr) << field;
+    EXPECT_TRUE(t.world.diagnostics().contains(why)) << field;
+  }
+}
+
 TEST(Materials, RenderQueueByNameOrNumber) {
   enginetest::TestWorld t;
   t.files.add("Materials/Shell.json", R"({"color": "#808080", "queue": "background"})");

@@ -239,12 +239,12 @@ TEST(TableText, ReadTableSkipsHeaderAndIgnoresExtraFields) {
   const Case cases[] = {
       {"number,flag,text", {}},
       {"number,flag,text\n", {}},
-      {"anything at all, even 1,2,3\n1,True,a\n", {{1, true, "a"}}},
-      {"h\n1,True,a\n2,false, b \n", {{1, true, "a"}, {2, false, " b "}}},
-      {"h\r\n1,True,a\r\n2,false,b", {{1, true, "a"}, {2, false, "b"}}},
-      {"h\n1,True,a,extra,more\n", {{1, true, "a"}}},
-      {"h\n1,True,\n", {{1, true, ""}}},
-      {"h\n1,True,\xE9\x8D\xB5\n", {{1, true, "\xE9\x8D\xB5"}}},
+      {"number,flag,text,memo\n1,True,a\n", {{1, true, "a"}}},
+      {"number,flag,text\n1,True,a\n2,false, b \n", {{1, true, "a"}, {2, false, " b "}}},
+      {"number,flag,text\r\n1,True,a\r\n2,false,b", {{1, true, "a"}, {2, false, "b"}}},
+      {"number,flag,text\n1,True,a,extra,more\n", {{1, true, "a"}}},
+      {"number,flag,text\n1,True,\n", {{1, true, ""}}},
+      {"number,flag,text\n1,True,\xE9\x8D\xB5\n", {{1, true, "\xE9\x8D\xB5"}}},
   };
   for (const Case& c : cases) {
     content_test::TableFixture fx;
@@ -253,6 +253,32 @@ TEST(TableText, ReadTableSkipsHeaderAndIgnoresExtraFields) {
     EXPECT_EQ(read(fx, &count), c.rows) << c.text;
     EXPECT_EQ(count, c.rows.size()) << c.text;
     EXPECT_TRUE(fx.diagnostics.entries().empty()) << c.text;
+  }
+}
+
+// The header names the columns in the order the rows are read: a table whose columns are
+// swapped or missing would load as wrong data, so it loads nothing and says which column.
+TEST(TableText, AHeaderThatDoesNotNameTheColumnsLoadsNothing) {
+  const struct {
+    const char* text;
+    const char* what;
+  } cases[] = {
+      {"flag,number,text\nTrue,1,a\n",
+       "column 0 of the header is 'flag', not number; loading stopped at this line"},
+      {"number,text,flag\n1,a,True\n",
+       "column 1 of the header is 'text', not flag; loading stopped at this line"},
+      {"number,flag\n1,True,a\n",
+       "the header has no column 2 (text); loading stopped at this line"},
+      {"anything at all, even 1,2,3\n1,True,a\n",
+       "column 0 of the header is 'anything at all', not number; loading stopped at this line"},
+  };
+  for (const auto& c : cases) {
+    content_test::TableFixture fx;
+    fx.put("CsvFile/Test", c.text);
+    EXPECT_TRUE(read(fx).empty()) << c.text;
+    ASSERT_EQ(fx.diagnostics.entries().size(), 1u) << c.text;
+    EXPECT_EQ(fx.diagnostics.entries()[0].where, "CsvFile/Test.csv line 1");
+    EXPECT_EQ(fx.diagnostics.entries()[0].what, c.what);
   }
 }
 
@@ -275,19 +301,20 @@ TEST(TableText, BadLineStopsReadingWithOneDiagnostic) {
     std::string what;
   };
   const Case cases[] = {
-      {"h\n1,True,a\nx1,True,b\n3,True,c\n", 1, "CsvFile/Test.csv line 3",
+      {"number,flag,text\n1,True,a\nx1,True,b\n3,True,c\n", 1, "CsvFile/Test.csv line 3",
        "field number (column 0): 'x1' is not an integer; loading stopped at this line"},
-      {"h\n1,yes,a\n", 0, "CsvFile/Test.csv line 2",
+      {"number,flag,text\n1,yes,a\n", 0, "CsvFile/Test.csv line 2",
        "field flag (column 1): 'yes' is not True or False; loading stopped at this line"},
-      {"h\n1,True,a\n2,True\n3,True,c\n", 1, "CsvFile/Test.csv line 3",
+      {"number,flag,text\n1,True,a\n2,True\n3,True,c\n", 1, "CsvFile/Test.csv line 3",
        "has 2 fields, needs 3; loading stopped at this line"},
-      {"h\n1,True,a\n\n3,True,c\n", 1, "CsvFile/Test.csv line 3",
+      {"number,flag,text\n1,True,a\n\n3,True,c\n", 1, "CsvFile/Test.csv line 3",
        "has 1 fields, needs 3; loading stopped at this line"},
-      {"h\r\n1,True,a\r\n2,True,b\r\n3000000000,True,c\r\n", 2, "CsvFile/Test.csv line 4",
+      {"number,flag,text\r\n1,True,a\r\n2,True,b\r\n3000000000,True,c\r\n", 2,
+       "CsvFile/Test.csv line 4",
        "field number (column 0): '3000000000' is out of the 32-bit integer range; loading "
        "stopped at this line"},
       // The first bad field of the line is the one named.
-      {"h\n 1x,1,a\n", 0, "CsvFile/Test.csv line 2",
+      {"number,flag,text\n 1x,1,a\n", 0, "CsvFile/Test.csv line 2",
        "field number (column 0): ' 1x' is not an integer; loading stopped at this line"},
   };
   for (const Case& c : cases) {
@@ -312,7 +339,7 @@ TEST(TableText, MissingResourceIsReported) {
 
 TEST(TableText, NoExceptionLeavesTheReader) {
   content_test::TableFixture fx;
-  fx.put("CsvFile/Test", "h\n1,True,a\n2,True,b\n");
+  fx.put("CsvFile/Test", "number,flag,text\n1,True,a\n2,True,b\n");
   int calls = 0;
   EXPECT_NO_THROW(game::table_text::readTable(fx.resources, fx.diagnostics, "CsvFile/Test",
                                               kColumns, [&](const game::table_text::TableRow&) {

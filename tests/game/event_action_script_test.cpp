@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/animation/animation_snapshot.h"
+#include "game/app/game_state.h"
 #include "tests/game/game_screen_test_support.h"
 
 namespace {
@@ -141,8 +142,8 @@ TEST(ActionScript, APersonViewOpensAndEvent68LeavesItAtOnceWhileTheStatusHolds) 
   t.tap("Map2/Porch");
   EXPECT_EQ(t.camera().re_eventNo, 68);
   EXPECT_EQ(t.camera().re_eventCount, 0);
-  EXPECT_TRUE(t.ui().nowPersonFlag);
-  EXPECT_EQ(t.ui().nowPersonNo, 1);
+  EXPECT_TRUE(t.ui().nowPersonFlag());
+  EXPECT_EQ(t.ui().nowPersonNo(), 1);
   EXPECT_TRUE(t.ui().moveBackBtn->activeSelf());
   EXPECT_TRUE(t.enabledCollider("Map2/Porch2")) << "person view 1, tappable kind";
   EXPECT_TRUE(t.enabledCollider("Map2/Lid"));
@@ -150,8 +151,8 @@ TEST(ActionScript, APersonViewOpensAndEvent68LeavesItAtOnceWhileTheStatusHolds) 
   EXPECT_FALSE(t.enabledCollider("Map2/Fader")) << "map view objects take no taps";
 
   press(t, "Map2/Porch2");
-  EXPECT_FALSE(t.ui().nowPersonFlag) << "back in the map view at once";
-  EXPECT_EQ(t.ui().nowPersonNo, 0);
+  EXPECT_FALSE(t.ui().nowPersonFlag()) << "back in the map view at once";
+  EXPECT_EQ(t.ui().nowPersonNo(), 0);
   EXPECT_TRUE(t.enabledCollider("Map2/Fader"));
   EXPECT_EQ(t.cameraState(), "M6EAct1");
   t.seconds(4.9);
@@ -239,8 +240,8 @@ TEST(ActionScript, Event176OpensPersonViewOneWithTheEnclosingPair) {
   EXPECT_EQ(t.cameraState(), "M14RAct4");
   EXPECT_EQ(t.camera().re_eventNo, 173);
   EXPECT_EQ(t.camera().re_eventCount, 0);
-  EXPECT_TRUE(t.ui().nowPersonFlag);
-  EXPECT_EQ(t.ui().nowPersonNo, 1);
+  EXPECT_TRUE(t.ui().nowPersonFlag());
+  EXPECT_EQ(t.ui().nowPersonNo(), 1);
   EXPECT_TRUE(t.enabledCollider("Map2/Lid"));
   t.seconds(4.4);
   EXPECT_EQ(t.status(), 1);
@@ -290,6 +291,52 @@ TEST(ActionScript, AnActionNothingWillEndEndsWithoutProgressAndIsReported) {
   EXPECT_EQ(t.state(300), 0);
   EXPECT_TRUE(t.diagnosed("event 300 state 0: the action has nothing left that ends it"));
   EXPECT_FALSE(t.sprite("Map2/Mute").actionRunning());
+}
+
+}  // namespace
+
+namespace {
+
+// The game after one step of operation `op` run on map 1's first event object other than
+// event 2, with event `a` = 2 in state `state`, item 1 carried and the game cleared (so that
+// the conditional operations act), a second later; without event 2's own row and objects.
+std::string afterStep(game::ActionOp op, int state) {
+  gamescreen_test::GameWorld t;
+  t.startGame(1);
+  t.record().clearFlag = 1;
+  t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(1));
+  t.setState(2, state);
+  game::EventSpriteCommon* sprite = nullptr;
+  for (const auto& object : t.map()->eventList) {
+    auto* candidate = object->getComponent<game::EventSpriteCommon>();
+    if (sprite == nullptr && candidate->myEventNo != 2) {
+      sprite = candidate;
+    }
+  }
+  const game::ActionStep step{op, "Act1", 2, 1, 1, 1, 0.5f};
+  sprite->runSteps({sprite->myEventNo, sprite->myEventNo, 0, game::kEveryState, 1, {step}});
+  t.step(60);
+  game::GameStateCapture capture = game::captureGameState(t.world);
+  std::erase_if(capture.rows,
+                [&t](std::uint32_t row) { return t.events().event_list[row]->eventNo == 2; });
+  // Nor how event 2's own objects show: a step that lays the view out again shows them by
+  // their rows.
+  for (std::size_t k = 0; k < t.map()->eventList.size(); ++k) {
+    if (t.map()->eventList[k]->getComponent<game::EventSpriteCommon>()->myEventNo == 2) {
+      capture.screen->objects[k] = 0;
+    }
+  }
+  return game::gameStateText(capture);
+}
+
+// Each operation declares whether what it does depends on the state of event `a`: run with
+// event 2 (nothing in states 0 and 2, a pick-up in state 1) in two states, a step leaves the
+// game otherwise alike exactly when it declares that it reads the event.
+TEST(EventActionScript, EveryOperationDeclaresWhetherItReadsAnotherEvent) {
+  for (const game::ActionOp op : game::kActionOps) {
+    const bool differs = afterStep(op, 0) != afterStep(op, 1);
+    EXPECT_EQ(differs, game::actionOpReach(op).readsEventA) << "operation " << static_cast<int>(op);
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <iterator>
+#include <map>
 #include <optional>
 
 #include "engine/animation/animation_snapshot.h"
@@ -68,12 +69,11 @@ TEST(EventObject, TheViewRuleTakesTapsOfTappableKindsInTheOpenViewOnly) {
     if (view.screen) {
       t.emplace();
       t->startGame(1);
-      t->ui().nowPersonFlag = view.person;
-      t->ui().nowPersonNo = view.personNo;
+      t->ui().openView().restore(view.person, view.personNo);
     }
     for (int kind = 0; kind < static_cast<int>(std::size(kTappableKind)); ++kind) {
       for (int mapOrPerson = 0; mapOrPerson <= 2; ++mapOrPerson) {
-        EXPECT_EQ(game::viewRuleAllows(kind, mapOrPerson),
+        EXPECT_EQ(game::viewRuleAllows(kind, mapOrPerson, t ? &t->ui().openView() : nullptr),
                   kTappableKind[kind] && mapOrPerson == view.open)
             << view.name << ", kind " << kind << ", mapOrPerson " << mapOrPerson;
       }
@@ -146,6 +146,38 @@ TEST(EventObject, UseItemWithIdTwoNumberOneKeepsTheItemEquipped) {
   t.tap("Map2/Chest");
   EXPECT_EQ(t.state(120), 2);
   EXPECT_EQ(t.carried(), (std::vector<int>{10})) << "id2No 0 consumes it";
+}
+
+TEST(EventObject, AMessageUseRowSoundsItsRefusalApartFromItsSuccess) {
+  // Event 120 as a kind-11 row: use 2 fits, a refusal shows message 1.
+  struct Case {
+    const char* what;
+    int noSe;
+    bool equipped;
+    int onSePlays;
+    int noSePlays;
+  };
+  const Case cases[] = {
+      {"refused, a refusal sound named", 3, false, 0, 1},
+      {"refused, none named: onSe as before", 0, false, 1, 0},
+      {"fitted: onSe only", 3, true, 1, 0},
+  };
+  for (const Case& c : cases) {
+    GameWorld t;
+    t.startGame(2);
+    game::EscapeEventData& row = *t.events().getEventDataSaveFlag(120);
+    row.eventStatus = game::DefinesCommon::MAIN_EVENT_MES_USEITEM;
+    row.id2No = 1;
+    row.noSe = c.noSe;
+    t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(2));
+    if (c.equipped) {
+      t.click("Canvas/ItemBar/Item1");
+    }
+    t.tap("Map2/Chest");
+    EXPECT_EQ(t.plays("MusicFile/EventSe/e_se8"), c.onSePlays) << c.what;
+    EXPECT_EQ(t.plays("MusicFile/EventSe/e_se3"), c.noSePlays) << c.what;
+    EXPECT_EQ(t.state(120), c.equipped ? 1 : 0) << c.what;
+  }
 }
 
 TEST(EventObject, AMessageRowOpensItsOverlayAndWaitsForIt) {
@@ -240,8 +272,10 @@ TEST(EventObject, AChainThatComesBackToAHandledRowStopsThere) {
       for (const engine::Diagnostic& d : t.world.diagnostics().entries()) {
         if (d.where == c.says) {
           ++reports;
-          EXPECT_NE(d.what.find("already handled in this tap; the chain stops here"),
-                    std::string::npos)
+          EXPECT_NE(
+              d.what.find(
+                  "already handled in this tap with nothing changed since; the chain stops here"),
+              std::string::npos)
               << d.what;
         }
       }
@@ -272,6 +306,46 @@ TEST(EventObject, AChainBackToItsRowAfterATimedActionStopsToo) {
   t.seconds(5);
   EXPECT_EQ(t.status(), 0) << "no second round of the action";
   EXPECT_FALSE(t.sprite("Map1/Key").actionRunning());
+}
+
+TEST(EventObject, AChainBackToItsRowAfterAChangeAnswersItAgain) {
+  // The starter's door (event 3 state 0, kind 11: the key opens it) made to chain to itself.
+  // The first answer uses the key; the second finds none, so it plays the door's sound again,
+  // shows the line about the missing key and ends there, as any tap without the key does.
+  GameWorld t(false);
+  t.startGame(1);
+  game::EscapeEventDataPtr door = t.events().getEventDataCount(3, 0);
+  door->afterFlag = false;
+  door->nextEventFlag = true;
+  t.ui().itemGet(t.root().escapeItemDataManager()->getItemData(1));
+  t.click("Canvas/ItemBar/Item1");
+  ASSERT_TRUE(t.ui().equipItemData);
+  const size_t from = t.audio.log().size();
+  t.tap("Map1/Door");
+  EXPECT_EQ(t.plays("MusicFile/EventSe/e_se" + std::to_string(door->onSe), from), 2);
+  EXPECT_TRUE(t.carried().empty()) << "the key was used";
+  EXPECT_EQ(t.world.loadedScenes().back().name, "MessageScene") << "the refusal is shown";
+  EXPECT_EQ(t.state(3), 0);
+  EXPECT_FALSE(t.diagnosed("the chain stops here"));
+}
+
+TEST(EventObject, AChainThatChangesSomethingEveryTimeStopsPastTheBound) {
+  // The key's pick-up row chaining to itself: every answer adds another key, so no state
+  // comes back, and only the bound ends the chain.
+  GameWorld t;
+  t.startGame(1);
+  t.tap("Map1/Drawer");
+  game::EscapeEventDataPtr key = t.events().getEventDataCount(2, 1);
+  key->afterFlag = false;
+  key->nextEventFlag = true;
+  key->saveRunFlag = false;
+  t.tap("Map1/Key");
+  EXPECT_EQ(t.carried().size(), static_cast<size_t>(game::kMaxChainRows));
+  EXPECT_TRUE(t.diagnosed("after " + std::to_string(game::kMaxChainRows) +
+                          " rows handled in this tap; the chain stops here"));
+  EXPECT_EQ(t.status(), 0) << "the game goes on";
+  t.tap("Map1/Lamp");
+  EXPECT_EQ(t.state(14), 1) << "other events still take taps";
 }
 
 TEST(EventObject, ChangeListElementsReadLikeIntegerColumns) {
@@ -405,6 +479,146 @@ TEST(Puzzles, SwitchPuzzleWaitsForItsConditionThenASwitchAwayAndBack) {
   EXPECT_EQ(t.state(43), 1) << "switched away and back once the condition holds";
 }
 
+// What a tap may change of a game: the state of every event, the carried items, the equipped
+// item and the map's sequence buffer.
+struct Progress {
+  std::map<int, int> states;
+  std::vector<int> carried;
+  int equipped = 0;
+  std::string buffer;
+};
+
+Progress progressOf(const GameWorld& t) {
+  Progress p;
+  for (const game::EscapeEventDataPtr& row : t.events().event_list) {
+    if (row->saveFlag) {
+      p.states.emplace(row->eventNo, row->eventCount);
+    }
+  }
+  p.carried = t.carried();
+  p.equipped = t.ui().equipItemData ? t.ui().equipItemData->itemId : 0;
+  p.buffer = t.map()->countEventStr;
+  return p;
+}
+
+// The events whose state differs, with their new state.
+std::map<int, int> changedStates(const Progress& before, const Progress& after) {
+  std::map<int, int> changed;
+  for (const auto& [eventNo, count] : after.states) {
+    auto was = before.states.find(eventNo);
+    if (was == before.states.end() || was->second != count) {
+      changed[eventNo] = count;
+    }
+  }
+  return changed;
+}
+
+// What completing `row` says it changes: its after-step, then its change lists.
+void addRowChanges(const game::EscapeEventData& row, std::map<int, int>& changes) {
+  if (row.afterFlag) {
+    changes[row.eventNo] = row.afterCountNo;
+  }
+  if (row.changeFlag) {
+    for (size_t i = 0; i < row.changeEventArray.size(); ++i) {
+      changes[std::stoi(row.changeEventArray[i])] = std::stoi(row.changeCountArray[i]);
+    }
+  }
+}
+
+TEST(Puzzles, AWrongEntryChangesOnlyItselfAndTheRightOneExactlyWhatTheRewardSays) {
+  // Each entry is a tap on a switch or a sequence digit. A wrong one (reward 0) moves the
+  // tapped event by its own row and nothing else: no other event, no item, and the buffer only
+  // as the entry slides it. The right one adds exactly what the reward's row says.
+  struct Entry {
+    const char* path;
+    const char* buffer;  // the sequence buffer after the entry
+    int rewardEventNo;
+  };
+  struct Case {
+    const char* name;
+    int mapNo;
+    std::vector<const char*> first;  // taps that set the puzzle up, not checked
+    std::vector<Entry> entries;
+  };
+  const Case cases[] = {
+      {"switch 39 before its condition, then after",
+       1,
+       {"Map1/Drawer", "Map1/Key"},
+       {{"Map1/Switch1", "", 0},
+        {"Map1/Switch1", "", 0},
+        {"Map1/Switch2", "", 0},
+        {"Map1/Switch4", "", 0}}},  // 2101, but lever 11 is still in state 0
+      {"switch 39",
+       1,
+       {"Map1/Drawer", "Map1/Key", "Map1/Lever"},
+       {{"Map1/Switch1", "", 0},  // 1000
+        {"Map1/Switch1", "", 0},
+        {"Map1/Switch2", "", 0},
+        {"Map1/Switch3", "", 0},
+        {"Map1/Switch4", "", 0},  // 2111
+        {"Map1/Switch3", "", 0},
+        {"Map1/Switch3", "", 43},  // 2101
+        {"Map1/Switch4", "", 0}}},
+      {"sequence on map 1",
+       1,
+       {"Map1/Drawer", "Map1/Key", "Map1/Lamp"},
+       {{"Map1/Digit1", "1", 0},
+        {"Map1/Digit2", "12", 0},
+        {"Map1/Digit3", "123", 0},
+        {"Map1/Digit3", "1233", 0},
+        {"Map1/Digit1", "12331", 0},
+        {"Map1/Digit2", "123312", 0},
+        {"Map1/Digit3", "233123", 0},
+        {"Map1/Digit1", "331231", 0},
+        {"Map1/Digit2", "312312", 0},
+        {"Map1/Digit3", "123123", 60}}},
+      {"sequence on map 7",
+       7,
+       {},
+       {{"Map7/Digit4", "4", 0},
+        {"Map7/Digit1", "41", 0},
+        {"Map7/Digit2", "412", 0},
+        {"Map7/Digit3", "4123", 0},
+        {"Map7/Digit4", "1234", 162}}},
+      {"sequence on map 14",
+       14,
+       {},
+       {{"Map14/Digit4", "4", 0},
+        {"Map14/Digit4", "44", 0},
+        {"Map14/Digit1", "441", 0},
+        {"Map14/Digit4", "4414", 0},
+        {"Map14/Digit3", "44143", 0},
+        {"Map14/Digit2", "441432", 0},
+        {"Map14/Digit1", "414321", 0},
+        {"Map14/Digit4", "143214", 0},
+        {"Map14/Digit3", "432143", 200}}},
+  };
+  for (const Case& c : cases) {
+    GameWorld t;
+    t.startGame(c.mapNo);
+    for (const char* path : c.first) {
+      t.tap(path);
+    }
+    for (size_t i = 0; i < c.entries.size(); ++i) {
+      const Entry& entry = c.entries[i];
+      const std::string what = std::string(c.name) + ", entry " + std::to_string(i + 1);
+      const Progress before = progressOf(t);
+      std::map<int, int> expected;
+      addRowChanges(*t.events().getEventDataSaveFlag(t.sprite(entry.path).myEventNo), expected);
+      if (entry.rewardEventNo != 0) {
+        addRowChanges(*t.events().getEventDataSaveFlag(entry.rewardEventNo), expected);
+      }
+      t.tap(entry.path);
+      const Progress after = progressOf(t);
+      EXPECT_EQ(changedStates(before, after), expected) << what;
+      EXPECT_EQ(after.carried, before.carried) << what;
+      EXPECT_EQ(after.equipped, before.equipped) << what;
+      EXPECT_EQ(after.buffer, entry.buffer) << what;
+      EXPECT_EQ(t.status(), 0) << what;
+    }
+  }
+}
+
 TEST(Puzzles, TwoSwitchesOnOnePlaceCountTheFirstInListOrder) {
   GameWorld t;
   t.startGame(1);
@@ -477,8 +691,7 @@ TEST(ActionScript, AnOwnAnimationWithoutAnEndOperationIsEndedAtOnce) {
   GameWorld t;
   t.startGame(2);
   t.setState(5, 1);
-  t.ui().nowPersonFlag = true;
-  t.ui().nowPersonNo = 1;
+  t.ui().openView().openPerson(1);
   t.ui().setColliderToPerson();
   t.tap("Map2/Lid");
   EXPECT_TRUE(t.object("Map2/Lid").getComponent<engine::AnimationPlayer>()->isPlaying("Act3"));

@@ -70,14 +70,25 @@ TEST(EventTable, LoadsEveryColumn) {
 }
 
 TEST(EventTable, HeaderOnlyGivesAnEmptyTable) {
-  for (std::string text : {std::string(kEventHeader), std::string("eventNo,eventCount")}) {
-    EventTable t(text);
-    EXPECT_TRUE(t.manager.event_list.empty());
-    EXPECT_EQ(t.manager.getEventDataCount(0, 0), nullptr);
-    EXPECT_EQ(t.manager.getEventDataSaveFlag(0), nullptr);
-    EXPECT_TRUE(t.manager.getEventDataHintList().empty());
-    EXPECT_TRUE(t.fx.diagnostics.entries().empty());
-  }
+  EventTable t(kEventHeader);
+  EXPECT_TRUE(t.manager.event_list.empty());
+  EXPECT_EQ(t.manager.getEventDataCount(0, 0), nullptr);
+  EXPECT_EQ(t.manager.getEventDataSaveFlag(0), nullptr);
+  EXPECT_TRUE(t.manager.getEventDataHintList().empty());
+  EXPECT_TRUE(t.fx.diagnostics.entries().empty());
+}
+
+// A table whose eventNo and eventCount columns are swapped would load every state as an
+// event: it loads nothing, and the fault names the file, the header line and the column.
+TEST(EventTable, SwappedColumnsAreANamedLoadFault) {
+  std::string header = kEventHeader;
+  header.replace(0, std::string("eventNo,eventCount").size(), "eventCount,eventNo");
+  EventTable t(header + content_test::eventLine(1, 0, true, 0));
+  EXPECT_TRUE(t.manager.event_list.empty());
+  ASSERT_EQ(t.fx.diagnostics.entries().size(), 1u);
+  EXPECT_EQ(t.fx.diagnostics.entries()[0].where, "CsvFile/EventList.csv line 1");
+  EXPECT_EQ(t.fx.diagnostics.entries()[0].what,
+            "column 0 of the header is 'eventCount', not eventNo; loading stopped at this line");
 }
 
 TEST(EventTable, MissingResourceGivesAnEmptyTableAndIsReported) {

@@ -22,24 +22,24 @@ TEST(CameraReturn, NestedViewsLeadBackOneLevelAtATime) {
   t.cameraStates(kReturnStates);
   t.tap("Map14/Window");
   EXPECT_EQ(t.cameraState(), "M14GAct4");
-  EXPECT_TRUE(t.ui().nowPersonFlag);
-  EXPECT_EQ(t.ui().nowPersonNo, 1);
+  EXPECT_TRUE(t.ui().nowPersonFlag());
+  EXPECT_EQ(t.ui().nowPersonNo(), 1);
   EXPECT_TRUE(t.enabledCollider("Map14/Inner1"));
   EXPECT_FALSE(t.enabledCollider("Map14/Inner2"));
   EXPECT_FALSE(t.enabledCollider("Map14/Window"));
 
   t.click("Canvas/BackButton");
   EXPECT_EQ(t.cameraState(), "M14RAct4");
-  EXPECT_TRUE(t.ui().nowPersonFlag) << "174 in state 0 leads to person view 1";
-  EXPECT_EQ(t.ui().nowPersonNo, 1);
+  EXPECT_TRUE(t.ui().nowPersonFlag()) << "174 in state 0 leads to person view 1";
+  EXPECT_EQ(t.ui().nowPersonNo(), 1);
   EXPECT_EQ(t.camera().re_eventNo, 173);
   EXPECT_EQ(t.camera().re_eventCount, 0);
   EXPECT_EQ(t.status(), 0);
 
   t.click("Canvas/BackButton");
   EXPECT_EQ(t.cameraState(), "M14RAct3");
-  EXPECT_FALSE(t.ui().nowPersonFlag);
-  EXPECT_EQ(t.ui().nowPersonNo, 1) << "left as it was";
+  EXPECT_FALSE(t.ui().nowPersonFlag());
+  EXPECT_EQ(t.ui().nowPersonNo(), 1) << "left as it was";
   EXPECT_TRUE(t.enabledCollider("Map14/Window"));
   EXPECT_FALSE(t.enabledCollider("Map14/Inner1"));
   EXPECT_TRUE(t.ui().moveBackBtn->activeSelf()) << "map 14's map view has one";
@@ -70,14 +70,13 @@ TEST(CameraReturn, TheBackPressInAPersonViewFollowsTheTables) {
     t.cameraStates(kReturnStates);
     t.camera().re_eventNo = c.eventNo;
     t.camera().re_eventCount = c.eventCount;
-    t.ui().nowPersonFlag = true;
-    t.ui().nowPersonNo = 3;
+    t.ui().openView().openPerson(3);
     t.ui().setColliderToPerson();
     EXPECT_TRUE(t.enabledCollider("Map14/Inner3"));
     t.click("Canvas/BackButton");
     EXPECT_EQ(t.cameraState(), c.animation ? c.animation : "") << c.eventNo << "/" << c.eventCount;
-    EXPECT_EQ(t.ui().nowPersonFlag, c.personView) << c.eventNo << "/" << c.eventCount;
-    EXPECT_EQ(t.ui().nowPersonNo, c.personNo) << c.eventNo << "/" << c.eventCount;
+    EXPECT_EQ(t.ui().nowPersonFlag(), c.personView) << c.eventNo << "/" << c.eventCount;
+    EXPECT_EQ(t.ui().nowPersonNo(), c.personNo) << c.eventNo << "/" << c.eventCount;
     EXPECT_EQ(t.camera().re_eventNo, c.nextEventNo) << c.eventNo << "/" << c.eventCount;
     EXPECT_EQ(t.camera().re_eventCount, c.nextEventCount) << c.eventNo << "/" << c.eventCount;
     EXPECT_EQ(t.status(), 0) << "never left blocked";
@@ -99,7 +98,7 @@ TEST(CameraReturn, Event217HoldsTheStatusForTwoSeconds) {
   EXPECT_EQ(t.cameraState(), "M15RAct2");
   EXPECT_EQ(t.status(), 1);
   t.tap("Map14/Window");
-  EXPECT_FALSE(t.ui().nowPersonFlag) << "the tap was refused";
+  EXPECT_FALSE(t.ui().nowPersonFlag()) << "the tap was refused";
   t.seconds(1.9);
   EXPECT_EQ(t.status(), 1);
   t.seconds(0.1);
@@ -110,12 +109,12 @@ TEST(CameraReturn, TheBackButtonOfMapOneShowsOnlyInAPersonView) {
   GameWorld t;
   t.startGame(1);
   EXPECT_FALSE(t.ui().moveBackBtn->activeSelf());
-  t.ui().nowPersonFlag = true;
+  t.ui().openView().openPerson(t.ui().nowPersonNo());
   t.ui().dispMoveBackBtn();
   EXPECT_TRUE(t.ui().moveBackBtn->activeSelf());
   t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT);
   t.ui().onMoveBackBtn();
-  EXPECT_TRUE(t.ui().nowPersonFlag) << "refused while an event runs";
+  EXPECT_TRUE(t.ui().nowPersonFlag()) << "refused while an event runs";
 }
 
 TEST(CameraAspect, WidensTheFieldOfViewOnNarrowScreensOnly) {

@@ -67,9 +67,10 @@ TEST(GameState, EveryPartOfTheStateChangesTheChecksum) {
   } cases[] = {
       {"game status", [&] { t.ui().setGameStatus(game::GameStatus::STAT_GAME_EVENT); },
        [&] { t.ui().setGameStatus(game::GameStatus::STAT_GAME_PLAY); }},
-      {"person view flag", [&] { t.ui().nowPersonFlag = true; },
-       [&] { t.ui().nowPersonFlag = false; }},
-      {"person view number", [&] { t.ui().nowPersonNo = 3; }, [&] { t.ui().nowPersonNo = 0; }},
+      {"person view flag", [&] { t.ui().openView().restore(true, t.ui().nowPersonNo()); },
+       [&] { t.ui().openView().restore(false, t.ui().nowPersonNo()); }},
+      {"person view number", [&] { t.ui().openView().restore(t.ui().nowPersonFlag(), 3); },
+       [&] { t.ui().openView().restore(t.ui().nowPersonFlag(), 0); }},
       {"camera's return event", [&] { t.camera().re_eventNo = 7; },
        [&] { t.camera().re_eventNo = 0; }},
       {"camera's return count", [&] { t.camera().re_eventCount = 2; },

@@ -195,14 +195,18 @@ struct SkyCase {
   int mapNo;
   const char* sky;
   float ambient;
+  // The sky's own light, which tints the map's ambient colour (the starter's night sky is
+  // moonlit: 0.8, 0.85, 1).
+  engine::Color light{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
 TEST(GameScreen, LoadingAMapSetsItsSkyAndAmbientLight) {
+  const engine::Color moonlight{0.8f, 0.85f, 1.0f, 1.0f};
   const SkyCase cases[] = {
       {1, "Materials/SkyDay", 1.0f},
       {8, "Materials/SkyDay", 1.0f},
-      {9, "Materials/SkyNight", 149.0f / 255.0f},
-      {10, "Materials/SkyNight", 0.0f},
+      {9, "Materials/SkyNight", 149.0f / 255.0f, moonlight},
+      {10, "Materials/SkyNight", 0.0f, moonlight},
       {16, "Materials/SkyDusk", 1.0f},
       {17, "Materials/SkyDusk", 1.0f},
   };
@@ -213,7 +217,9 @@ TEST(GameScreen, LoadingAMapSetsItsSkyAndAmbientLight) {
     engine::RenderSettings& render = t.world.renderSettings();
     ASSERT_TRUE(render.skybox) << c.mapNo;
     EXPECT_EQ(render.skybox->path, c.sky) << c.mapNo << " (17 keeps the sky of 16)";
-    EXPECT_FLOAT_EQ(render.ambientSkyColor.r, c.ambient) << c.mapNo;
+    EXPECT_FLOAT_EQ(render.ambientSkyColor.r, c.ambient * c.light.r) << c.mapNo;
+    EXPECT_FLOAT_EQ(render.ambientSkyColor.g, c.ambient * c.light.g) << c.mapNo;
+    EXPECT_FLOAT_EQ(render.ambientSkyColor.b, c.ambient * c.light.b) << c.mapNo;
     EXPECT_FLOAT_EQ(render.ambientSkyColor.a, 1.0f);
   }
 }
@@ -290,7 +296,7 @@ TEST(GameScreen, TheRealFirstMapPlaysWithTheStarterTables) {
   t.tap("Map1/DeskSpot");
   t.seconds(1);
   t.click("MessageCanvas/TapArea");
-  EXPECT_TRUE(t.ui().nowPersonFlag) << "the desk's line chains into the step up to it";
+  EXPECT_TRUE(t.ui().nowPersonFlag()) << "the desk's line chains into the step up to it";
   t.seconds(1);
   t.tap("Map1/Drawer");
   t.tap("Map1/Key");
@@ -298,7 +304,7 @@ TEST(GameScreen, TheRealFirstMapPlaysWithTheStarterTables) {
   EXPECT_FALSE(t.enabledCollider("Map1/Door")) << "the room's objects wait for the way back";
   t.click("Canvas/BackButton");
   t.seconds(1);
-  EXPECT_FALSE(t.ui().nowPersonFlag);
+  EXPECT_FALSE(t.ui().nowPersonFlag());
   t.click("Canvas/ItemBar/Item1");
   t.tap("Map1/Door");
   EXPECT_EQ(t.state(3), 1);

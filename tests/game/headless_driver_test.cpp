@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/play_script.h"
 #include "platform/posix/durable_file_store.h"
 #include "platform/posix/posix_file_system.h"
 #include "tests/support/content_copy.h"
@@ -102,9 +103,10 @@ TEST(HeadlessDriver, ScriptFromStandardInput) {
 
 TEST(HeadlessDriver, BadScriptLinesAreNamedAndNothingRuns) {
   struct Case {
-    const char* script;
+    std::string script;
     const char* mentions;
   };
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
   const Case cases[] = {
       {"dump\njump 3\n", "script line 2: unknown command 'jump'"},
       {"frames -1\n", "script line 1: 'frames'"},
@@ -116,12 +118,24 @@ TEST(HeadlessDriver, BadScriptLinesAreNamedAndNothingRuns) {
       {"key\n", "script line 1: 'key' takes one key name"},
       {"key tab\n", "script line 1: 'key' takes one key name"},
       {"key escape enter\n", "script line 1: 'key'"},
+      // Numbers that would run for ever (a recording edited with a digit too many).
+      {"at 9223372036854775807\n", "script line 1: 'at' takes a frame number, 0 to 5184000"},
+      {"at 5184001 dump\n", "script line 1: 'at' takes a frame number"},
+      {"frames 9223372036854775807\n", "script line 1: 'frames' takes one whole number"},
+      {"dump\nseconds 1e300\n", "script line 2: 'seconds' takes one number of seconds, 0 to"},
+      {"seconds 86400.5\n", "script line 1: 'seconds'"},
+      {"frames 5184000\ndump\nframes 1\n", "script line 3: the script runs past 5184000 frames"},
+      {"seconds 86400\ntap Map1/Desk\n", "script line 2: the script runs past"},
+      // A value that printing or comparing would overflow the stack on.
+      {"frames 2\nexpect frame " + deep + "\n",
+       "script line 2: 'expect frame' takes a value nested at most 32 deep"},
   };
   for (const Case& c : cases) {
+    const std::string shown = c.script.substr(0, 40);
     DriverRun run = runMerivane("--script -", c.script);
-    EXPECT_EQ(run.exitCode, 2) << c.script;
-    EXPECT_TRUE(run.dumps.empty()) << c.script;
-    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << c.script << " gave " << run.err;
+    EXPECT_EQ(run.exitCode, 2) << shown;
+    EXPECT_TRUE(run.dumps.empty()) << shown;
+    EXPECT_NE(run.err.find(c.mentions), std::string::npos) << shown << " gave " << run.err;
   }
 }
 
@@ -194,6 +208,32 @@ TEST(HeadlessDriver, ASecondGameOnTheStoreDoesNotStartAndTouchesNothing) {
   EXPECT_FALSE(std::ifstream(store + ".unreadable").good());
   std::remove(store.c_str());
   std::remove((store + ".lock").c_str());
+}
+
+// A lock that cannot be taken (a folder in its place) does not let two games share the store
+// unlocked: the run says so, plays the whole game, and every save point is refused, so the
+// store's file is as it was.
+TEST(HeadlessDriver, AStoreWhoseLockCannotBeTakenPlaysWithoutSaving) {
+  const std::string store =
+      ::testing::TempDir() + "merivane_no_lock_" + std::to_string(::getpid()) + ".json";
+  std::ofstream(store) << "{}";
+  fs::create_directory(store + ".lock");
+  DriverRun run = runMerivane(resourcesFlag() + " --store " + store + " --script " +
+                              MERIVANE_TEST_FIXTURES "/starter_plays/full_game.play");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find(store + ".lock: cannot take the store's lock: Is a directory; the game "
+                                 "plays without saving"),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(run.err.find("could not write the saved game: " + store + ": not written"),
+            std::string::npos)
+      << run.err;
+  ASSERT_FALSE(run.dumps.empty());
+  EXPECT_FALSE(run.dumps.back()["save"]["stored"].is_null()) << "the run keeps its progress";
+  std::ifstream kept(store);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), "{}");
+  fs::remove(store + ".lock");
+  fs::remove(store);
 }
 
 TEST(HeadlessDriver, ContentFilesThatAreNotReadAreNamed) {
@@ -468,14 +508,24 @@ TEST(HeadlessDriver, TheWholeWayToTheTrueEnding) {
 
 TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
   // One field of the shipped table: event 16 state 1 (line 45) chains, and its after-step
-  // leaves it where it is.
+  // leaves it where it is. Each answer adds a 2 to the tune, so the chain goes on while the
+  // buffer changes and stops once it holds six 2s; the tune played up to its last note is
+  // then not the right one, and the game goes on without the clover's message.
   testcontent::ContentCopy content;
   content.replaceLine("CsvFile/EventList.csv", "16,1,",
                       "16,1,6,2,0,0.0,0.0,0,0,True,False,False,0,False,0,0,False,True,False,"
                       "False,False,9,0,0,chains\n");
-  DriverRun run =
-      runMerivane("--lang ja --resources " + content.dir() + " --script " +
-                  std::string(MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play"));
+  std::ifstream in(MERIVANE_TEST_FIXTURES "/starter_plays/true_ending.play");
+  std::string play;
+  for (std::string line; play.size() < 100000 && std::getline(in, line);) {
+    play += line + "\n";
+    if (line == "tap Map1/Key1" && play.find("tap Map1/Key2") != std::string::npos) {
+      break;  // the tune's last note
+    }
+  }
+  content.write("tune.play", play + "seconds 2\ndump\n");
+  DriverRun run = runMerivane("--lang ja --resources " + content.dir() + " --script " +
+                              content.dir() + "/tune.play");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   ASSERT_EQ(run.dumps.size(), 1u);
   const nlohmann::json& diagnostics = run.dumps[0]["diagnostics"];
@@ -483,8 +533,13 @@ TEST(HeadlessDriver, AKeyOfTheMusicBoxThatChainsToItselfStopsAndTheGameGoesOn) {
   for (const nlohmann::json& d : diagnostics) {
     EXPECT_EQ(d["where"], "CsvFile/EventList.csv line 45");
     EXPECT_NE(d["what"].get<std::string>().find("event 16 state 1"), std::string::npos);
+    EXPECT_NE(d["what"].get<std::string>().find("with nothing changed since"), std::string::npos);
   }
-  EXPECT_EQ(run.dumps[0]["ending"]["arrangement"], "true") << "each press still counted once";
+  const nlohmann::json& game = run.dumps[0]["game"];
+  EXPECT_EQ(game["gameStatus"], 0) << "the game goes on";
+  EXPECT_EQ(game["countEventStr"], "222221") << "the second press filled the buffer again";
+  EXPECT_EQ(run.dumps[0]["scenes"].dump().find("MessageScene"), std::string::npos)
+      << "no clover: " << run.dumps[0]["scenes"].dump();
 }
 
 TEST(HeadlessDriver, MissingSoundsAreReportedOncePerPath) {
@@ -1011,6 +1066,8 @@ TEST(HeadlessDriver, FrameNumbersAndExpectations) {
 TEST(HeadlessDriver, ARecordingNeverOverwritesTheStoreOrTheScript) {
   const std::string store = tempFile("keep_store.json");
   const std::string script = tempFile("keep_script.play");
+  const std::string fresh = tempFile("not_there_yet.json");
+  fs::create_directories(::testing::TempDir() + "new_store");
   std::ofstream(store) << R"({"gameSaveData": "kept"})";
   std::ofstream(script) << "frames 1\n";
   const struct {
@@ -1024,6 +1081,13 @@ TEST(HeadlessDriver, ARecordingNeverOverwritesTheStoreOrTheScript) {
        "would overwrite the script"},
       {"--record ''", "--record needs a file"},
       {"--script " + script + " --record /nonexistent/folder/x.play", "cannot write the recording"},
+      // Neither exists yet: the first save would rename the store over the recording.
+      {"--store " + ::testing::TempDir() + "new_store/../" + fs::path(fresh).filename().string() +
+           " --record " + fresh,
+       "would overwrite the saved game's file"},
+      {"--store " + store + " --record " + store + ".lock",
+       "would overwrite the saved game's lock"},
+      {"--record /dev/full", "/dev/full: not a regular file; not replaced"},
   };
   for (const auto& c : cases) {
     DriverRun run = runMerivane(c.args);
@@ -1032,6 +1096,16 @@ TEST(HeadlessDriver, ARecordingNeverOverwritesTheStoreOrTheScript) {
   }
   EXPECT_EQ(readText(store), R"({"gameSaveData": "kept"})");
   EXPECT_EQ(readText(script), "frames 1\n");
+  EXPECT_FALSE(fs::exists(fresh));
+
+  // A FIFO is never opened: the run would wait for a reader before its first frame.
+  const std::string fifo = tempFile("record.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const processrun::Outcome fifoRun = processrun::run(
+      "timeout 60 " + std::string(MERIVANE_BINARY) + " --headless --record " + fifo, "");
+  EXPECT_EQ(fifoRun.exitCode, 2);
+  EXPECT_NE(fifoRun.err.find(fifo + ": not a regular file"), std::string::npos) << fifoRun.err;
+  std::remove(fifo.c_str());
 
   const std::string recording = tempFile("from_saved.play");
   ASSERT_EQ(
@@ -1125,6 +1199,47 @@ TEST(HeadlessDriver, EveryMapsWalkPlaysFromItsSavedGame) {
       std::filesystem::remove(store + ".lock");
     }
   }
+}
+
+// A recording that cannot be written to its end (here a file size limit, as a full disk cuts
+// it off: the signal the limit sends is ignored, so the write fails instead) stops the run
+// with exit 6 the moment it fails, and says so; the file keeps its whole lines. The snapshots
+// on standard output are checked the same way.
+TEST(HeadlessDriver, AnOutputThatCannotBeWrittenStopsTheRun) {
+  const std::string recording = tempFile("cut_off.play");
+  std::string script = "frames 1\n";
+  for (int i = 0; i < 200; ++i) {
+    script += "press 10 10\nrelease 10 10\n";
+  }
+  const std::string errFile = tempFile("cut_off_stderr.txt");
+  std::ofstream(tempFile("cut_off_script.play")) << script;
+  const std::string limited = "bash -c \"trap '' XFSZ; ulimit -f 1; exec " +
+                              std::string(MERIVANE_BINARY) + " --headless" + resourcesFlag() +
+                              " --script " + tempFile("cut_off_script.play") + " --record " +
+                              recording + "\" > /dev/null 2> " + errFile;
+  const int status = std::system(limited.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 6);
+  const std::string err = readText(errFile);
+  EXPECT_NE(
+      err.find(recording + ": cannot write the recording: File too large; the run stops here"),
+      std::string::npos)
+      << err;
+  const std::string text = readText(recording);
+  EXPECT_LE(text.size(), 1024u);
+  EXPECT_EQ(text.back(), '\n') << "cut back to its last whole line";
+  EXPECT_FALSE(platform::parsePlayScript(text).error);
+  for (const std::string& file : {recording, errFile, tempFile("cut_off_script.play")}) {
+    std::remove(file.c_str());
+  }
+
+  const processrun::Outcome full =
+      processrun::run(std::string(MERIVANE_BINARY) + " --headless --script - > /dev/full",
+                      "frames 1\ndump\nframes 1000\n");
+  EXPECT_EQ(full.exitCode, 6);
+  EXPECT_NE(full.err.find("script line 2: dump: cannot write the snapshot to standard output"),
+            std::string::npos)
+      << full.err;
 }
 
 }  // namespace

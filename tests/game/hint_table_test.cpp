@@ -116,7 +116,7 @@ TEST(HintTable, GetHintListGathersLinesSpreadOverTheTable) {
 }
 
 TEST(HintTable, BadLineStopsLoading) {
-  HintTable t("h\n1,1,1,a\n1,2,1,b,extra\n2,1,x,c\n3,1,1,d\n");
+  HintTable t("id_no,count_no,disp_no,sentence\n1,1,1,a\n1,2,1,b,extra\n2,1,x,c\n3,1,1,d\n");
   EXPECT_EQ(t.manager.hint_list.size(), 2u);
   EXPECT_EQ(t.manager.hint_list[1]->sentence, "b");
   ASSERT_EQ(t.fx.diagnostics.entries().size(), 1u);

@@ -42,7 +42,7 @@ TEST(ItemTable, LoadsRowsInLineOrder) {
 }
 
 TEST(ItemTable, GetItemDataGivesTheFirstRowAndTheSameObject) {
-  ItemTable t("h\n1,10,100,a\n2,20,200,b\n1,11,101,c\n");
+  ItemTable t("itemId,imgNo,useNo,name\n1,10,100,a\n2,20,200,b\n1,11,101,c\n");
   game::EscapeItemDataPtr first = t.manager.getItemData(1);
   EXPECT_EQ(first, t.manager.item_list[0]);
   EXPECT_EQ(t.manager.getItemData(1), first);
@@ -59,11 +59,11 @@ TEST(ItemTable, BadLineStopsLoading) {
     std::string what;
   };
   const Case cases[] = {
-      {"h\n1,1,1,a\n2,1,1\n3,1,1,c\n", 1, "CsvFile/ItemList.csv line 3",
+      {"itemId,imgNo,useNo,name\n1,1,1,a\n2,1,1\n3,1,1,c\n", 1, "CsvFile/ItemList.csv line 3",
        "has 3 fields, needs 4; loading stopped at this line"},
-      {"h\n1,1,1,a\n2,2,1,b\n3,one,1,c\n", 2, "CsvFile/ItemList.csv line 4",
+      {"itemId,imgNo,useNo,name\n1,1,1,a\n2,2,1,b\n3,one,1,c\n", 2, "CsvFile/ItemList.csv line 4",
        "field imgNo (column 1): 'one' is not an integer; loading stopped at this line"},
-      {"h\n1,1,1.5,a\n", 0, "CsvFile/ItemList.csv line 2",
+      {"itemId,imgNo,useNo,name\n1,1,1.5,a\n", 0, "CsvFile/ItemList.csv line 2",
        "field useNo (column 2): '1.5' is not an integer; loading stopped at this line"},
   };
   for (const Case& c : cases) {
@@ -76,7 +76,7 @@ TEST(ItemTable, BadLineStopsLoading) {
 }
 
 TEST(ItemTable, InitListMakesANewListAndHeldRowsStayValid) {
-  ItemTable t("h\n1,10,100,a\n");
+  ItemTable t("itemId,imgNo,useNo,name\n1,10,100,a\n");
   game::EscapeItemDataPtr held = t.manager.getItemData(1);
   t.manager.initList();
   EXPECT_EQ(t.manager.item_list.size(), 1u);

@@ -72,7 +72,7 @@ bool openPersonView(GameWorld& t, int view) {
         t.events().setEventDataSaveFlag(*row);
         sprite->onEventTap();
         t.seconds(5);
-        return t.ui().nowPersonFlag && t.ui().nowPersonNo == view;
+        return t.ui().nowPersonFlag() && t.ui().nowPersonNo() == view;
       }
     }
   }

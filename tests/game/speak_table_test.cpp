@@ -39,7 +39,7 @@ TEST(SpeakTable, LoadsEveryColumnAndKeepsTheSentenceUnchanged) {
 
 TEST(SpeakTable, MessageIsEveryLineOfThePairInTableOrder) {
   SpeakTable t(
-      "h\n"
+      "event_no,id_no,count_no,color_no,back_img_no,sentence\n"
       "4,1,2,0,0,second\n"  // 0
       "4,2,1,0,0,other id\n"  // 1
       "5,1,1,0,0,other event\n"  // 2
@@ -61,14 +61,16 @@ TEST(SpeakTable, MessageIsEveryLineOfThePairInTableOrder) {
 }
 
 TEST(SpeakTable, BadLineStopsLoading) {
-  SpeakTable t("h\n1,1,1,0,0,a\n1,1,2,0,0,b\n1,1,3,red,0,c\n1,1,4,0,0,d\n");
+  SpeakTable t(
+      "event_no,id_no,count_no,color_no,back_img_no,sentence\n1,1,1,0,0,a\n1,1,2,0,0,b\n1,1,3,red,"
+      "0,c\n1,1,4,0,0,d\n");
   EXPECT_EQ(t.manager.getEventSpeakList(1, 1).size(), 2u);
   ASSERT_EQ(t.fx.diagnostics.entries().size(), 1u);
   EXPECT_EQ(t.fx.diagnostics.entries()[0].where, "CsvFile/SpeakList.csv line 4");
   EXPECT_EQ(t.fx.diagnostics.entries()[0].what,
             "field color_no (column 3): 'red' is not an integer; loading stopped at this line");
 
-  SpeakTable shortLine("h\n1,1,1,0,a\n");
+  SpeakTable shortLine("event_no,id_no,count_no,color_no,back_img_no,sentence\n1,1,1,0,a\n");
   EXPECT_TRUE(shortLine.manager.speak_list.empty());
   EXPECT_TRUE(shortLine.fx.diagnostics.contains("has 5 fields, needs 6"));
 }

@@ -61,6 +61,36 @@ TEST(UiTexts, AnUnknownKeyOrAMissingTextIsReportedAndChangesNothing) {
   EXPECT_EQ(t.world.diagnostics().entries().size(), 2u);
 }
 
+TEST(UiTexts, ASceneLabelWritesItsOwnTextInTheSystemLanguageAndNamesAMissingForm) {
+  constexpr const char* kScene = R"({"objects": [
+    {"id": 1, "name": "Canvas", "components": [{"type": "Canvas"}]},
+    {"id": 2, "name": "Privacy", "parent": 1, "rect": {"sizeDelta": [200, 80]},
+     "components": [{"type": "Text", "text": "BUTTON"},
+                    {"type": "LocalizedLabel", "ja": "プライバシーポリシー", "en": "PRIVACY POLICY"}]},
+    {"id": 3, "name": "HalfDone", "parent": 1, "rect": {"sizeDelta": [200, 80]},
+     "components": [{"type": "Text", "text": "as is"}, {"type": "LocalizedLabel", "ja": "ヘルプ"}]},
+    {"id": 4, "name": "Bare", "parent": 1, "rect": {"sizeDelta": [200, 80]},
+     "components": [{"type": "LocalizedLabel", "ja": "はい", "en": "YES"}]}
+  ]})";
+  for (const auto language : {engine::SystemLanguage::English, engine::SystemLanguage::Japanese}) {
+    engine::MemoryFileSystem files;
+    engine::MemoryKeyValueStore store;
+    engine::RecordingSystemServices services(language);
+    engine::World world{files, store, services};
+    files.add("Scenes/Own.json", kScene);
+    game::registerGameComponents(world.registry());
+    ASSERT_TRUE(world.loadSceneNow("Own"));
+    EXPECT_EQ(
+        world.findObject("Canvas/Privacy")->getComponent<engine::Text>()->text,
+        language == engine::SystemLanguage::Japanese ? "プライバシーポリシー" : "PRIVACY POLICY");
+    EXPECT_EQ(world.findObject("Canvas/HalfDone")->getComponent<engine::Text>()->text, "as is")
+        << "a label without its English is left as it was, in either language";
+    EXPECT_TRUE(world.diagnostics().contains("LocalizedLabel, field en"));
+    EXPECT_TRUE(world.diagnostics().contains("the object has no Text to write into"));
+    EXPECT_EQ(world.diagnostics().entries().size(), 2u);
+  }
+}
+
 // Every text the code owns has both forms, the English one written in Latin letters only, and
 // no two keys share a name.
 TEST(UiTexts, EveryOwnedTextHasBothForms) {

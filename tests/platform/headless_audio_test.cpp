@@ -372,9 +372,9 @@ TEST(HeadlessAudio, TheGamesSoundsAllLoad) {
     double longest;
   };
   const Group groups[] = {
-      {"MusicFile/Bgm/ha_bgm", 2, 2.0, 60.0},
-      // Effects are short; the longest is the wireless's recording, which its script stops.
-      {"MusicFile/EventSe/e_se", 20, 0.05, 8.0},
+      {"MusicFile/Bgm/ha_bgm", 2, 2.0, 180.0},
+      // Effects are short; the longest are the lullaby and the wireless's recording.
+      {"MusicFile/EventSe/e_se", 22, 0.05, 14.0},
       {"MusicFile/MenuSe/menu", 4, 0.05, 0.5},
   };
   for (const Group& group : groups) {
@@ -386,6 +386,10 @@ TEST(HeadlessAudio, TheGamesSoundsAllLoad) {
       EXPECT_LT(clip->lengthSeconds(), group.longest) << path;
     }
   }
+  // The house's theme loops for the whole evening: two minutes before it comes round again.
+  auto theme = audio.loadClip("MusicFile/Bgm/ha_bgm1", diagnostics);
+  ASSERT_NE(theme, nullptr);
+  EXPECT_GE(theme->lengthSeconds(), 120.0);
   EXPECT_TRUE(diagnostics.entries().empty());
   EXPECT_EQ(audio.loadClip("MusicFile/Bgm/", diagnostics), nullptr);
 }

@@ -1,9 +1,11 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -96,6 +98,85 @@ TEST(Screenshot, AFailedWriteIsAnErrorAndLeavesNoCutOffPicture) {
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "the previous picture");
   std::remove(path.c_str());
+}
+
+// No file the run reads or keeps is overwritten by the picture: the saved game, the script
+// and the font, compared by the file they are (here through another spelling of the same
+// path), are refused before anything runs, naming both. A font that is a FIFO is refused
+// too: the font library would wait for a writer for ever.
+TEST(Screenshot, FilesTheRunReadsOrKeepsAreNeverOverwritten) {
+  const std::string dir = ::testing::TempDir() + "screenshot_inputs_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const std::string store = dir + "/s.json";
+  const std::string script = dir + "/p.play";
+  const std::string font = dir + "/font.ttf";
+  const std::string fifo = dir + "/font.fifo";
+  std::ofstream(store) << R"({"gameSaveData":"kept"})";
+  std::ofstream(script) << "frames 1\n";
+  std::filesystem::copy_file("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf", font);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string again = dir + "/./";
+  const struct {
+    std::string arguments;
+    std::string says;
+  } cases[] = {
+      {"--screenshot " + again + "s.json --store " + store,
+       "--screenshot '" + again + "s.json' would overwrite the saved game's file '" + store +
+           "' (--store)"},
+      {"--screenshot " + script + " --script " + again + "p.play",
+       "would overwrite the script '" + again + "p.play' (--script)"},
+      {"--screenshot " + font + " --font " + font, "would overwrite the font"},
+      {"--screenshot " + store + ".lock --store " + store, "would overwrite the saved game's lock"},
+      {"--screenshot " + dir + "/x.png --font " + fifo,
+       "--font '" + fifo + "' is not a regular file"},
+  };
+  const std::string err = dir + "/err.txt";
+  for (const auto& c : cases) {
+    const int status = std::system(("timeout 60 " + std::string(MERIVANE_BINARY) +
+                                    " --resources " MERIVANE_TEST_FIXTURES "/render --frames 1 " +
+                                    c.arguments + " 2>" + err)
+                                       .c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.arguments;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.arguments;
+    std::ifstream in(err);
+    const std::string said{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(said.find(c.says), std::string::npos) << c.arguments << "\n" << said;
+  }
+  std::ifstream keptStore(store);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptStore), {}),
+            R"({"gameSaveData":"kept"})");
+  std::ifstream keptScript(script);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptScript), {}), "frames 1\n");
+  EXPECT_EQ(std::filesystem::file_size(font),
+            std::filesystem::file_size("/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf"));
+  std::filesystem::remove_all(dir);
+}
+
+// Only the window hands an address to the system: a screenshot run that presses a button
+// which opens one keeps it and says so, and the system's opener (here a stand-in for
+// xdg-open, first on the PATH) is never started.
+TEST(Screenshot, OpensNoAddress) {
+  const std::string dir = ::testing::TempDir() + "screenshot_opener_" + std::to_string(::getpid());
+  std::filesystem::create_directories(dir);
+  const std::string opened = dir + "/opened.txt";
+  std::ofstream(dir + "/xdg-open") << "#!/bin/sh\necho \"$@\" >> " << opened << "\n";
+  std::filesystem::permissions(dir + "/xdg-open", std::filesystem::perms::owner_all);
+  std::ofstream(dir + "/m.play") << "frames 2\nclick HomeCanvas/MessengerBtn\nframes 2\n";
+  const std::string err = dir + "/err.txt";
+  const std::string command = "PATH=" + dir + ":$PATH " + MERIVANE_BINARY +
+                              " --resources " MERIVANE_SOURCE_RESOURCES " --lang en --screenshot " +
+                              dir + "/m.png --size 270x480 --script " + dir + "/m.play 2>" + err;
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  std::ifstream in(err);
+  const std::string said{std::istreambuf_iterator<char>(in), {}};
+  EXPECT_NE(said.find("merivane: not opened outside the window: https://"), std::string::npos)
+      << said;
+  // The system's opener runs apart from the game, after it may have ended: give it time.
+  for (int i = 0; i < 20 && !std::filesystem::exists(opened); ++i) {
+    ::usleep(100000);
+  }
+  EXPECT_FALSE(std::filesystem::exists(opened)) << "the system's opener was started";
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

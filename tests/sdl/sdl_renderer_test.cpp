@@ -128,6 +128,46 @@ TEST(SdlRenderer, SkyGradientFillsTheBackgroundFromTheBottomUp) {
   }
 }
 
+TEST(SdlRenderer, NightSkyShowsItsMoonAndStarsAboveTheirLine) {
+  Scene s("Sky");
+  s.world.renderSettings().skybox = s.world.materials().load("Materials/NightSky");
+  s.draw();
+  // The moon: white at its centre (x 0.5, y 0.75 from the bottom, radius 0.05 of 480 = 24 px),
+  // a glow lighter than the sky just outside its disc, the plain sky far from it.
+  const int cx = kWidth / 2;
+  const int cy = kHeight / 4;
+  EXPECT_TRUE(near(s.at(cx, cy), 255, 255, 255, 2));
+  EXPECT_TRUE(near(s.at(cx + 20, cy), 255, 255, 255, 2));
+  const SDL_Color glow = s.at(cx + 30, cy);
+  EXPECT_GT(glow.r, 8);
+  EXPECT_LT(glow.r, 128);
+  auto isSky = [](SDL_Color c) { return near(c, 0, 0, 16, 1); };
+  // Stars only above half the height, none below; a few dozen away from the moon.
+  EXPECT_EQ(s.count({0, kHeight / 2 + 1, kWidth, kHeight / 2 - 1},
+                    [&](SDL_Color c) { return !isSky(c); }),
+            0);
+  auto star = [&](SDL_Color c) { return !isSky(c) && c.r > 60; };
+  const int above = s.count({0, 0, kWidth, cy - 60}, star) +
+                    s.count({0, cy + 60, kWidth, kHeight / 2 - cy - 60}, star);
+  EXPECT_GT(above, 20);
+  // The same stars every frame.
+  std::vector<int> first;
+  for (int y = 0; y < kHeight / 2; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      first.push_back(star(s.at(x, y)) ? 1 : 0);
+    }
+  }
+  s.draw();
+  size_t i = 0;
+  int moved = 0;
+  for (int y = 0; y < kHeight / 2; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      moved += first[i++] != (star(s.at(x, y)) ? 1 : 0) ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(moved, 0);
+}
+
 TEST(SdlRenderer, BlackAmbientDarkensAWhiteBox) {
   struct Case {
     engine::Color ambient;

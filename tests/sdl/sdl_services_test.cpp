@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -56,13 +57,41 @@ TEST(SdlServices, OnlyCheckedAddressesReachTheOpener) {
   EXPECT_EQ(opened[1], "mailto:someone@example.com");
 }
 
+// XDG_DATA_HOME names the folder when it is an absolute path; unset, empty or relative it is
+// ignored and the folder is under HOME (an empty one put the saved game in /Merivane/).
 TEST(SdlServices, StoreLivesInTheUsersPreferenceFolder) {
-  std::string home = ::testing::TempDir() + "sdl_services_home";
-  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-  std::string error;
-  auto path = platform::preferenceStorePath(error);
-  ASSERT_TRUE(path.has_value()) << error;
-  EXPECT_EQ(*path, home + "/Merivane/store.json");
+  const std::string home = ::testing::TempDir() + "sdl_services_home";
+  const std::string data = ::testing::TempDir() + "sdl_services_data";
+  const struct {
+    const char* dataHome;  // null: unset
+    std::string folder;
+  } cases[] = {
+      {data.c_str(), data + "/Merivane/"},
+      {nullptr, home + "/.local/share/Merivane/"},
+      {"", home + "/.local/share/Merivane/"},
+      {"relative/data", home + "/.local/share/Merivane/"},
+  };
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome != nullptr ? oldHome : "";
+  ::setenv("HOME", home.c_str(), 1);
+  for (const auto& c : cases) {
+    if (c.dataHome != nullptr) {
+      ::setenv("XDG_DATA_HOME", c.dataHome, 1);
+    } else {
+      ::unsetenv("XDG_DATA_HOME");
+    }
+    std::string error;
+    auto path = platform::preferenceStorePath(error);
+    ASSERT_TRUE(path.has_value()) << error;
+    EXPECT_EQ(*path, c.folder + "store.json") << (c.dataHome ? c.dataHome : "unset");
+    EXPECT_TRUE(std::filesystem::is_directory(c.folder)) << c.folder;
+    const char* after = std::getenv("XDG_DATA_HOME");
+    EXPECT_EQ(after == nullptr ? "unset" : std::string(after),
+              c.dataHome == nullptr ? "unset" : std::string(c.dataHome))
+        << "the environment is left as it was";
+  }
+  std::filesystem::remove_all("relative");
+  ::setenv("HOME", keptHome.c_str(), 1);
 }
 
 }  // namespace

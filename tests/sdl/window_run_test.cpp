@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -45,11 +46,15 @@ TEST(WindowRun, EndsCleanlyAtItsFrameLimitOrScriptEnd) {
            ::testing::TempDir() + "window_shot.play",
        2},
   };
+  // The test folder is shared by every run of the tests on the machine: a store of another
+  // one's would be locked.
+  const std::string store =
+      ::testing::TempDir() + "window_store_" + std::to_string(::getpid()) + ".json";
   for (const Case& c : cases) {
-    EXPECT_EQ(runWindow(c.arguments + " --store " + ::testing::TempDir() + "window_store.json"),
-              c.exitCode)
-        << c.arguments;
+    EXPECT_EQ(runWindow(c.arguments + " --store " + store), c.exitCode) << c.arguments;
   }
+  std::remove(store.c_str());
+  std::remove((store + ".lock").c_str());
 }
 
 // A store another game holds: the window says so and ends without touching it (it once
@@ -79,13 +84,13 @@ TEST(WindowRun, SaysWhichDrawingPathItTook) {
       {"--frames 2", "drawing with "},
   };
   for (const Case& c : cases) {
-    std::string command = std::string(
-                              "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
-                              "ASAN_OPTIONS=detect_leaks=0 ") +
-                          MERIVANE_BINARY +
-                          " --resources " MERIVANE_TEST_FIXTURES "/render --store " +
-                          ::testing::TempDir() + "window_path_store.json " + c.arguments +
-                          " 2>&1 >/dev/null | grep -qF \"" + c.expected + "\"";
+    std::string command =
+        std::string(
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "
+            "ASAN_OPTIONS=detect_leaks=0 ") +
+        MERIVANE_BINARY + " --resources " MERIVANE_TEST_FIXTURES "/render --store " +
+        ::testing::TempDir() + "window_path_store_" + std::to_string(::getpid()) + ".json " +
+        c.arguments + " 2>&1 >/dev/null | grep -qF \"" + c.expected + "\"";
     EXPECT_EQ(std::system(command.c_str()), 0) << c.arguments;
   }
 }
@@ -191,6 +196,77 @@ TEST(WindowRun, ARecordingReplaysHeadlessToTheSameState) {
       << "the click started a game";
   for (const std::string& file : {script, recording, replayed}) {
     std::remove(file.c_str());
+  }
+}
+
+// The window's own saved game (in the preference folder, without --store) is compared with
+// the other files like one named by --store: a recording onto it is refused and it is left
+// whole. An empty XDG_DATA_HOME counts as unset: the saved game goes under HOME.
+TEST(WindowRun, TheDefaultStoreIsComparedLikeANamedOne) {
+  const std::string dir = ::testing::TempDir() + "window_default_" + std::to_string(::getpid());
+  const std::string store = dir + "/data/Merivane/store.json";
+  std::filesystem::create_directories(dir + "/data/Merivane");
+  std::filesystem::create_directories(dir + "/home");
+  std::ofstream(store) << R"({"gameSaveData":"kept"})";
+  const std::string window = std::string(
+                                 "ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "
+                                 "SDL_AUDIODRIVER=dummy HOME=") +
+                             dir + "/home ";
+  const std::string game =
+      std::string(MERIVANE_BINARY) + " --resources " MERIVANE_TEST_FIXTURES "/render --frames 2";
+  const std::string err = dir + "/err.txt";
+  int status = std::system((window + "XDG_DATA_HOME=" + dir + "/data " + game + " --record " + dir +
+                            "/data/Merivane/../Merivane/store.json 2>" + err)
+                               .c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream said(err);
+  const std::string text{std::istreambuf_iterator<char>(said), {}};
+  EXPECT_NE(
+      text.find("would overwrite the saved game's file '" + store + "' (the window's saved game)"),
+      std::string::npos)
+      << text;
+  std::ifstream kept(store);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), R"({"gameSaveData":"kept"})");
+
+  status = std::system((window + "XDG_DATA_HOME= " + game + " 2>" + err).c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_TRUE(std::filesystem::exists(dir + "/home/.local/share/Merivane/store.json.lock"))
+      << "the window's store is under HOME";
+  std::filesystem::remove_all(dir);
+}
+
+// A recording that cannot be written to its end (a file size limit cuts it off, as a full
+// disk does; the signal the limit sends is ignored, so the write fails instead) stops the
+// window the moment it fails, with exit 6 and the file named; the file keeps its whole lines.
+TEST(WindowRun, ARecordingThatCannotBeWrittenStopsTheWindow) {
+  const std::string stem = ::testing::TempDir() + "window_cut_off_" + std::to_string(::getpid());
+  std::string script;
+  for (int i = 0; i < 200; ++i) {
+    script += "press 10 10\nrelease 10 10\n";
+  }
+  std::ofstream(stem + ".script") << script;
+  const std::string command =
+      "bash -c \"trap '' XFSZ; ulimit -f 1; ASAN_OPTIONS=detect_leaks=0 SDL_VIDEODRIVER=offscreen "
+      "SDL_AUDIODRIVER=dummy exec " +
+      std::string(MERIVANE_BINARY) + " --resources " MERIVANE_TEST_FIXTURES "/render --store " +
+      stem + "_store.json --script " + stem + ".script --record " + stem + ".play\" 2>" + stem +
+      ".err";
+  const int status = std::system(command.c_str());
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 6);
+  std::ifstream err(stem + ".err");
+  const std::string said{std::istreambuf_iterator<char>(err), {}};
+  EXPECT_NE(said.find(stem + ".play: cannot write the recording: File too large; the run stops"),
+            std::string::npos)
+      << said;
+  std::ifstream in(stem + ".play");
+  const std::string text{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(text.back(), '\n');
+  for (const char* end : {".script", ".err", ".play", "_store.json", "_store.json.lock"}) {
+    std::remove((stem + end).c_str());
   }
 }
 

@@ -11,7 +11,7 @@ root=$(cd "$(dirname "$0")/../.." && pwd)
 failures=0
 for case in "$@"; do
   IFS=: read -r target expect fixture <<<"$case"
-  header=$(sed -nE 's/^#include "([^"]+)"/\1/p' "$root/tests/fixtures/layers/$fixture.cpp" | head -1)
+  header=$(sed -nE 's/^#include [<"]([^">]+)[">]/\1/p' "$root/tests/fixtures/layers/$fixture.cpp" | head -1)
   out=$("$cmake" --build "$build" --target "$target" 2>&1)
   status=$?
   if [ "$expect" = refused ]; then
