@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/component_registry.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ Mat4 Camera::worldToCamera() const {
 
 Ray Camera::screenPointToRay(Vec2 screenPoint) const {
   Vec2 screen = world().screenSize();
-  float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
+  float tanHalf = tanOf(fieldOfView * kDegToRad * 0.5f);
   float ndcX = screen.x > 0.0f ? 2.0f * screenPoint.x / screen.x - 1.0f : 0.0f;
   float ndcY = screen.y > 0.0f ? 2.0f * screenPoint.y / screen.y - 1.0f : 0.0f;
   Vec3 local{ndcX * tanHalf * aspect(), ndcY * tanHalf, 1.0f};
@@ -50,7 +51,7 @@ Ray Camera::screenPointToRay(Vec2 screenPoint) const {
 Vec3 Camera::worldToScreenPoint(Vec3 world) const {
   Vec3 p = worldToCamera().transformPoint(world);
   Vec2 screen = this->world().screenSize();
-  float tanHalf = std::tan(fieldOfView * kDegToRad * 0.5f);
+  float tanHalf = tanOf(fieldOfView * kDegToRad * 0.5f);
   if (std::fabs(p.z) < 1e-6f) {
     return {screen.x * 0.5f, screen.y * 0.5f, p.z};
   }

@@ -1,4 +1,5 @@
 #include "engine/math.h"
+#include "engine/trig.h"
 
 #include <algorithm>
 
@@ -7,8 +8,8 @@ namespace engine {
 Quat Quat::angleAxis(float degrees, Vec3 axis) {
   Vec3 n = normalized(axis);
   float half = degrees * kDegToRad * 0.5f;
-  float s = std::sin(half);
-  return {n.x * s, n.y * s, n.z * s, std::cos(half)};
+  float s = sinOf(half);
+  return {n.x * s, n.y * s, n.z * s, cosOf(half)};
 }
 
 Quat Quat::fromEuler(Vec3 degrees) {
@@ -23,15 +24,15 @@ Vec3 Quat::toEuler() const {
   // remaining entries of its row and column.
   Mat4 r = Mat4::trs({}, *this, {1, 1, 1});
   float sx = std::clamp(-r.at(1, 2), -1.0f, 1.0f);
-  float ex = std::asin(sx);
+  float ex = asinOf(sx);
   float ey;
   float ez;
   if (std::fabs(sx) < 0.9999f) {
-    ey = std::atan2(r.at(0, 2), r.at(2, 2));
-    ez = std::atan2(r.at(1, 0), r.at(1, 1));
+    ey = atan2Of(r.at(0, 2), r.at(2, 2));
+    ez = atan2Of(r.at(1, 0), r.at(1, 1));
   } else {
     // Looking straight up or down: y and z turn about the same axis; put it all in y.
-    ey = std::atan2(-r.at(2, 0), r.at(0, 0));
+    ey = atan2Of(-r.at(2, 0), r.at(0, 0));
     ez = 0.0f;
   }
   auto wrap = [](float radians) {
@@ -78,7 +79,7 @@ Mat4 Mat4::trs(Vec3 t, Quat q, Vec3 s) {
 
 Mat4 Mat4::perspective(float fovYDegrees, float aspect, float near, float far) {
   Mat4 p;
-  float f = 1.0f / std::tan(fovYDegrees * kDegToRad * 0.5f);
+  float f = 1.0f / tanOf(fovYDegrees * kDegToRad * 0.5f);
   p.at(0, 0) = f / aspect;
   p.at(1, 1) = f;
   p.at(2, 2) = (far + near) / (far - near);

@@ -5,6 +5,7 @@
 
 #include "engine/component_registry.h"
 #include "engine/input.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 
 namespace engine {
@@ -142,7 +143,7 @@ Mat4 Canvas::rootToWorld() const {
     const Transform& t = camera->gameObject().transform();
     float worldPerPixel =
         screen.y > 0.0f
-            ? 2.0f * planeDistance * std::tan(camera->fieldOfView * kDegToRad * 0.5f) / screen.y
+            ? 2.0f * planeDistance * tanOf(camera->fieldOfView * kDegToRad * 0.5f) / screen.y
             : 1.0f;
     float k = scale * worldPerPixel;
     return Mat4::trs(t.position() + t.forward() * planeDistance, t.rotation(), {k, k, k});

@@ -1,7 +1,7 @@
 #include "apps/authoring/solver_search.h"
 
 #include <algorithm>
-#include <bit>
+#include <cstring>
 #include <map>
 #include <set>
 #include <vector>
@@ -210,7 +210,12 @@ Key Solver::keyOf(const GameState& s) const {
     canonicalItemsOf_[s.items] = itemsPool_.id(items);
   }
   auto word = [](int value) { return static_cast<std::uint32_t>(value); };
-  auto bits = [](float value) { return std::bit_cast<std::uint32_t>(value); };
+  // memcpy, not std::bit_cast: the WebAssembly toolchain's libc++ has no bit_cast.
+  auto bits = [](float value) {
+    std::uint32_t out = 0;
+    std::memcpy(&out, &value, sizeof out);
+    return out;
+  };
   const engine::Vec3& p = s.cameraPosition;
   const engine::Quat& q = s.cameraRotation;
   return {word(s.map),

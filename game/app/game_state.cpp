@@ -1,7 +1,7 @@
 #include "game/app/game_state.h"
 
-#include <bit>
 #include <charconv>
+#include <cstring>
 
 #include "engine/animation/animation_player.h"
 #include "engine/collider.h"
@@ -165,7 +165,10 @@ void appendString(std::string& out, std::string_view text) {
 }
 
 void appendBits(std::string& out, float value) {
-  appendNumber(out, std::bit_cast<std::uint32_t>(value));
+  // memcpy, not std::bit_cast: the WebAssembly toolchain's libc++ has no bit_cast.
+  std::uint32_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  appendNumber(out, bits);
 }
 
 void appendRecord(std::string& out, const GameSaveData& record) {

@@ -5,6 +5,7 @@
 
 #include "engine/camera.h"
 #include "engine/component_registry.h"
+#include "engine/trig.h"
 #include "engine/world.h"
 
 namespace game {
@@ -43,7 +44,7 @@ void CameraAspect3dCommon::apply() {
   appliedFor_ = screen;
   const float k = widening(screen.x, screen.y, baseWidth, baseHeight);
   camera->fieldOfView =
-      2.0f * std::atan(k * std::tan(baseFieldOfView_ * 0.5f * 0.017453292f)) * 57.29578f;
+      2.0f * engine::atanOf(k * engine::tanOf(baseFieldOfView_ * 0.5f * 0.017453292f)) * 57.29578f;
 }
 
 }  // namespace game

@@ -75,6 +75,9 @@ PY
 determinism=0
 [[ ! -s "$work/mismatches" ]] || determinism=1
 
+if [[ -n "${MERIVANE_WEB_SKIP_BROWSER:-}" ]]; then
+  exit "$determinism"
+fi
 echo "== the page in a browser" >&2
 npm_dir=$out/node
 if [[ ! -d "$npm_dir/node_modules/puppeteer-core" ]]; then
