@@ -1,8 +1,8 @@
 // The content tables: the input is the text of every table at once (events, items, dialogue,
 // hints and puzzle answers), each loaded by its own manager through the resource loader.
 // Whatever the bytes, loading ends, reports at most one diagnostic per table (the line that
-// stopped it, or an empty text), keeps a row for each line before that one, and reads the same
-// a second time.
+// stopped it, or an empty text), keeps a row for each line before that one (none when it is the
+// header, which must name the table's columns), and reads the same a second time.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,9 +53,11 @@ void loadTwice(engine::Diagnostics& diagnostics, std::size_t rowLines, Load&& lo
     // Only a text without even a header line is reported without a line.
     require(rows == 0 && rowLines == 0, "a table without a header line holds no rows",
             &diagnostics);
+  } else if (line == 1) {
+    // A header that does not name the table's columns: nothing is read by it.
+    require(rows == 0, "a table with a wrong header holds no rows", &diagnostics);
   } else {
-    require(line >= 2 && rows == line - 2, "the rows are the lines before the reported one",
-            &diagnostics);
+    require(rows == line - 2, "the rows are the lines before the reported one", &diagnostics);
   }
   const std::size_t reported = diagnostics.entries().size();
   require(load() == rows, "loading the same text again reads the same rows", &diagnostics);
