@@ -54,19 +54,6 @@ const game::EscapeEventData* Solver::currentRowOf(int index) const {
   return table->getEventDataSaveFlag(sprite->myEventNo).get();
 }
 
-bool takesTaps(const engine::GameObject& object) {
-  if (!object.activeInHierarchy()) {
-    return false;
-  }
-  for (const auto& component : object.components()) {
-    auto* box = dynamic_cast<engine::BoxCollider*>(component.get());
-    if (box != nullptr && box->isActiveAndEnabled()) {
-      return true;
-    }
-  }
-  return false;
-}
-
 Outcome Solver::rest() {
   const long limit = static_cast<long>(options_.restLimitSeconds * 60.0);
   switch (session_->rest(limit)) {
@@ -147,7 +134,8 @@ Outcome Solver::enterSwitches(int puzzle, bool wrong, std::string& why) {
         const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
         engine::GameObject* object = eventObject(static_cast<int>(k));
         if (row != nullptr && row->eventStatus == D::MAIN_EVENT_SWITCH &&
-            row->id2No == static_cast<int>(place) && object != nullptr && takesTaps(*object)) {
+            row->id2No == static_cast<int>(place) && object != nullptr &&
+            game::takesTaps(*object)) {
           found = static_cast<int>(k);
           break;
         }
@@ -194,7 +182,7 @@ Outcome Solver::enterSequence(int mapNo, bool wrong, std::string& why) {
     const game::EscapeEventData* row = currentRowOf(static_cast<int>(k));
     engine::GameObject* object = eventObject(static_cast<int>(k));
     if (row != nullptr && row->eventStatus == D::MAIN_EVENT_COUNT && object != nullptr &&
-        takesTaps(*object)) {
+        game::takesTaps(*object)) {
       keys.emplace(row->idNo, static_cast<int>(k));
     }
   }

@@ -212,8 +212,6 @@ class Watcher final : public game::ProgressObserver {
 
 /// What a move is called in reports and plays.
 std::string describeMove(const Move& move, const std::string& objectPath);
-/// Whether `object` is shown and one of its box colliders takes taps.
-bool takesTaps(const engine::GameObject& object);
 
 class Solver {
  public:

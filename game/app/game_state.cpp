@@ -44,19 +44,6 @@ EscapeEventDataManager* liveTable() {
   return root ? root->escapeEventDataManager() : nullptr;
 }
 
-bool takesTaps(const engine::GameObject& object) {
-  if (!object.activeInHierarchy()) {
-    return false;
-  }
-  for (const auto& component : object.components()) {
-    auto* box = dynamic_cast<engine::BoxCollider*>(component.get());
-    if (box != nullptr && box->isActiveAndEnabled()) {
-      return true;
-    }
-  }
-  return false;
-}
-
 int loadedMapNo(engine::World& world, const MapCommonBase& map) {
   for (const engine::LoadedScene& scene : world.loadedScenes()) {
     if (scene.handle == map.gameObject().sceneHandle()) {
@@ -394,6 +381,19 @@ std::string gameStateChecksum(engine::World& world) {
     hash >>= 4;
   }
   return hex;
+}
+
+bool takesTaps(const engine::GameObject& object) {
+  if (!object.activeInHierarchy()) {
+    return false;
+  }
+  for (const auto& component : object.components()) {
+    auto* box = dynamic_cast<engine::BoxCollider*>(component.get());
+    if (box != nullptr && box->isActiveAndEnabled()) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace game

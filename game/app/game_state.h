@@ -11,8 +11,9 @@
 #include "game/core/game_save_data.h"
 
 namespace engine {
+class GameObject;
 class World;
-}
+}  // namespace engine
 
 namespace game {
 
@@ -98,6 +99,10 @@ std::uint64_t fnv1a64(std::string_view bytes);
 /// `gameStateText` hashed with FNV-1a 64, as 16 lowercase hex digits: the same on every run
 /// and machine for the same state (the snapshot's `checksum`).
 std::string gameStateChecksum(engine::World& world);
+
+/// Whether `object` is shown and one of its box colliders takes taps (what the capture records
+/// of an event object, and what a player can tap).
+bool takesTaps(const engine::GameObject& object);
 
 /// The number of the map scene `name` names ("Map7Scene" gives 7); 0 for any other name.
 int mapNoOfScene(std::string_view name);
