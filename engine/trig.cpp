@@ -35,9 +35,24 @@ double cosSeries(double x) {
 }
 
 // x = k·π/2 + r with r in about [-π/4, π/4]: returns r, and k modulo 4 in `quadrant`.
+// An infinite or undefined x gives an undefined r (quadrant 0).
 double reduce(double x, int& quadrant) {
+  // Far beyond any angle a game turns through, the two-part reduction below loses r; such an
+  // angle is first brought within one turn by fmod, which is exact on every build.
+  if (std::fabs(x) > 1.0e6) {
+    x = std::fmod(x, 4.0 * kPiOver2Hi);
+  }
   const double k = std::nearbyint(x / kPiOver2Hi);
-  quadrant = static_cast<int>(static_cast<long long>(k) & 3);
+  if (!std::isfinite(k)) {
+    quadrant = 0;
+    return x - x;
+  }
+  // fmod is exact for any whole k, where a cast of a large one to an integer would overflow.
+  double m = std::fmod(k, 4.0);
+  if (m < 0.0) {
+    m += 4.0;
+  }
+  quadrant = static_cast<int>(m);
   return (x - k * kPiOver2Hi) - k * kPiOver2Lo;
 }
 

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 namespace {
 
@@ -38,6 +39,19 @@ TEST(Trig, AgreesWithTheCLibraryWithinOneStep) {
     }
   }
   EXPECT_TRUE(std::isnan(engine::asinOf(1.5f)));
+}
+
+// Angles no game turns through still give a sine and a cosine, or NaN, never undefined
+// behaviour (the reduction's quadrant of a huge angle once overflowed an integer).
+TEST(Trig, HugeAndUndefinedAnglesAreSafe) {
+  const float inf = std::numeric_limits<float>::infinity();
+  for (const float x : {1e30f, -1e30f, std::numeric_limits<float>::max(), inf, -inf,
+                        std::numeric_limits<float>::quiet_NaN()}) {
+    for (const float v : {engine::sinOf(x), engine::cosOf(x)}) {
+      EXPECT_TRUE(std::isnan(v) || std::fabs(v) <= 1.0f) << x << ": " << v;
+    }
+  }
+  EXPECT_TRUE(std::isnan(engine::sinOf(inf)));
 }
 
 // The results themselves, pinned: the same on every build (the WebAssembly build is compared
