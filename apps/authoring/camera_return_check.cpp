@@ -12,15 +12,6 @@ namespace authoring {
 
 namespace {
 
-/// "(x, y, z) turned (x, y, z)", the Euler angles in degrees, to two decimals.
-std::string describe(engine::Vec3 position, engine::Quat rotation) {
-  const engine::Vec3 e = rotation.toEuler();
-  char text[160];
-  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f) turned (%.2f, %.2f, %.2f)", position.x,
-                position.y, position.z, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
-  return text;
-}
-
 // Whether two poses are the same, within what a clip's written numbers carry.
 bool samePose(engine::Vec3 p, engine::Quat a, engine::Vec3 q, engine::Quat b) {
   const float turn = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
@@ -90,10 +81,10 @@ void checkCameraReturns(const ContentIndex& index, std::vector<Fault>& faults) {
         if (!samePose(back->startPosition, back->startRotation, opening->endPosition,
                       opening->endRotation)) {
           faults.push_back({where, named + " starts at " +
-                                       describe(back->startPosition, back->startRotation) +
+                                       describePose(back->startPosition, back->startRotation) +
                                        ", not where " + name + " opens the view of " +
                                        pair(row.eventNo, eventCount) + ", " +
-                                       describe(opening->endPosition, opening->endRotation) +
+                                       describePose(opening->endPosition, opening->endRotation) +
                                        ": the camera would jump as the view is left"});
         }
       }
@@ -109,15 +100,23 @@ void checkCameraReturns(const ContentIndex& index, std::vector<Fault>& faults) {
       if (!samePose(back->endPosition, back->endRotation, enclosing->endPosition,
                     enclosing->endRotation)) {
         faults.push_back({where, named + " ends at " +
-                                     describe(back->endPosition, back->endRotation) +
+                                     describePose(back->endPosition, back->endRotation) +
                                      ", not where the view it returns to (" +
                                      pair(row.nextEventNo, row.nextEventCount) + ", opened by " +
                                      name + ") is seen from, " +
-                                     describe(enclosing->endPosition, enclosing->endRotation)});
+                                     describePose(enclosing->endPosition, enclosing->endRotation)});
       }
       break;  // the view's own opening is the pose it is seen from
     }
   }
+}
+
+std::string describePose(engine::Vec3 position, engine::Quat rotation) {
+  const engine::Vec3 e = rotation.toEuler();
+  char text[160];
+  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f) turned (%.2f, %.2f, %.2f)", position.x,
+                position.y, position.z, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
+  return text;
 }
 
 }  // namespace authoring

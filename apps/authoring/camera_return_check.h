@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "apps/authoring/content_index.h"
@@ -13,5 +14,9 @@ namespace authoring {
 /// camera's own pose, which `checkContent` checks beside this. Appends one fault per clip
 /// that breaks a rule, named by the return clip's file.
 void checkCameraReturns(const ContentIndex& index, std::vector<Fault>& faults);
+
+/// A camera pose as the faults name it: "(x, y, z) turned (x, y, z)", the Euler angles in
+/// degrees, to two decimals.
+std::string describePose(engine::Vec3 position, engine::Quat rotation);
 
 }  // namespace authoring

@@ -122,15 +122,6 @@ std::set<std::string> soundFiles(const std::string& resourcesDir) {
   return paths;
 }
 
-/// "(x, y, z) turned (x, y, z)", the Euler angles in degrees, to two decimals.
-std::string describePose(engine::Vec3 position, engine::Quat rotation) {
-  const engine::Vec3 e = rotation.toEuler();
-  char text[160];
-  std::snprintf(text, sizeof text, "(%.2f, %.2f, %.2f) turned (%.2f, %.2f, %.2f)", position.x,
-                position.y, position.z, e.x + 0.0f, e.y + 0.0f, e.z + 0.0f);
-  return text;
-}
-
 }  // namespace
 
 std::vector<Fault> checkContent(ContentIndex& index) {
