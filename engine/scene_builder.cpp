@@ -11,9 +11,44 @@
 
 namespace engine {
 
+using nlohmann::json;
+
+namespace scene_build {
+
+// The placement an object's "transform" gives; a member the file leaves out keeps its default.
+struct TransformSpec {
+  Vec3 position;
+  Vec3 rotation;  // Euler angles in degrees
+  Vec3 scale{1, 1, 1};
+};
+
+// What the check step read of one object, for the steps that build it.
+struct ObjectPlan {
+  std::int64_t id = 0;
+  std::string name = "GameObject";
+  bool active = true;
+  std::optional<std::int64_t> parent;
+  std::optional<TransformSpec> transform;
+  // The transform's rotation as a quaternion, worked out once.
+  Quat rotation;
+  std::optional<RectTransform> rect;
+  const json* components = nullptr;
+};
+
+}  // namespace scene_build
+
+// A file checked once: its parsed text and what the check step read of each object.
+// nlohmann::json's destructor, which the implicit special members run, is seen to allocate:
+// NOLINTNEXTLINE(bugprone-exception-escape)
+struct ScenePlan {
+  json doc;
+  std::vector<scene_build::ObjectPlan> objects;
+};
+
 namespace {
 
-using nlohmann::json;
+using scene_build::ObjectPlan;
+using scene_build::TransformSpec;
 
 std::string describeObject(const json& object, size_t index) {
   std::string text = "object";
@@ -34,13 +69,6 @@ constexpr std::string_view kObjectKeys[] = {"id",        "name", "parent",    "a
 bool isOneOf(std::string_view key, std::span<const std::string_view> keys) {
   return std::find(keys.begin(), keys.end(), key) != keys.end();
 }
-
-// The placement an object's "transform" gives; a member the file leaves out keeps its default.
-struct TransformSpec {
-  Vec3 position;
-  Vec3 rotation;  // Euler angles in degrees
-  Vec3 scale{1, 1, 1};
-};
 
 // A key of a "transform" or "rect" and the member it sets.
 template <class Spec, class Vec>
@@ -63,17 +91,6 @@ constexpr SectionMember<RectTransform, Vec2> kRectMembers[] = {
     {"sizeDelta", &RectTransform::sizeDelta},
 };
 
-// What the check step read of one object, for the steps that build it.
-struct ObjectPlan {
-  std::int64_t id = 0;
-  std::string name = "GameObject";
-  bool active = true;
-  std::optional<std::int64_t> parent;
-  std::optional<TransformSpec> transform;
-  std::optional<RectTransform> rect;
-  const json* components = nullptr;
-};
-
 // One build of one file: check every object, create them all, link parents, then set the
 // components' fields, so that references can name any object of the file. Nothing is created
 // before everything that can be checked without the objects has been.
@@ -92,10 +109,40 @@ class Build {
   }
 
   std::optional<SceneLoadError> run(const json& doc, std::vector<GameObject*>& created) {
-    if (!take(doc) || !checkObjects() || !checkParents() || !checkComponentTypes()) {
+    if (!take(doc) || !checkObjects() || !checkParents()) {
       return error_;
     }
-    World::Construction batch(world_, sceneHandle_, plans_.size());
+    return construct(created);
+  }
+
+  // Checks `text` into `plan`, then builds from it.
+  std::optional<SceneLoadError> runAndPlan(std::string_view text, ScenePlan& plan,
+                                           std::vector<GameObject*>& created) {
+    if (!parseJsonText(text, plan.doc, error_.message)) {
+      return error_;
+    }
+    if (!take(plan.doc) || !checkObjects() || !checkParents()) {
+      return error_;
+    }
+    plan.objects = plans_;
+    built_ = &plan.objects;
+    return construct(created);
+  }
+
+  // A file checked before: its objects are built as that check read them.
+  std::optional<SceneLoadError> run(const ScenePlan& plan, std::vector<GameObject*>& created) {
+    objects_ = &plan.doc["objects"];
+    built_ = &plan.objects;
+    return construct(created);
+  }
+
+ private:
+  // The types are looked up in this world's registry, which a plan does not carry.
+  std::optional<SceneLoadError> construct(std::vector<GameObject*>& created) {
+    if (!checkComponentTypes()) {
+      return error_;
+    }
+    World::Construction batch(world_, sceneHandle_, built_->size());
     create(batch);
     link(batch.objects());
     if (!setFields(batch.objects())) {
@@ -106,7 +153,6 @@ class Build {
     return std::nullopt;
   }
 
- private:
   // The object in hand is only described for a fault: most builds have none.
   bool fail(std::string field, std::string message) {
     if (objects_ != nullptr && at_ < objects_->size()) {
@@ -179,6 +225,7 @@ class Build {
                        kTransformMembers, plan.transform.emplace())) {
         return false;
       }
+      plan.rotation = Quat::fromEuler(plan.transform->rotation);
     }
     if (spec.contains("rect")) {
       if (!spec["rect"].is_object()) {
@@ -250,11 +297,12 @@ class Build {
   }
 
   bool checkComponentTypes() {
-    for (size_t i = 0; i < plans_.size(); ++i) {
-      if (plans_[i].components == nullptr) {
+    const std::vector<ObjectPlan>& plans = *built_;
+    for (size_t i = 0; i < plans.size(); ++i) {
+      if (plans[i].components == nullptr) {
         continue;
       }
-      const json& components = *plans_[i].components;
+      const json& components = *plans[i].components;
       at_ = i;
       for (size_t c = 0; c < components.size(); ++c) {
         const json& component = components[c];
@@ -275,7 +323,7 @@ class Build {
   void place(GameObject& object, const ObjectPlan& plan) {
     if (plan.transform) {
       object.transform().setLocalPosition(plan.transform->position);
-      object.transform().setLocalRotation(Quat::fromEuler(plan.transform->rotation));
+      object.transform().setLocalRotation(plan.rotation);
       object.transform().setLocalScale(plan.transform->scale);
     }
     if (plan.rect) {
@@ -287,7 +335,7 @@ class Build {
   }
 
   void create(World::Construction& batch) {
-    for (const ObjectPlan& plan : plans_) {
+    for (const ObjectPlan& plan : *built_) {
       GameObject& object = batch.create(plan.name, plan.active);
       ids_.add(plan.id, object);
       place(object, plan);
@@ -300,9 +348,10 @@ class Build {
   }
 
   void link(std::span<GameObject* const> built) {
-    for (size_t i = 0; i < plans_.size(); ++i) {
-      if (plans_[i].parent) {
-        built[i]->setParent(ids_.find(*plans_[i].parent));
+    const std::vector<ObjectPlan>& plans = *built_;
+    for (size_t i = 0; i < plans.size(); ++i) {
+      if (plans[i].parent) {
+        built[i]->setParent(ids_.find(*plans[i].parent));
       } else if (parent_ != nullptr) {
         built[i]->setParent(parent_);
       }
@@ -331,11 +380,12 @@ class Build {
   }
 
   bool setFields(std::span<GameObject* const> built) {
-    for (size_t i = 0; i < plans_.size(); ++i) {
-      if (plans_[i].components == nullptr) {
+    const std::vector<ObjectPlan>& plans = *built_;
+    for (size_t i = 0; i < plans.size(); ++i) {
+      if (plans[i].components == nullptr) {
         continue;
       }
-      const json& components = *plans_[i].components;
+      const json& components = *plans[i].components;
       auto owned = built[i]->components();
       at_ = i;
       for (size_t c = 0; c < components.size(); ++c) {
@@ -360,6 +410,8 @@ class Build {
   // The object the build is at, for a fault's description (none yet: past the end).
   size_t at_ = static_cast<size_t>(-1);
   std::vector<ObjectPlan> plans_;
+  // The plans the build steps read: this build's own, or a plan's.
+  const std::vector<ObjectPlan>* built_ = &plans_;
   std::map<std::int64_t, size_t> indexById_;
   ObjectIds ids_;
 };
@@ -385,11 +437,25 @@ std::optional<SceneLoadError> SceneBuilder::build(World& world, std::string_view
   return Build(world, file, sceneHandle, parent).run(text, created);
 }
 
-std::optional<SceneLoadError> SceneBuilder::buildParsed(World& world, std::string_view file,
-                                                        const nlohmann::json& doc, int sceneHandle,
-                                                        GameObject* parent,
-                                                        std::vector<GameObject*>& created) {
-  return Build(world, file, sceneHandle, parent).run(doc, created);
+std::optional<SceneLoadError> SceneBuilder::buildAndPlan(World& world, std::string_view file,
+                                                         std::string_view text, int sceneHandle,
+                                                         GameObject* parent,
+                                                         std::vector<GameObject*>& created,
+                                                         std::shared_ptr<const ScenePlan>& plan) {
+  auto made = std::make_shared<ScenePlan>();
+  std::optional<SceneLoadError> error =
+      Build(world, file, sceneHandle, parent).runAndPlan(text, *made, created);
+  if (!error) {
+    plan = std::move(made);
+  }
+  return error;
+}
+
+std::optional<SceneLoadError> SceneBuilder::buildPlanned(World& world, std::string_view file,
+                                                         const ScenePlan& plan, int sceneHandle,
+                                                         GameObject* parent,
+                                                         std::vector<GameObject*>& created) {
+  return Build(world, file, sceneHandle, parent).run(plan, created);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
@@ -10,6 +11,8 @@ namespace engine {
 
 class GameObject;
 class World;
+/// A scene or prefab file parsed and checked (see `SceneBuilder::buildAndPlan`).
+struct ScenePlan;
 
 /// What is wrong with a scene or prefab file: the file, and where known the line and column,
 /// the object (id and name), the component type and the field.
@@ -41,11 +44,19 @@ class SceneBuilder {
   static std::optional<SceneLoadError> build(World& world, std::string_view file,
                                              std::string_view text, int sceneHandle,
                                              GameObject* parent, std::vector<GameObject*>& created);
-  /// The same from the file's contents parsed already (`doc`), for a file built many times.
-  static std::optional<SceneLoadError> buildParsed(World& world, std::string_view file,
-                                                   const nlohmann::json& doc, int sceneHandle,
-                                                   GameObject* parent,
-                                                   std::vector<GameObject*>& created);
+  /// Builds `text` as `build` does, and on success gives in `plan` the file parsed and
+  /// checked, for a file built many times (see `ContentCache`).
+  static std::optional<SceneLoadError> buildAndPlan(World& world, std::string_view file,
+                                                    std::string_view text, int sceneHandle,
+                                                    GameObject* parent,
+                                                    std::vector<GameObject*>& created,
+                                                    std::shared_ptr<const ScenePlan>& plan);
+  /// Builds a file from the plan an earlier build gave: nothing is parsed or checked again
+  /// but the component types, which this world's registry must know.
+  static std::optional<SceneLoadError> buildPlanned(World& world, std::string_view file,
+                                                    const ScenePlan& plan, int sceneHandle,
+                                                    GameObject* parent,
+                                                    std::vector<GameObject*>& created);
 };
 
 }  // namespace engine

@@ -470,11 +470,8 @@ bool World::hasScene(std::string_view name) const {
   return file && resources_.loadFile(*file).has_value();
 }
 
-void World::keepParsedScenes(bool keep) {
-  keepParsedScenes_ = keep;
-  if (!keep) {
-    parsedScenes_.clear();
-  }
+void World::shareParsedContent(std::shared_ptr<ContentCache> cache) {
+  parsed_ = std::move(cache);
 }
 
 bool World::carryOutLoad(const SceneRequest& request) {
@@ -482,9 +479,15 @@ bool World::carryOutLoad(const SceneRequest& request) {
   int handle = 0;
   std::vector<GameObject*> created;
   std::optional<SceneLoadError> error;
-  if (auto kept = parsedScenes_.find(file); kept != parsedScenes_.end()) {
+  const ScenePlan* kept = nullptr;
+  if (parsed_) {
+    if (auto found = parsed_->scenes.find(file); found != parsed_->scenes.end()) {
+      kept = found->second.get();
+    }
+  }
+  if (kept != nullptr) {
     handle = nextSceneHandle_++;
-    error = SceneBuilder::buildParsed(*this, file, *kept->second, handle, nullptr, created);
+    error = SceneBuilder::buildPlanned(*this, file, *kept, handle, nullptr, created);
   } else {
     std::optional<std::string> text;
     if (sceneFile(request.name)) {
@@ -495,16 +498,12 @@ bool World::carryOutLoad(const SceneRequest& request) {
       return false;
     }
     handle = nextSceneHandle_++;
-    auto parsed =
-        keepParsedScenes_
-            ? std::make_shared<const nlohmann::json>(nlohmann::json::parse(*text, nullptr, false))
-            : nullptr;
-    if (parsed != nullptr && !parsed->is_discarded()) {
-      // Parsed once, kept when it builds; text that is not JSON goes the plain way, which
-      // says where it breaks.
-      error = SceneBuilder::buildParsed(*this, file, *parsed, handle, nullptr, created);
+    if (parsed_) {
+      // Parsed and checked once, kept when it builds.
+      std::shared_ptr<const ScenePlan> plan;
+      error = SceneBuilder::buildAndPlan(*this, file, *text, handle, nullptr, created, plan);
       if (!error) {
-        parsedScenes_.emplace(file, std::move(parsed));
+        parsed_->scenes.emplace(file, std::move(plan));
       }
     } else {
       error = SceneBuilder::build(*this, file, *text, handle, nullptr, created);
@@ -626,7 +625,19 @@ GameObject* World::instantiate(std::string_view path, GameObject* parent) {
   }
   std::vector<GameObject*> created;
   int scene = parent ? parent->sceneHandle() : currentScene_;
-  if (auto error = SceneBuilder::build(*this, file, cached->second, scene, parent, created)) {
+  std::optional<SceneLoadError> error;
+  if (parsed_ == nullptr) {
+    error = SceneBuilder::build(*this, file, cached->second, scene, parent, created);
+  } else if (auto planned = parsed_->prefabs.find(file); planned != parsed_->prefabs.end()) {
+    error = SceneBuilder::buildPlanned(*this, file, *planned->second, scene, parent, created);
+  } else {
+    std::shared_ptr<const ScenePlan> plan;
+    error = SceneBuilder::buildAndPlan(*this, file, cached->second, scene, parent, created, plan);
+    if (!error) {
+      parsed_->prefabs.emplace(file, std::move(plan));
+    }
+  }
+  if (error) {
     diagnostics_.report(error->describe(), "the prefab was not built");
     return nullptr;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/component.h"
+#include "engine/content_cache.h"
 #include "engine/diagnostics.h"
 #include "engine/file_system.h"
 #include "engine/game_object.h"
@@ -175,10 +176,11 @@ class World {
   bool loadSceneNow(std::string_view name, LoadMode mode = LoadMode::Single);
   /// Whether a scene file goes by `name` (it may still fail to load); nothing is reported.
   bool hasScene(std::string_view name) const;
-  /// Keeps each scene file parsed once it has loaded, so that loading it again reads and
-  /// parses nothing: for the content tools, which load the same maps thousands of times. The
-  /// game leaves it off and holds no more than the scenes it shows.
-  void keepParsedScenes(bool keep);
+  /// Keeps each scene file, clip and controller parsed in `cache` once it has loaded, and
+  /// takes what it holds from there, so that loading it again reads and parses nothing (see
+  /// `ContentCache`); none to keep nothing, as the game does.
+  void shareParsedContent(std::shared_ptr<ContentCache> cache);
+  ContentCache* parsedContent() const { return parsed_.get(); }
 
   /// The scenes that hold objects, in load order (survivors first once there are any).
   std::span<const LoadedScene> loadedScenes() const { return scenes_; }
@@ -277,8 +279,7 @@ class World {
   // Counts the changes of any object's own active flag or parent: an object's answer to
   // `activeInHierarchy` holds while the count stays where it was.
   std::uint64_t activationEpoch_ = 1;
-  bool keepParsedScenes_ = false;
-  std::map<std::string, std::shared_ptr<const nlohmann::json>, std::less<>> parsedScenes_;
+  std::shared_ptr<ContentCache> parsed_;
   AudioBackend* audio_ = nullptr;
   AdSdk* ads_ = nullptr;
   std::unique_ptr<AnimationSystem> animation_;

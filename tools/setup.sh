@@ -7,7 +7,7 @@ set -euo pipefail
 # (libSDL2_mixer-2.0.so.0, package libsdl2-mixer-2.0-0) but loads it once its first frame is up.
 packages=(
   g++ cmake ninja-build pkg-config git
-  nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+  nlohmann-json3-dev libcereal-dev libgtest-dev libgmock-dev libbenchmark-dev
   clang-format clang-tidy
   clang libclang-rt-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-ipafont-gothic

@@ -31,7 +31,8 @@ platform::HeadlessOptions optionsFor(const std::string& resourcesDir) {
 }  // namespace
 
 PlaySession::PlaySession(const std::string& resourcesDir,
-                         const std::optional<std::string>& storedRecord)
+                         const std::optional<std::string>& storedRecord,
+                         std::shared_ptr<engine::ContentCache> shared)
     : platform_(optionsFor(resourcesDir)), audio_(platform_.files()) {
   if (storedRecord) {
     platform_.store().setString("gameSaveData", *storedRecord);
@@ -40,6 +41,8 @@ PlaySession::PlaySession(const std::string& resourcesDir,
   world_ =
       std::make_unique<engine::World>(platform_.files(), platform_.store(), platform_.services());
   platform_.reportFileProblemsTo(world_->diagnostics());
+  audio_.share(shared.get());
+  world_->shareParsedContent(std::move(shared));
   world_->setAudio(&audio_);
   world_->setAds(&platform_.ads());
   game::registerGameComponents(world_->registry());

@@ -11,6 +11,7 @@
 
 #include "engine/animation/animation_player.h"
 #include "engine/audio/audio_backend.h"
+#include "engine/content_cache.h"
 #include "engine/world.h"
 #include "platform/headless/headless_platform.h"
 
@@ -33,8 +34,19 @@ class ListeningAudio final : public engine::AudioBackend {
 
   std::shared_ptr<const engine::AudioClip> loadClip(std::string_view path,
                                                     engine::Diagnostics& diagnostics) override {
-    return loader_.loadClip(path, diagnostics);
+    if (shared_ != nullptr) {
+      if (auto found = shared_->sounds.find(path); found != shared_->sounds.end()) {
+        return found->second;
+      }
+    }
+    std::shared_ptr<const engine::AudioClip> clip = loader_.loadClip(path, diagnostics);
+    if (shared_ != nullptr && clip != nullptr) {
+      shared_->sounds.emplace(std::string(path), clip);
+    }
+    return clip;
   }
+  /// Clips loaded once are taken from `shared` and kept there (see `engine::ContentCache`).
+  void share(engine::ContentCache* shared) { shared_ = shared; }
   void sourcePlayed(const engine::AudioSource&, const engine::AudioClip* clip) override {
     if (clip != nullptr) {
       heard_.insert(clip->path());
@@ -57,6 +69,7 @@ class ListeningAudio final : public engine::AudioBackend {
 
  private:
   platform::HeadlessAudio loader_;
+  engine::ContentCache* shared_ = nullptr;
   std::set<std::string> heard_;
   std::uint64_t plays_ = 0;
 };
@@ -69,7 +82,10 @@ class PlaySession {
  public:
   /// A game over the content in `resourcesDir`, with a store in memory that holds
   /// `storedRecord` under the saved game's key when one is given. The home screen is loaded.
-  PlaySession(const std::string& resourcesDir, const std::optional<std::string>& storedRecord);
+  /// With `shared`, the scenes, clips and sounds parsed by earlier sessions are taken from it
+  /// and what this one parses is kept there.
+  PlaySession(const std::string& resourcesDir, const std::optional<std::string>& storedRecord,
+              std::shared_ptr<engine::ContentCache> shared = nullptr);
   ~PlaySession();
 
   engine::World& world() { return *world_; }

@@ -187,18 +187,24 @@ bool Solver::itemOrderDecidesNothing() const {
   return true;
 }
 
-Key Solver::keyOf(const GameState& s) const {
+std::uint32_t Solver::keyedRows(std::uint32_t id) const {
   constexpr std::uint32_t kNotYet = ~std::uint32_t{0};
-  if (canonicalRowsOf_.size() <= s.rows) {
-    canonicalRowsOf_.resize(s.rows + 1, kNotYet);
+  if (canonicalRowsOf_.size() <= id) {
+    canonicalRowsOf_.resize(id + 1, kNotYet);
   }
-  if (canonicalRowsOf_[s.rows] == kNotYet) {
-    Rows rows = rowsPool_[s.rows];
+  if (canonicalRowsOf_[id] == kNotYet) {
+    Rows rows = rowsPool_[id];
     for (std::uint16_t& row : rows) {
       row = row < canonical_.rows.size() ? canonical_.rows[row] : row;
     }
-    canonicalRowsOf_[s.rows] = rowsPool_.id(rows);
+    canonicalRowsOf_[id] = rowsPool_.id(rows);
   }
+  return canonicalRowsOf_[id];
+}
+
+Key Solver::keyOf(const GameState& s) const {
+  constexpr std::uint32_t kNotYet = ~std::uint32_t{0};
+  const std::uint32_t keyed = keyedRows(s.rows);
   if (canonicalItemsOf_.size() <= s.items) {
     canonicalItemsOf_.resize(s.items + 1, kNotYet);
   }
@@ -229,7 +235,7 @@ Key Solver::keyOf(const GameState& s) const {
           bits(q.y),
           bits(q.z),
           bits(q.w),
-          canonicalRowsOf_[s.rows],
+          keyed,
           canonicalItemsOf_[s.items],
           word(s.bgm),
           word(s.clearFlag),

@@ -28,8 +28,17 @@ nlohmann::json Solver::spreadReport() const {
   if (table == nullptr) {
     return out;
   }
+  // Each set of rows once, by its number in the pool, and as keyed.
+  std::vector<char> seen;
   std::map<int, std::set<std::uint16_t>> rowsOf;
   for (const Node& node : nodes_) {
+    if (seen.size() <= node.state.rows) {
+      seen.resize(node.state.rows + 1, 0);
+    }
+    if (seen[node.state.rows] != 0) {
+      continue;
+    }
+    seen[node.state.rows] = 1;
     for (std::uint16_t row : rowsPool_[node.state.rows]) {
       const std::uint16_t keyed = row < canonical_.rows.size() ? canonical_.rows[row] : row;
       if (keyed < table->event_list.size()) {
@@ -48,7 +57,7 @@ nlohmann::json Solver::spreadReport() const {
   // they show there.
   std::map<std::pair<int, int>, std::set<std::string>> poses;
   std::map<std::pair<int, int>, std::size_t> statesAt;
-  std::map<std::pair<int, int>, std::set<std::string>> rowSets;
+  std::map<std::pair<int, int>, std::set<std::uint32_t>> rowSets;
   for (const Node& node : nodes_) {
     if (node.ending) {
       continue;
@@ -60,12 +69,7 @@ nlohmann::json Solver::spreadReport() const {
     pose.append(reinterpret_cast<const char*>(&node.state.cameraRotation),
                 sizeof node.state.cameraRotation);
     poses[place].insert(pose);
-    std::string rows;
-    for (std::uint16_t row : rowsPool_[node.state.rows]) {
-      const std::uint16_t keyed = row < canonical_.rows.size() ? canonical_.rows[row] : row;
-      rows.append(reinterpret_cast<const char*>(&keyed), sizeof keyed);
-    }
-    rowSets[place].insert(rows);
+    rowSets[place].insert(keyedRows(node.state.rows));
   }
   nlohmann::json places = nlohmann::json::array();
   for (const auto& [place, count] : statesAt) {
@@ -425,6 +429,7 @@ SolveResult Solver::verdict(int start, const std::map<std::size_t, int>& continu
   report["silentTapCount"] = silentTaps_.count();
   report["truncated"] = truncated_;
   report["restoreMismatches"] = restoreMismatches_;
+  report["workersLost"] = workersLost_;
   report["coverage"] = coverageReport();
   report["spread"] = spreadReport();
   SolveResult result;

@@ -25,9 +25,9 @@ void Solver::newSession(const std::optional<std::string>& stored) {
     faultsOfSession();
   }
   session_.reset();
-  session_ = std::make_unique<PlaySession>(options_.resourcesDir, stored);
-  // Nearly every move loads a map: each is read and parsed once.
-  session_->world().keepParsedScenes(true);
+  // Nearly every move loads a map, and every continue starts a session: each scene, clip and
+  // sound is read and parsed once.
+  session_ = std::make_unique<PlaySession>(options_.resourcesDir, stored, parsed_);
   session_->onMessage = [this](int eventNo, int idNo) {
     coverage_.messages.insert({eventNo, idNo});
   };
@@ -197,7 +197,11 @@ Solver::MoveResult Solver::simulateMove(const Move& move, const std::string& tex
     result.refusal = std::move(refusal);
     return result;
   }
-  result.written = session_->store().getString(kSaveKey).value_or(std::string());
+  // The record is read back here, where the move was played: in a worker, beside the others.
+  if (const std::optional<std::string> text = session_->store().getString(kSaveKey);
+      text && !text->empty()) {
+    result.written = readWritten(*text);
+  }
   if (result.outcome == Outcome::Rest) {
     result.state = capture();
   }
@@ -253,8 +257,8 @@ void Solver::takeIn(Expansion expansion) {
       if (first == kNoNode) {
         first = endId;
       }
-      if (!result.written.empty()) {
-        noteWrite(id, id, result.written);
+      if (result.written) {
+        noteWrite(id, id, *result.written);
       }
       continue;
     }
@@ -267,8 +271,8 @@ void Solver::takeIn(Expansion expansion) {
     const int lists = result.state.savedLists;
     const int to = addNode(result.state, id, result.text, std::move(result.lines), added);
     link(id, to, lists);
-    if (!result.written.empty()) {
-      noteWrite(id, to, result.written);
+    if (result.written) {
+      noteWrite(id, to, *result.written);
     }
   }
 }
@@ -345,7 +349,7 @@ std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) 
   return simulateInWorkers(ids);
 }
 
-nlohmann::json Solver::continueFrom(const std::string& text, std::size_t number) {
+std::optional<GameState> Solver::continueFrom(const std::string& text, std::size_t number) {
   newSession(text);
   session_->frame();
   session_->frame();
@@ -353,10 +357,10 @@ nlohmann::json Solver::continueFrom(const std::string& text, std::size_t number)
   engine::GameObject* resume = buttonBoundTo(session_->world(), "onBtn2");
   if (resume == nullptr || !session_->click(*resume, why) || rest() != Outcome::Rest) {
     fault("save point " + std::to_string(number) + ": continuing does not come to rest");
-    return nullptr;
+    return std::nullopt;
   }
   session_->takeLines();
-  return stateJson(capture());
+  return capture();
 }
 
 void Solver::explore(std::vector<int> level) {
@@ -470,9 +474,9 @@ std::map<std::size_t, int> Solver::continueStores() {
       truncated_ = true;
       break;
     }
-    for (Store& store : storesWritten()) {
+    for (const Store& store : storesWritten()) {
       if (saveIdentities_.insert({store.header, store.canonicalLists}).second) {
-        saves_.push_back(std::move(store));
+        saves_.push_back(store);
       }
     }
     if (done == saves_.size()) {
@@ -480,17 +484,13 @@ std::map<std::size_t, int> Solver::continueStores() {
     }
     // The new stores continued at once, then explored together.
     const std::size_t from = done;
-    const std::vector<nlohmann::json> resumed = continueAll(from);
-    // A store continued is not read again: its text goes.
-    for (std::size_t i = from; i < saves_.size(); ++i) {
-      std::string().swap(saves_[i].text);
-    }
+    const std::vector<std::optional<GameState>> resumed = continueAll(from);
     std::vector<int> level;
     for (std::size_t i = 0; i < resumed.size(); ++i, ++done) {
-      if (resumed[i].is_null()) {
+      if (!resumed[i]) {
         continue;
       }
-      GameState state = stateFrom(resumed[i]);
+      const GameState& state = *resumed[i];
       const int lists = state.savedLists;
       bool added = false;
       const int at = addNode(state, saves_[done].at, "continue from the save point", {}, added);

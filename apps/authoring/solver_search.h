@@ -37,6 +37,11 @@
 #include "game/core/game_save_data.h"
 #include "game/core/progress_observer.h"
 
+namespace cereal {
+class BinaryInputArchive;
+class BinaryOutputArchive;
+}  // namespace cereal
+
 namespace game {
 class EscapeEventDataManager;
 class GameSaveData;
@@ -73,6 +78,14 @@ class Pool {
     return at->second;
   }
   const T& operator[](std::uint32_t id) const { return *values_[id]; }
+  std::size_t size() const { return values_.size(); }
+  /// Forgets the values numbered `size` and above.
+  void truncate(std::size_t size) {
+    while (values_.size() > size) {
+      ids_.erase(ids_.find(*values_.back()));
+      values_.pop_back();
+    }
+  }
 
  private:
   struct Hash {
@@ -210,6 +223,21 @@ class Watcher final : public game::ProgressObserver {
   Coverage& coverage_;
 };
 
+/// A record a move wrote to the store, as read back where the move was played: its map, music
+/// and flags, and its lists (see `Solver::listsOf`), or why it cannot be read.
+struct Written {
+  std::string error;
+  std::array<int, 4> header{};
+  /// The record holds the solver's placeholder lists: the move left them as they were.
+  bool placeholder = false;
+  std::vector<std::int32_t> lists;
+
+  template <class Archive>
+  void serialize(Archive& archive) {
+    archive(error, header, placeholder, lists);
+  }
+};
+
 /// What a move is called in reports and plays.
 std::string describeMove(const Move& move, const std::string& objectPath);
 
@@ -282,6 +310,8 @@ class Solver {
   /// where the items' order decides nothing, the items count as a set: states that differ only
   /// there have the same future in play.
   Key keyOf(const GameState& state) const;
+  /// The number in the pool of rows `id` as keyed (see `canonicalRows`).
+  std::uint32_t keyedRows(std::uint32_t id) const;
   GameState capture();
   /// The solver's form of a capture: the lists and scenes by their numbers in its tables.
   GameState fromCapture(const game::GameStateCapture& capture);
@@ -318,7 +348,7 @@ class Solver {
     GameState state;
     std::vector<std::string> lines;
     /// The record the move wrote to the store, if it wrote one.
-    std::string written;
+    std::optional<Written> written;
     /// Why the game refused the move, when it did.
     std::string refusal;
     /// A tap on an inert event that left the state as it was: the event and the tap, to be
@@ -363,10 +393,10 @@ class Solver {
   /// expansions, in the order the taps were taken in: the rows played so far decide it.
   void playInertRows(const Replay& replay);
   /// A state as another process of the solver reads it back: the lists by their contents.
-  nlohmann::json stateJson(const GameState& state) const;
-  GameState stateFrom(const nlohmann::json& json);
-  nlohmann::json expansionJson(const Expansion& expansion) const;
-  Expansion expansionFrom(const nlohmann::json& json);
+  void putState(cereal::BinaryOutputArchive& out, const GameState& state) const;
+  GameState takeState(cereal::BinaryInputArchive& in);
+  void putExpansion(cereal::BinaryOutputArchive& out, const Expansion& expansion) const;
+  Expansion takeExpansion(cereal::BinaryInputArchive& in);
   /// The processes of the solver that play `count` items: none below a few items each.
   std::size_t jobsFor(std::size_t count) const {
     return std::min(options_.jobs, count / kStatesPerJob);
@@ -382,8 +412,8 @@ class Solver {
   Marks marks() const {
     return {faults_.size(), hintless_.size(), restoreMismatches_, silentTaps_.size()};
   }
-  nlohmann::json findingsSince(const Marks& marks);
-  void takeFindings(const nlohmann::json& found);
+  void putFindingsSince(cereal::BinaryOutputArchive& out, const Marks& marks);
+  void takeFindings(cereal::BinaryInputArchive& in);
   /// Processes forked once the exploration starts, each with the game as it was then, that
   /// play the states sent to them a few at a time (see `simulateAll`). A process that fails
   /// has its states played here.
@@ -399,21 +429,40 @@ class Solver {
   void startWorkers();
   void stopWorkers();
   [[noreturn]] void serve(int socket);
-  /// Items 0 to `count - 1` of `kind` ("simulate": an id and a state, or "continue": a store's
-  /// text and its number), each made by `item`, played by the workers a few at a time; the
-  /// answers in order, none for an item no worker answered (the caller plays those itself).
-  std::vector<std::optional<nlohmann::json>> inWorkers(
-      const char* kind, std::size_t count, const std::function<nlohmann::json(std::size_t)>& item);
+  /// How many values each pool held: a worker goes back to what it was forked with after each
+  /// answer, so that it holds no more than the states of one request.
+  struct PoolSizes {
+    std::size_t rows = 0;
+    std::size_t items = 0;
+    std::size_t objects = 0;
+    std::size_t buffers = 0;
+    std::size_t lists = 0;
+  };
+  PoolSizes poolSizes() const {
+    return {rowsPool_.size(), itemsPool_.size(), objectsPool_.size(), buffersPool_.size(),
+            listsPool_.size()};
+  }
+  void truncatePools(const PoolSizes& sizes);
+  /// What the workers are asked to play: states (an id and a state each) or stores to continue
+  /// (a store's text and its number each).
+  enum class Job : std::uint8_t { Simulate, Continue };
+  /// Items 0 to `count - 1` of `job`, each written by `put`, played by the workers a few at a
+  /// time; each answer read by `take` (the item's number and the answer). Which items were
+  /// answered: the caller plays the others itself.
+  std::vector<bool> inWorkers(
+      Job job, std::size_t count,
+      const std::function<void(std::size_t, cereal::BinaryOutputArchive&)>& put,
+      const std::function<void(std::size_t, cereal::BinaryInputArchive&)>& take);
   /// The expansions of `ids` played by the workers, in order.
   std::vector<Expansion> simulateInWorkers(const std::vector<int>& ids);
   /// The states the stores from `saves_[from]` on come to rest in when continued (see
   /// `continueFrom`), in order; in the workers when there are enough of them.
-  std::vector<nlohmann::json> continueAll(std::size_t from);
+  std::vector<std::optional<GameState>> continueAll(std::size_t from);
   /// The sounds heard so far, by every session of this process.
   std::set<std::string> heardSoFar() const;
-  /// The state a continue from `text` comes to rest in, as `stateJson`; null, with a fault
-  /// named after save point `number`, when it does not.
-  nlohmann::json continueFrom(const std::string& text, std::size_t number);
+  /// The state a continue from `text` comes to rest in; none, with a fault named after save
+  /// point `number`, when it does not.
+  std::optional<GameState> continueFrom(const std::string& text, std::size_t number);
   int currentRowOfEvent(int eventNo) const;
   void noteHint(int id, int clearFlag);
   /// What a move is called in reports and plays.
@@ -435,8 +484,9 @@ class Solver {
   /// A store the game can hold, the state after the move that wrote it, and what tells stores
   /// apart for continuing them (the lists without the saved rows of inert events).
   struct Store {
-    /// The record as the game writes it; let go once the store has been continued.
-    std::string text;
+    /// The record's lists (its text is made from them and the header when it is continued:
+    /// a few kilobytes each, for hundreds of thousands of stores).
+    int lists;
     int at;
     std::array<int, 4> header;
     int canonicalLists;
@@ -445,15 +495,19 @@ class Solver {
   /// written while the placeholder stood for the lists is one store for each lists the state
   /// before can hold.
   std::vector<Store> storesWritten();
+  /// The record of a store, as the game writes it.
+  std::string storeText(const Store& store) const;
   /// Carries the lists each state can hold on over the starts and moves added since the last
   /// round: the states that came to hold lists, with those lists.
   std::vector<std::pair<int, int>> growHeldLists();
   /// Takes in a record a move from `from` to `at` wrote to the store.
-  void noteWrite(int from, int at, const std::string& text);
+  void noteWrite(int from, int at, const Written& written);
+  /// The record `text` a move wrote, read back.
+  Written readWritten(const std::string& text) const;
   std::vector<std::int32_t> listsOf(const game::GameSaveData& record, bool canonical) const;
   int canonicalLists(int id);
   void putLists(int id, game::GameSaveData& record) const;
-  int listsId(std::vector<std::int32_t> lists);
+  int listsId(const std::vector<std::int32_t>& lists);
   void fault(std::string text) {
     if (faults_.size() < 200 && faultSeen_.insert(text).second) {
       faults_.push_back(std::move(text));
@@ -486,6 +540,7 @@ class Solver {
       int id, const char* title = "The shortest way found by the solver (merivane --solve).") const;
 
   SolveOptions options_;
+  std::shared_ptr<engine::ContentCache> parsed_ = std::make_shared<engine::ContentCache>();
   std::unique_ptr<PlaySession> session_;
   Coverage coverage_;
   Watcher watcher_;
@@ -547,6 +602,9 @@ class Solver {
   std::size_t moves_ = 0;
   std::size_t expanded_ = 0;
   std::size_t restoreMismatches_ = 0;
+  /// Worker processes that failed or answered what does not read (their states were played
+  /// by the solver's own).
+  std::size_t workersLost_ = 0;
   bool truncated_ = false;
   std::string restoreDifference_;
   int normalEndNode_ = kNoNode;
@@ -562,8 +620,7 @@ class Solver {
   mutable std::vector<std::uint32_t> canonicalItemsOf_;
   std::map<std::vector<std::string>, int> sceneListIds_;
   std::vector<const std::vector<std::string>*> sceneLists_;
-  std::map<std::vector<std::int32_t>, int> savedListIds_;
-  std::vector<const std::vector<std::int32_t>*> savedLists_;
+  Pool<std::vector<std::int32_t>> listsPool_;
   /// Events whose rows change nothing but themselves (see `findInertEvents`), the canonical
   /// row of every row of the table, and the rows of inert events played so far.
   std::set<int> inertEvents_;

@@ -94,12 +94,8 @@ int Solver::scenesId(const std::vector<std::string>& scenes) {
   return at->second;
 }
 
-int Solver::listsId(std::vector<std::int32_t> lists) {
-  auto [at, added] = savedListIds_.emplace(std::move(lists), static_cast<int>(savedLists_.size()));
-  if (added) {
-    savedLists_.push_back(&at->first);
-  }
-  return at->second;
+int Solver::listsId(const std::vector<std::int32_t>& lists) {
+  return static_cast<int>(listsPool_.id(lists));
 }
 
 bool Solver::reachGameScreen() {
@@ -125,46 +121,6 @@ bool Solver::restore(const GameState& state) {
     return rest() == Outcome::Rest;
   });
   return restoreDifference_.empty();
-}
-
-nlohmann::json Solver::stateJson(const GameState& s) const {
-  const engine::Vec3& p = s.cameraPosition;
-  const engine::Quat& q = s.cameraRotation;
-  return {{"scenes", *sceneLists_[s.scenes]},
-          {"map", s.map},
-          {"person", s.person},
-          {"personNo", s.personNo},
-          {"camera", {s.cameraEvent, s.cameraCount}},
-          {"pose", {p.x, p.y, p.z, q.x, q.y, q.z, q.w}},
-          {"rows", rowsPool_[s.rows]},
-          {"items", itemsPool_[s.items]},
-          {"buffer", buffersPool_[s.buffer]},
-          {"record", {s.bgm, s.clearFlag, s.trueFlag}},
-          {"lists", *savedLists_[s.savedLists]},
-          {"objects", objectsPool_[s.objects]}};
-}
-
-GameState Solver::stateFrom(const nlohmann::json& j) {
-  GameState s;
-  s.scenes = scenesId(j["scenes"].get<std::vector<std::string>>());
-  s.map = j["map"];
-  s.person = j["person"];
-  s.personNo = j["personNo"];
-  s.cameraEvent = j["camera"][0];
-  s.cameraCount = j["camera"][1];
-  const nlohmann::json& pose = j["pose"];
-  s.cameraPosition = {pose[0].get<float>(), pose[1].get<float>(), pose[2].get<float>()};
-  s.cameraRotation = {pose[3].get<float>(), pose[4].get<float>(), pose[5].get<float>(),
-                      pose[6].get<float>()};
-  s.rows = rowsPool_.id(j["rows"].get<Rows>());
-  s.items = itemsPool_.id(j["items"].get<Items>());
-  s.buffer = buffersPool_.id(j["buffer"].get<std::string>());
-  s.bgm = j["record"][0];
-  s.clearFlag = j["record"][1];
-  s.trueFlag = j["record"][2];
-  s.savedLists = listsId(j["lists"].get<std::vector<std::int32_t>>());
-  s.objects = objectsPool_.id(j["objects"].get<Objects>());
-  return s;
 }
 
 }  // namespace authoring::search

@@ -15,7 +15,7 @@ void Solver::putLists(int id, game::GameSaveData& record) const {
   record.itemSaveList.clear();
   std::vector<std::int32_t> pair;
   bool itemsNow = false;
-  for (std::int32_t value : *savedLists_[id]) {
+  for (std::int32_t value : listsPool_[static_cast<std::uint32_t>(id)]) {
     if (itemsNow) {
       record.itemSaveList.push_back(value);
     } else if (value == -2) {
@@ -109,33 +109,47 @@ std::vector<Solver::Store> Solver::storesWritten() {
   for (const auto& [w, lists] : candidates) {
     const Write& write = writes_[w];
     if (storeKeys_.insert({write.header, lists}).second) {
-      game::GameSaveData record;
-      std::tie(record.startMapNo, record.nowBgmNo, record.clearFlag, record.trueFlag) =
-          std::tuple{write.header[0], write.header[1], write.header[2], write.header[3]};
-      putLists(lists, record);
-      stores.push_back(
-          {game::JsonMapper::ToJson(record), write.at, write.header, canonicalLists(lists)});
+      stores.push_back({lists, write.at, write.header, canonicalLists(lists)});
     }
   }
   return stores;
 }
 
-void Solver::noteWrite(int from, int at, const std::string& text) {
+std::string Solver::storeText(const Store& store) const {
+  game::GameSaveData record;
+  std::tie(record.startMapNo, record.nowBgmNo, record.clearFlag, record.trueFlag) =
+      std::tuple{store.header[0], store.header[1], store.header[2], store.header[3]};
+  putLists(store.lists, record);
+  return game::JsonMapper::ToJson(record);
+}
+
+Written Solver::readWritten(const std::string& text) const {
+  Written written;
   game::JsonReadResult<game::GameSaveData> read =
       game::JsonMapper::ToObject<game::GameSaveData>(text);
   if (!read.ok()) {
-    fault("a move wrote a record the game cannot read back: " + read.error);
-    return;
+    written.error = read.error;
+    return written;
   }
   const game::GameSaveData& record = *read.value;
-  const std::array<int, 4> header{record.startMapNo, record.nowBgmNo, record.clearFlag,
-                                  record.trueFlag};
-  const bool placeholder = record.eventSaveList.empty() && record.itemSaveList.size() == 1 &&
-                           record.itemSaveList.front() == kPlaceholderItem;
-  const int lists = placeholder ? placeholderLists_ : listsId(listsOf(record, false));
+  written.header = {record.startMapNo, record.nowBgmNo, record.clearFlag, record.trueFlag};
+  written.placeholder = record.eventSaveList.empty() && record.itemSaveList.size() == 1 &&
+                        record.itemSaveList.front() == kPlaceholderItem;
+  if (!written.placeholder) {
+    written.lists = listsOf(record, false);
+  }
+  return written;
+}
+
+void Solver::noteWrite(int from, int at, const Written& written) {
+  if (!written.error.empty()) {
+    fault("a move wrote a record the game cannot read back: " + written.error);
+    return;
+  }
+  const int lists = written.placeholder ? placeholderLists_ : listsId(written.lists);
   // A record of real lists is the same store whichever state wrote it.
-  if (writeKeys_.insert({placeholder ? from : kNoNode, header, lists}).second) {
-    writes_.push_back({from, at, header, lists});
+  if (writeKeys_.insert({written.placeholder ? from : kNoNode, written.header, lists}).second) {
+    writes_.push_back({from, at, written.header, lists});
   }
 }
 

@@ -8,112 +8,129 @@
 #include <functional>
 #include <optional>
 #include <set>
+#include <sstream>
+#include <streambuf>
+#include <string>
 #include <vector>
 
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cereal/archives/binary.hpp>
+#include <cereal/types/array.hpp>
+#include <cereal/types/optional.hpp>
+#include <cereal/types/set.hpp>
+#include <cereal/types/string.hpp>
+#include <cereal/types/utility.hpp>
+#include <cereal/types/vector.hpp>
 
 namespace authoring::search {
 
-namespace {
-
-nlohmann::json pairsJson(const std::set<std::pair<int, int>>& pairs) {
-  nlohmann::json out = nlohmann::json::array();
-  for (const auto& [a, b] : pairs) {
-    out.push_back({a, b});
-  }
-  return out;
+void Solver::putState(cereal::BinaryOutputArchive& out, const GameState& s) const {
+  const engine::Vec3& p = s.cameraPosition;
+  const engine::Quat& q = s.cameraRotation;
+  out(*sceneLists_[s.scenes], s.map, s.person, s.personNo, s.cameraEvent, s.cameraCount);
+  out(std::array<float, 7>{p.x, p.y, p.z, q.x, q.y, q.z, q.w});
+  out(rowsPool_[s.rows], itemsPool_[s.items], buffersPool_[s.buffer]);
+  out(s.bgm, s.clearFlag, s.trueFlag, listsPool_[static_cast<std::uint32_t>(s.savedLists)],
+      objectsPool_[s.objects]);
 }
 
-void addPairs(const nlohmann::json& from, std::set<std::pair<int, int>>& to) {
-  for (const nlohmann::json& pair : from) {
-    to.insert({pair[0].get<int>(), pair[1].get<int>()});
-  }
+GameState Solver::takeState(cereal::BinaryInputArchive& in) {
+  GameState s;
+  std::vector<std::string> scenes;
+  in(scenes, s.map, s.person, s.personNo, s.cameraEvent, s.cameraCount);
+  s.scenes = scenesId(scenes);
+  std::array<float, 7> pose{};
+  in(pose);
+  s.cameraPosition = {pose[0], pose[1], pose[2]};
+  s.cameraRotation = {pose[3], pose[4], pose[5], pose[6]};
+  Rows rows;
+  Items items;
+  std::string buffer;
+  in(rows, items, buffer);
+  s.rows = rowsPool_.id(rows);
+  s.items = itemsPool_.id(items);
+  s.buffer = buffersPool_.id(buffer);
+  std::vector<std::int32_t> lists;
+  Objects objects;
+  in(s.bgm, s.clearFlag, s.trueFlag, lists, objects);
+  s.savedLists = listsId(lists);
+  s.objects = objectsPool_.id(objects);
+  return s;
 }
 
-template <class Set>
-void addAll(const nlohmann::json& from, Set& to) {
-  for (const nlohmann::json& value : from) {
-    to.insert(value.get<typename Set::value_type>());
-  }
-}
-
-}  // namespace
-
-nlohmann::json Solver::expansionJson(const Expansion& expansion) const {
-  nlohmann::json results = nlohmann::json::array();
+void Solver::putExpansion(cereal::BinaryOutputArchive& out, const Expansion& expansion) const {
+  out(expansion.id, static_cast<std::uint32_t>(expansion.results.size()));
   for (const MoveResult& r : expansion.results) {
-    results.push_back(
-        {{"text", r.text},
-         {"outcome", static_cast<int>(r.outcome)},
-         {"state", r.outcome == Outcome::Rest ? stateJson(r.state) : nlohmann::json()},
-         {"lines", r.lines},
-         {"written", r.written},
-         {"refusal", r.refusal},
-         {"inertEvent", r.inertEvent},
-         {"move", {static_cast<int>(r.move.kind), r.move.object, r.move.itemId, r.move.puzzle}}});
+    out(r.text, static_cast<std::uint8_t>(r.outcome));
+    if (r.outcome == Outcome::Rest) {
+      putState(out, r.state);
+    }
+    out(r.lines, r.written, r.refusal, r.inertEvent);
+    out(static_cast<std::uint8_t>(r.move.kind), r.move.object, r.move.itemId, r.move.puzzle);
   }
-  return {{"id", expansion.id}, {"results", std::move(results)}};
 }
 
-Solver::Expansion Solver::expansionFrom(const nlohmann::json& e) {
+Solver::Expansion Solver::takeExpansion(cereal::BinaryInputArchive& in) {
   Expansion expansion;
-  expansion.id = e["id"];
-  for (const nlohmann::json& r : e["results"]) {
+  std::uint32_t count = 0;
+  in(expansion.id, count);
+  for (std::uint32_t k = 0; k < count; ++k) {
     MoveResult result;
-    result.text = r["text"];
-    result.outcome = static_cast<Outcome>(r["outcome"].get<int>());
+    std::uint8_t outcome = 0;
+    in(result.text, outcome);
+    result.outcome = static_cast<Outcome>(outcome);
     if (result.outcome == Outcome::Rest) {
-      result.state = stateFrom(r["state"]);
+      result.state = takeState(in);
     }
-    result.lines = r["lines"].get<std::vector<std::string>>();
-    result.written = r["written"];
-    result.refusal = r["refusal"];
-    result.inertEvent = r["inertEvent"];
-    const nlohmann::json& m = r["move"];
-    result.move = {static_cast<MoveKind>(m[0].get<int>()), m[1].get<int>(), m[2].get<int>(),
-                   m[3].get<int>()};
+    in(result.lines, result.written, result.refusal, result.inertEvent);
+    std::uint8_t kind = 0;
+    in(kind, result.move.object, result.move.itemId, result.move.puzzle);
+    result.move.kind = static_cast<MoveKind>(kind);
     expansion.results.push_back(std::move(result));
   }
   return expansion;
 }
 
-nlohmann::json Solver::findingsSince(const Marks& marks) {
-  nlohmann::json found;
-  found["coverage"] = {{"actions", pairsJson(coverage_.actions)},
-                       {"returns", pairsJson(coverage_.returns)},
-                       {"backMaps", coverage_.backMaps},
-                       {"puzzles", coverage_.puzzles},
-                       {"messages", pairsJson(coverage_.messages)},
-                       {"hints", coverage_.hints}};
-  found["faults"] = std::vector<std::string>(
-      faults_.begin() + static_cast<std::ptrdiff_t>(marks.faults), faults_.end());
-  found["hintless"] = std::vector<int>(
-      hintless_.begin() + static_cast<std::ptrdiff_t>(marks.hintless), hintless_.end());
-  found["restoreMismatches"] = restoreMismatches_ - marks.restores;
-  found["silentTaps"] = silentTaps_.since(marks.silentTaps);
-  return found;
+void Solver::putFindingsSince(cereal::BinaryOutputArchive& out, const Marks& marks) {
+  out(coverage_.actions, coverage_.returns, coverage_.backMaps, coverage_.puzzles,
+      coverage_.messages, coverage_.hints);
+  out(std::vector<std::string>(faults_.begin() + static_cast<std::ptrdiff_t>(marks.faults),
+                               faults_.end()),
+      std::vector<int>(hintless_.begin() + static_cast<std::ptrdiff_t>(marks.hintless),
+                       hintless_.end()),
+      static_cast<std::uint64_t>(restoreMismatches_ - marks.restores));
+  // Silent taps are few: they go in their JSON form, and none as nothing.
+  const nlohmann::json silent = silentTaps_.since(marks.silentTaps);
+  out(silent.empty() ? std::string() : silent.dump());
 }
 
-void Solver::takeFindings(const nlohmann::json& found) {
-  const nlohmann::json& c = found["coverage"];
-  addPairs(c["actions"], coverage_.actions);
-  addPairs(c["returns"], coverage_.returns);
-  addAll(c["backMaps"], coverage_.backMaps);
-  addAll(c["puzzles"], coverage_.puzzles);
-  addPairs(c["messages"], coverage_.messages);
-  addAll(c["hints"], coverage_.hints);
-  for (const nlohmann::json& text : found["faults"]) {
-    fault(text.get<std::string>());
+void Solver::takeFindings(cereal::BinaryInputArchive& in) {
+  Coverage found;
+  in(found.actions, found.returns, found.backMaps, found.puzzles, found.messages, found.hints);
+  coverage_.actions.merge(found.actions);
+  coverage_.returns.merge(found.returns);
+  coverage_.backMaps.merge(found.backMaps);
+  coverage_.puzzles.merge(found.puzzles);
+  coverage_.messages.merge(found.messages);
+  coverage_.hints.merge(found.hints);
+  std::vector<std::string> faults;
+  std::vector<int> hintless;
+  std::uint64_t restores = 0;
+  std::string silent;
+  std::set<std::string> sounds;
+  in(faults, hintless, restores, silent, sounds);
+  for (std::string& text : faults) {
+    fault(std::move(text));
   }
-  for (const nlohmann::json& id : found["hintless"]) {
-    hintless_.push_back(id.get<int>());
+  hintless_.insert(hintless_.end(), hintless.begin(), hintless.end());
+  restoreMismatches_ += restores;
+  if (!silent.empty()) {
+    silentTaps_.take(nlohmann::json::parse(silent));
   }
-  addAll(found["sounds"], sounds_);
-  restoreMismatches_ += found["restoreMismatches"].get<std::size_t>();
-  silentTaps_.take(found["silentTaps"]);
+  sounds_.merge(sounds);
 }
 
 namespace {
@@ -136,7 +153,7 @@ bool allBytes(Byte* at, std::size_t size, Step step) {
   return true;
 }
 
-// A message between the solver and a worker: its length, then its CBOR bytes.
+// A message between the solver and a worker: its length, then its bytes (cereal's binary form).
 bool writeAll(int socket, const void* data, std::size_t size) {
   // A worker that has gone is a failed send, not a signal that ends the solver.
   return allBytes(static_cast<const char*>(data), size, [socket](const char* at, std::size_t n) {
@@ -149,27 +166,31 @@ bool readAll(int socket, void* data, std::size_t size) {
                   [socket](char* at, std::size_t n) { return ::read(socket, at, n); });
 }
 
-bool sendMessage(int socket, const nlohmann::json& message) {
-  const std::vector<std::uint8_t> bytes = nlohmann::json::to_cbor(message);
+bool sendMessage(int socket, const std::string& bytes) {
   const std::uint64_t size = bytes.size();
   return writeAll(socket, &size, sizeof size) && writeAll(socket, bytes.data(), bytes.size());
 }
 
-std::optional<nlohmann::json> receiveMessage(int socket) {
+std::optional<std::string> receiveMessage(int socket) {
   std::uint64_t size = 0;
   if (!readAll(socket, &size, sizeof size) || size > (std::uint64_t{1} << 34)) {
     return std::nullopt;
   }
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::string bytes(static_cast<std::size_t>(size), '\0');
   if (!readAll(socket, bytes.data(), bytes.size())) {
     return std::nullopt;
   }
-  nlohmann::json message = nlohmann::json::from_cbor(bytes, true, false);
-  if (message.is_discarded()) {
-    return std::nullopt;
-  }
-  return message;
+  return bytes;
 }
+
+// Reads a message in place, without a copy, from byte `from` on.
+class MessageBuffer : public std::streambuf {
+ public:
+  explicit MessageBuffer(std::string& bytes, std::size_t from = 0) {
+    setg(bytes.data(), bytes.data() + std::min(from, bytes.size()), bytes.data() + bytes.size());
+  }
+  std::size_t read() const { return static_cast<std::size_t>(gptr() - eback()); }
+};
 
 }  // namespace
 
@@ -225,43 +246,97 @@ void Solver::serve(int socket) {
   std::signal(SIGINT, SIG_IGN);
   std::signal(SIGTERM, SIG_IGN);
   std::set<std::string> soundsSent;
+  const PoolSizes forked = poolSizes();
   for (;;) {
-    const std::optional<nlohmann::json> request = receiveMessage(socket);
-    if (!request || !request->contains("kind") || !request->contains("items")) {
+    std::optional<std::string> request = receiveMessage(socket);
+    if (!request) {
       std::_Exit(0);
     }
-    const bool continues = (*request)["kind"] == "continue";
-    const Marks before = marks();
-    nlohmann::json results = nlohmann::json::array();
-    for (const nlohmann::json& item : (*request)["items"]) {
-      if (continues) {
-        results.push_back(continueFrom(item[0].get<std::string>(), item[1].get<std::size_t>()));
-      } else {
-        results.push_back(expansionJson(simulate(item[0].get<int>(), stateFrom(item[1]))));
+    std::ostringstream answer;
+    try {
+      MessageBuffer buffer(*request);
+      std::istream stream(&buffer);
+      cereal::BinaryInputArchive in(stream);
+      std::uint8_t job = 0;
+      std::uint32_t count = 0;
+      in(job, count);
+      const Marks before = marks();
+      // The answers go first into a buffer of their own: the findings they make go before them.
+      std::ostringstream results;
+      {
+        cereal::BinaryOutputArchive out(results);
+        for (std::uint32_t k = 0; k < count; ++k) {
+          if (static_cast<Job>(job) == Job::Continue) {
+            std::string text;
+            std::uint64_t number = 0;
+            in(text, number);
+            const std::optional<GameState> state = continueFrom(text, number);
+            out(state.has_value());
+            if (state) {
+              putState(out, *state);
+            }
+          } else {
+            std::int32_t id = 0;
+            in(id);
+            putExpansion(out, simulate(id, takeState(in)));
+          }
+        }
       }
-    }
-    nlohmann::json found = findingsSince(before);
-    // Coverage and sounds go as what is new since the last answer.
-    coverage_ = Coverage{};
-    nlohmann::json sounds = nlohmann::json::array();
-    for (const std::string& sound : heardSoFar()) {
-      if (soundsSent.insert(sound).second) {
-        sounds.push_back(sound);
+      cereal::BinaryOutputArchive out(answer);
+      putFindingsSince(out, before);
+      // Coverage and sounds go as what is new since the last answer.
+      coverage_ = Coverage{};
+      std::set<std::string> sounds;
+      for (const std::string& sound : heardSoFar()) {
+        if (soundsSent.insert(sound).second) {
+          sounds.insert(sound);
+        }
       }
-    }
-    found["sounds"] = std::move(sounds);
-    found["results"] = std::move(results);
-    if (!sendMessage(socket, found)) {
+      out(sounds, count);
+      answer << results.str();
+    } catch (const cereal::Exception&) {
       std::_Exit(1);
     }
+    if (!sendMessage(socket, answer.str())) {
+      std::_Exit(1);
+    }
+    truncatePools(forked);
+    hintless_.clear();
   }
 }
 
-std::vector<std::optional<nlohmann::json>> Solver::inWorkers(
-    const char* kind, std::size_t count, const std::function<nlohmann::json(std::size_t)>& item) {
-  std::vector<std::optional<nlohmann::json>> out(count);
+void Solver::truncatePools(const PoolSizes& sizes) {
+  rowsPool_.truncate(sizes.rows);
+  itemsPool_.truncate(sizes.items);
+  objectsPool_.truncate(sizes.objects);
+  buffersPool_.truncate(sizes.buffers);
+  listsPool_.truncate(sizes.lists);
+  // The keyed forms found since go with them, and so does any older one that names one of
+  // them.
+  auto forget = [](std::vector<std::uint32_t>& keyed, std::size_t size) {
+    keyed.resize(std::min(keyed.size(), size));
+    for (std::uint32_t& id : keyed) {
+      if (id != ~std::uint32_t{0} && id >= size) {
+        id = ~std::uint32_t{0};
+      }
+    }
+  };
+  forget(canonicalRowsOf_, sizes.rows);
+  forget(canonicalItemsOf_, sizes.items);
+}
+
+std::vector<bool> Solver::inWorkers(
+    Job job, std::size_t count,
+    const std::function<void(std::size_t, cereal::BinaryOutputArchive&)>& put,
+    const std::function<void(std::size_t, cereal::BinaryInputArchive&)>& take) {
+  std::vector<bool> answered(count, false);
   std::size_t next = 0;
-  auto lose = [](Worker& worker) {
+  auto lose = [this](Worker& worker) {
+    if (workersLost_++ == 0) {
+      std::fprintf(stderr,
+                   "merivane: solver: a worker process stopped answering; the solver plays its "
+                   "states itself\n");
+    }
     ::close(worker.socket);
     worker.socket = -1;
     int status = 0;
@@ -273,16 +348,48 @@ std::vector<std::optional<nlohmann::json>> Solver::inWorkers(
     }
     worker.begin = next;
     worker.end = std::min(count, next + kNeighbours);
-    nlohmann::json items = nlohmann::json::array();
-    for (std::size_t i = worker.begin; i < worker.end; ++i) {
-      items.push_back(item(i));
+    std::ostringstream request;
+    {
+      cereal::BinaryOutputArchive out(request);
+      out(static_cast<std::uint8_t>(job), static_cast<std::uint32_t>(worker.end - worker.begin));
+      for (std::size_t i = worker.begin; i < worker.end; ++i) {
+        put(i, out);
+      }
     }
-    if (!sendMessage(worker.socket, {{"kind", kind}, {"items", std::move(items)}})) {
+    if (!sendMessage(worker.socket, request.str())) {
       lose(worker);
       return false;
     }
     next = worker.end;
     return true;
+  };
+  // A worker's answer: its findings, taken at once, then one answer for each item it was
+  // given, read once every worker is done, in the items' order (the states they hold are
+  // numbered in the solver's pools in the order read: the same whatever the workers' pace).
+  struct Answer {
+    std::size_t begin;
+    std::size_t end;
+    std::string bytes;
+    std::size_t items;
+  };
+  std::vector<Answer> answers;
+  auto takeAnswer = [&](Worker& worker, std::string bytes) {
+    try {
+      MessageBuffer buffer(bytes);
+      std::istream stream(&buffer);
+      cereal::BinaryInputArchive in(stream);
+      takeFindings(in);
+      std::uint32_t items = 0;
+      in(items);
+      if (items != worker.end - worker.begin) {
+        return false;
+      }
+      const std::size_t at = buffer.read();
+      answers.push_back({worker.begin, worker.end, std::move(bytes), at});
+      return true;
+    } catch (const cereal::Exception&) {
+      return false;
+    }
   };
   std::vector<Worker*> busy;
   for (Worker& worker : workers_) {
@@ -309,56 +416,79 @@ std::vector<std::optional<nlohmann::json>> Solver::inWorkers(
         still.push_back(&worker);
         continue;
       }
-      std::optional<nlohmann::json> found = receiveMessage(worker.socket);
-      if (!found || !found->contains("results") ||
-          (*found)["results"].size() != worker.end - worker.begin) {
+      std::optional<std::string> found = receiveMessage(worker.socket);
+      if (!found || !takeAnswer(worker, std::move(*found))) {
         lose(worker);
         continue;  // its items are played by the caller
       }
-      std::size_t at = worker.begin;
-      for (nlohmann::json& result : (*found)["results"]) {
-        out[at++] = std::move(result);
-      }
-      takeFindings(*found);
       if (give(worker)) {
         still.push_back(&worker);
       }
     }
     busy.swap(still);
   }
-  return out;
+  std::sort(answers.begin(), answers.end(),
+            [](const Answer& a, const Answer& b) { return a.begin < b.begin; });
+  for (Answer& answer : answers) {
+    std::size_t i = answer.begin;
+    try {
+      MessageBuffer buffer(answer.bytes, answer.items);
+      std::istream stream(&buffer);
+      cereal::BinaryInputArchive in(stream);
+      for (; i < answer.end; ++i) {
+        take(i, in);
+        answered[i] = true;
+      }
+    } catch (const cereal::Exception&) {
+      // The rest of this answer is played by the caller.
+    }
+  }
+  return answered;
 }
 
 std::vector<Solver::Expansion> Solver::simulateInWorkers(const std::vector<int>& ids) {
-  std::vector<std::optional<nlohmann::json>> answers =
-      inWorkers("simulate", ids.size(), [&](std::size_t i) {
-        return nlohmann::json::array({ids[i], stateJson(nodes_[ids[i]].state)});
-      });
-  // What a failed worker had, and what no worker took, is played here; a failed worker stops.
   std::vector<Expansion> out(ids.size());
+  const std::vector<bool> answered = inWorkers(
+      Job::Simulate, ids.size(),
+      [&](std::size_t i, cereal::BinaryOutputArchive& archive) {
+        archive(static_cast<std::int32_t>(ids[i]));
+        putState(archive, nodes_[ids[i]].state);
+      },
+      [&](std::size_t i, cereal::BinaryInputArchive& archive) { out[i] = takeExpansion(archive); });
+  // What a failed worker had, and what no worker took, is played here; a failed worker stops.
   for (std::size_t i = 0; i < ids.size(); ++i) {
-    out[i] = answers[i] ? expansionFrom(*answers[i]) : simulate(ids[i], nodes_[ids[i]].state);
+    if (!answered[i]) {
+      out[i] = simulate(ids[i], nodes_[ids[i]].state);
+    }
   }
   return out;
 }
 
-std::vector<nlohmann::json> Solver::continueAll(std::size_t from) {
+std::vector<std::optional<GameState>> Solver::continueAll(std::size_t from) {
   const std::size_t count = saves_.size() - from;
-  std::vector<std::optional<nlohmann::json>> answers;
+  std::vector<std::optional<GameState>> out(count);
+  std::vector<bool> answered(count, false);
   // A continue starts a session of its own, slower than any state's moves: the workers take
   // even a few.
   if (options_.jobs > 1 && count > 1) {
     if (!workersStarted_) {
       startWorkers();
     }
-    answers = inWorkers("continue", count, [&](std::size_t i) {
-      return nlohmann::json::array({saves_[from + i].text, from + i + 1});
-    });
+    answered = inWorkers(
+        Job::Continue, count,
+        [&](std::size_t i, cereal::BinaryOutputArchive& archive) {
+          archive(storeText(saves_[from + i]), static_cast<std::uint64_t>(from + i + 1));
+        },
+        [&](std::size_t i, cereal::BinaryInputArchive& archive) {
+          bool rested = false;
+          archive(rested);
+          out[i] = rested ? std::optional<GameState>(takeState(archive)) : std::nullopt;
+        });
   }
-  std::vector<nlohmann::json> out(count);
   for (std::size_t i = 0; i < count; ++i) {
-    out[i] = i < answers.size() && answers[i] ? std::move(*answers[i])
-                                              : continueFrom(saves_[from + i].text, from + i + 1);
+    if (!answered[i]) {
+      out[i] = continueFrom(storeText(saves_[from + i]), from + i + 1);
+    }
   }
   return out;
 }

@@ -15,6 +15,13 @@ std::shared_ptr<const Clip> AnimationSystem::clip(std::string_view path) {
   if (auto found = clips_.find(path); found != clips_.end()) {
     return found->second;
   }
+  ContentCache* shared = world_.parsedContent();
+  if (shared != nullptr) {
+    if (auto found = shared->clips.find(path); found != shared->clips.end()) {
+      clips_.emplace(std::string(path), found->second);
+      return found->second;
+    }
+  }
   std::string file = std::string(path) + ".json";
   std::shared_ptr<const Clip> loaded;
   if (auto text = world_.resources().loadText(path)) {
@@ -28,6 +35,9 @@ std::shared_ptr<const Clip> AnimationSystem::clip(std::string_view path) {
     world_.diagnostics().report(file, "clip \"" + std::string(path) + "\" not found");
   }
   clips_.emplace(std::string(path), loaded);
+  if (shared != nullptr && loaded != nullptr) {
+    shared->clips.emplace(std::string(path), loaded);
+  }
   return loaded;
 }
 
@@ -35,8 +45,17 @@ std::shared_ptr<const AnimatorController> AnimationSystem::controller(std::strin
   if (auto found = controllers_.find(path); found != controllers_.end()) {
     return found->second;
   }
+  ContentCache* shared = world_.parsedContent();
+  if (shared != nullptr) {
+    if (auto found = shared->controllers.find(path); found != shared->controllers.end()) {
+      controllers_.emplace(std::string(path), found->second);
+      return found->second;
+    }
+  }
   std::string file = std::string(path) + ".json";
   std::shared_ptr<const AnimatorController> loaded;
+  // Shared only when every clip it plays loaded too: a world given it reports nothing.
+  bool whole = true;
   if (auto text = world_.resources().loadText(path)) {
     auto controller = std::make_shared<AnimatorController>();
     if (auto error = parseController(file, *text, *controller)) {
@@ -45,6 +64,7 @@ std::shared_ptr<const AnimatorController> AnimationSystem::controller(std::strin
       for (ControllerState& state : controller->states) {
         if (!state.clipPath.empty()) {
           state.clip = clip(state.clipPath);
+          whole = whole && state.clip != nullptr;
         }
       }
       loaded = std::move(controller);
@@ -53,6 +73,9 @@ std::shared_ptr<const AnimatorController> AnimationSystem::controller(std::strin
     world_.diagnostics().report(file, "controller \"" + std::string(path) + "\" not found");
   }
   controllers_.emplace(std::string(path), loaded);
+  if (shared != nullptr && loaded != nullptr && whole) {
+    shared->controllers.emplace(std::string(path), loaded);
+  }
   return loaded;
 }
 

@@ -52,9 +52,10 @@ void expectFinishable(const std::string& resources) {
   authoring::SolveResult result = authoring::solve(options);
   const nlohmann::json& report = result.report;
   // The stores continued and the states explored in other processes: the same report as all
-  // in this one.
+  // in this one, with every process answering.
   options.jobs = 3;
   EXPECT_EQ(authoring::solve(options).report, report);
+  EXPECT_EQ(report["workersLost"], 0);
   EXPECT_TRUE(result.passed) << report.dump(2);
   EXPECT_TRUE(report["endings"]["normal"].get<bool>());
   EXPECT_TRUE(report["endings"]["true"].get<bool>());
@@ -103,9 +104,10 @@ TEST(Solver, TheShippedGamesFirstStatesHoldNoFault) {
   EXPECT_GT(report["unexplored"].get<int>(), 0) << "the game is explored whole: prove it whole";
 
   // Played in several processes at once, the exploration finds the same states, moves and
-  // coverage, in the same order.
+  // coverage, in the same order, and every process answers.
   options.jobs = 3;
   EXPECT_EQ(authoring::solve(options).report, report);
+  EXPECT_EQ(report["workersLost"], 0);
 }
 
 // A play to each ending, found from save point to save point through the real game, replays
