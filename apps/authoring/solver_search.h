@@ -71,10 +71,12 @@ template <class T>
 class Pool {
  public:
   std::uint32_t id(const T& value) {
-    auto [at, added] = ids_.emplace(value, static_cast<std::uint32_t>(values_.size()));
-    if (added) {
-      values_.push_back(&at->first);
+    // Most values are met again: looked up before a copy is made.
+    if (auto found = ids_.find(value); found != ids_.end()) {
+      return found->second;
     }
+    auto at = ids_.emplace(value, static_cast<std::uint32_t>(values_.size())).first;
+    values_.push_back(&at->first);
     return at->second;
   }
   const T& operator[](std::uint32_t id) const { return *values_[id]; }
@@ -102,6 +104,54 @@ class Pool {
 using Rows = std::vector<std::uint16_t>;
 using Items = std::vector<int>;
 using Objects = std::vector<std::uint8_t>;
+
+/// Lists of values kept once each, as pieces of `kPiece` values that are kept once each too:
+/// the states of a game differ in a few rows, and its saved lists in a few pairs, so most of
+/// their pieces are the same.
+template <class Value>
+class PiecedPool {
+ public:
+  using List = std::vector<Value>;
+  static constexpr std::size_t kPiece = 16;
+
+  std::uint32_t id(const List& values) {
+    // A list: its length, then its pieces; the last piece filled up with zeros.
+    std::vector<std::uint32_t> list{static_cast<std::uint32_t>(values.size())};
+    list.reserve(1 + (values.size() + kPiece - 1) / kPiece);
+    for (std::size_t at = 0; at < values.size(); at += kPiece) {
+      Piece piece{};
+      std::copy_n(values.begin() + static_cast<std::ptrdiff_t>(at),
+                  std::min(kPiece, values.size() - at), piece.begin());
+      list.push_back(pieces_.id(piece));
+    }
+    return lists_.id(list);
+  }
+  List operator[](std::uint32_t id) const {
+    const std::vector<std::uint32_t>& list = lists_[id];
+    List values;
+    values.reserve(list.front());
+    for (std::size_t k = 1; k < list.size(); ++k) {
+      const Piece& piece = pieces_[list[k]];
+      const std::size_t take = std::min(kPiece, list.front() - values.size());
+      values.insert(values.end(), piece.begin(), piece.begin() + static_cast<std::ptrdiff_t>(take));
+    }
+    return values;
+  }
+  struct Size {
+    std::size_t pieces = 0;
+    std::size_t lists = 0;
+  };
+  Size size() const { return {pieces_.size(), lists_.size()}; }
+  void truncate(const Size& size) {
+    lists_.truncate(size.lists);
+    pieces_.truncate(size.pieces);
+  }
+
+ private:
+  using Piece = std::array<Value, kPiece>;
+  Pool<Piece> pieces_;
+  Pool<std::vector<std::uint32_t>> lists_;
+};
 
 /// What decides what can happen next (see `solve`), with the vectors by their numbers in the
 /// solver's pools.
@@ -432,11 +482,11 @@ class Solver {
   /// How many values each pool held: a worker goes back to what it was forked with after each
   /// answer, so that it holds no more than the states of one request.
   struct PoolSizes {
-    std::size_t rows = 0;
+    PiecedPool<std::uint16_t>::Size rows;
     std::size_t items = 0;
     std::size_t objects = 0;
     std::size_t buffers = 0;
-    std::size_t lists = 0;
+    PiecedPool<std::int32_t>::Size lists;
   };
   PoolSizes poolSizes() const {
     return {rowsPool_.size(), itemsPool_.size(), objectsPool_.size(), buffersPool_.size(),
@@ -498,7 +548,8 @@ class Solver {
   /// The record of a store, as the game writes it.
   std::string storeText(const Store& store) const;
   /// Carries the lists each state can hold on over the starts and moves added since the last
-  /// round: the states that came to hold lists, with those lists.
+  /// round: the states that came to hold lists and wrote a record with the placeholder in an
+  /// earlier round, with those lists.
   std::vector<std::pair<int, int>> growHeldLists();
   /// Takes in a record a move from `from` to `at` wrote to the store.
   void noteWrite(int from, int at, const Written& written);
@@ -610,7 +661,7 @@ class Solver {
   int normalEndNode_ = kNoNode;
   int trueEndNode_ = kNoNode;
   // Working out a key adds the canonical rows and items to the pools.
-  mutable Pool<Rows> rowsPool_;
+  mutable PiecedPool<std::uint16_t> rowsPool_;
   mutable Pool<Items> itemsPool_;
   Pool<Objects> objectsPool_;
   Pool<std::string> buffersPool_;
@@ -620,7 +671,7 @@ class Solver {
   mutable std::vector<std::uint32_t> canonicalItemsOf_;
   std::map<std::vector<std::string>, int> sceneListIds_;
   std::vector<const std::vector<std::string>*> sceneLists_;
-  Pool<std::vector<std::int32_t>> listsPool_;
+  PiecedPool<std::int32_t> listsPool_;
   /// Events whose rows change nothing but themselves (see `findInertEvents`), the canonical
   /// row of every row of the table, and the rows of inert events played so far.
   std::set<int> inertEvents_;

@@ -82,7 +82,8 @@ game::GameStateCapture Solver::toCapture(const GameState& s, int lists) const {
   screen.objects = objectsPool_[s.objects];
   screen.items.assign(itemsPool_[s.items].begin(), itemsPool_[s.items].end());
   c.screen = std::move(screen);
-  c.rows.assign(rowsPool_[s.rows].begin(), rowsPool_[s.rows].end());
+  const Rows rows = rowsPool_[s.rows];
+  c.rows.assign(rows.begin(), rows.end());
   return c;
 }
 

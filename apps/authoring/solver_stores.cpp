@@ -56,7 +56,8 @@ std::vector<std::pair<int, int>> Solver::growHeldLists() {
     edgesSeen_[from] = static_cast<std::uint32_t>(node.next.size());
   }
   linkedSince_.clear();
-  // The lists each state came to hold in this round.
+  // The lists each state came to hold in this round, where the state wrote a record with the
+  // placeholder in an earlier one: only those make stores not made before.
   std::vector<std::pair<int, int>> grown;
   while (!work.empty()) {
     const auto [at, lists] = work.back();
@@ -67,7 +68,9 @@ std::vector<std::pair<int, int>> Solver::growHeldLists() {
       continue;
     }
     mine.insert(place, lists);
-    grown.push_back({at, lists});
+    if (placeholderWritesFrom_.count(at) != 0) {
+      grown.push_back({at, lists});
+    }
     const Node& node = nodes_[at];
     for (std::uint32_t k = 0; k < edgesSeen_[at]; ++k) {
       if (node.next[k] >= 0 && node.nextLists[k] == placeholderLists_) {
@@ -87,10 +90,8 @@ std::vector<Solver::Store> Solver::storesWritten() {
   // lists' numbers: the same stores in the same order however the rounds fell.
   std::vector<std::pair<std::size_t, int>> candidates;
   for (const auto& [at, lists] : grown) {
-    if (auto it = placeholderWritesFrom_.find(at); it != placeholderWritesFrom_.end()) {
-      for (std::size_t w : it->second) {
-        candidates.push_back({w, lists});
-      }
+    for (std::size_t w : placeholderWritesFrom_.at(at)) {
+      candidates.push_back({w, lists});
     }
   }
   for (; writesTaken_ < writes_.size(); ++writesTaken_) {

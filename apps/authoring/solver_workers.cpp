@@ -321,7 +321,7 @@ void Solver::truncatePools(const PoolSizes& sizes) {
       }
     }
   };
-  forget(canonicalRowsOf_, sizes.rows);
+  forget(canonicalRowsOf_, sizes.rows.lists);
   forget(canonicalItemsOf_, sizes.items);
 }
 
@@ -364,15 +364,40 @@ std::vector<bool> Solver::inWorkers(
     return true;
   };
   // A worker's answer: its findings, taken at once, then one answer for each item it was
-  // given, read once every worker is done, in the items' order (the states they hold are
-  // numbered in the solver's pools in the order read: the same whatever the workers' pace).
+  // given, read in the items' order (the states they hold are numbered in the solver's pools
+  // in the order read: the same whatever the workers' pace). An answer that comes before
+  // those of earlier items waits for them; one that does not read has its items played by
+  // the caller.
   struct Answer {
-    std::size_t begin;
     std::size_t end;
     std::string bytes;
     std::size_t items;
   };
-  std::vector<Answer> answers;
+  std::map<std::size_t, Answer> early;
+  std::size_t readTo = 0;
+  auto readAnswer = [&](std::size_t begin, Answer& answer) {
+    std::size_t i = begin;
+    try {
+      MessageBuffer buffer(answer.bytes, answer.items);
+      std::istream stream(&buffer);
+      cereal::BinaryInputArchive in(stream);
+      for (; i < answer.end; ++i) {
+        take(i, in);
+        answered[i] = true;
+      }
+    } catch (const cereal::Exception&) {
+      // The rest of this answer is played by the caller.
+    }
+  };
+  // Reads the answers that now follow on from what was read, and with `all` every one left.
+  auto readOn = [&](bool all) {
+    while (!early.empty() && (all || early.begin()->first == readTo)) {
+      auto first = early.begin();
+      readAnswer(first->first, first->second);
+      readTo = first->second.end;
+      early.erase(first);
+    }
+  };
   auto takeAnswer = [&](Worker& worker, std::string bytes) {
     try {
       MessageBuffer buffer(bytes);
@@ -385,7 +410,8 @@ std::vector<bool> Solver::inWorkers(
         return false;
       }
       const std::size_t at = buffer.read();
-      answers.push_back({worker.begin, worker.end, std::move(bytes), at});
+      early.emplace(worker.begin, Answer{worker.end, std::move(bytes), at});
+      readOn(false);
       return true;
     } catch (const cereal::Exception&) {
       return false;
@@ -427,22 +453,7 @@ std::vector<bool> Solver::inWorkers(
     }
     busy.swap(still);
   }
-  std::sort(answers.begin(), answers.end(),
-            [](const Answer& a, const Answer& b) { return a.begin < b.begin; });
-  for (Answer& answer : answers) {
-    std::size_t i = answer.begin;
-    try {
-      MessageBuffer buffer(answer.bytes, answer.items);
-      std::istream stream(&buffer);
-      cereal::BinaryInputArchive in(stream);
-      for (; i < answer.end; ++i) {
-        take(i, in);
-        answered[i] = true;
-      }
-    } catch (const cereal::Exception&) {
-      // The rest of this answer is played by the caller.
-    }
-  }
+  readOn(true);
   return answered;
 }
 

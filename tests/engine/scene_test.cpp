@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <memory>
 
 #include "engine/component_registry.h"
 #include "engine/world.h"
@@ -152,6 +153,31 @@ TEST(Scene, ListElementsAreSetByFieldsOfTheirOwn) {
   EXPECT_NE(where.find("component Pair, field first"), std::string::npos) << where;
 }
 
+// A world that loads `text` as scene "Bad" over its home scene reports one fault that names
+// each of `mentions`, and keeps its home scene as it was.
+void expectBadSceneReported(const char* what, const char* text,
+                            const std::vector<std::string>& mentions,
+                            const std::shared_ptr<engine::ContentCache>& cache) {
+  SceneWorld t;
+  t.world.shareParsedContent(cache);
+  t.scene("Home", kHome);
+  t.scene("Bad", text);
+  t.world.loadSceneNow("Home");
+  size_t objectsBefore = t.world.objects().size();
+  t.log.clear();
+  t.world.loadScene("Bad");
+  t.frames(1);
+  ASSERT_EQ(t.world.diagnostics().entries().size(), 1u) << what;
+  const engine::Diagnostic& d = t.world.diagnostics().entries()[0];
+  for (const std::string& mention : mentions) {
+    EXPECT_NE((d.where + " " + d.what).find(mention), std::string::npos)
+        << what << ": " << d.where << " / " << d.what << " lacks " << mention;
+  }
+  EXPECT_EQ(t.world.objects().size(), objectsBefore) << what;
+  EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"Home"})) << what;
+  EXPECT_EQ(std::count(t.log.begin(), t.log.end(), "root.onDestroy"), 0) << what;
+}
+
 TEST(Scene, BadContentIsReportedAndChangesNothing) {
   struct Case {
     const char* what;
@@ -210,25 +236,34 @@ TEST(Scene, BadContentIsReportedAndChangesNothing) {
        deepValue.c_str(),
        {"component Probe, field value", "a list nested more than 32 deep"}},
   };
+  // Alone, then twice with a cache shared between the two worlds (the second one given what
+  // the first one kept): each world reports the fault.
   for (const Case& c : cases) {
-    SceneWorld t;
-    t.scene("Home", kHome);
-    t.scene("Bad", c.text);
-    t.world.loadSceneNow("Home");
-    size_t objectsBefore = t.world.objects().size();
-    t.log.clear();
-    t.world.loadScene("Bad");
-    t.frames(1);
-    ASSERT_EQ(t.world.diagnostics().entries().size(), 1u) << c.what;
-    const engine::Diagnostic& d = t.world.diagnostics().entries()[0];
-    for (const std::string& mention : c.mentions) {
-      EXPECT_NE((d.where + " " + d.what).find(mention), std::string::npos)
-          << c.what << ": " << d.where << " / " << d.what << " lacks " << mention;
-    }
-    EXPECT_EQ(t.world.objects().size(), objectsBefore) << c.what;
-    EXPECT_EQ(t.sceneNames(), (std::vector<std::string>{"Home"})) << c.what;
-    EXPECT_EQ(std::count(t.log.begin(), t.log.end(), "root.onDestroy"), 0) << c.what;
+    expectBadSceneReported(c.what, c.text, c.mentions, nullptr);
+    auto cache = std::make_shared<engine::ContentCache>();
+    expectBadSceneReported(c.what, c.text, c.mentions, cache);
+    expectBadSceneReported(c.what, c.text, c.mentions, cache);
   }
+}
+
+TEST(Scene, ScenesSharedBetweenWorldsBuildAlike) {
+  auto cache = std::make_shared<engine::ContentCache>();
+  std::vector<Log> logs;
+  for (int world = 0; world < 2; ++world) {
+    SceneWorld t;
+    t.world.shareParsedContent(cache);
+    t.scene("Home", world == 0 ? kHome : "not even JSON: the second world reads nothing");
+    ASSERT_TRUE(t.world.loadSceneNow("Home"));
+    EXPECT_TRUE(t.world.diagnostics().entries().empty());
+    engine::GameObject* child = t.world.findObject("Root/Child");
+    ASSERT_NE(child, nullptr) << world;
+    EXPECT_EQ(child->getComponent<Probe>()->target.get(), t.world.findObject("Root"));
+    EXPECT_NEAR(child->transform().position().z, 3, 1e-5);
+    EXPECT_NEAR(child->transform().forward().x, 1, 1e-5);
+    logs.push_back(t.log);
+  }
+  EXPECT_EQ(cache->scenes.size(), 1u);
+  EXPECT_EQ(logs[0], logs[1]);
 }
 
 TEST(Scene, MissingOrUnsafeSceneNamesLoadNothing) {
