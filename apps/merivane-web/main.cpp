@@ -59,6 +59,21 @@ struct WebGame {
   platform::FramePacer pacer;
 };
 
+// Keeps the frames on the display's: one turn per requestAnimationFrame. The game turns
+// vertical synchronisation off (a vsync count of 0), which on the desktop leaves the pacing to
+// the loop's pacer; SDL's browser backend takes it as a request to run the loop on
+// setTimeout(0) instead, which in a browser draws a frame every few milliseconds that no
+// display shows and queues more WebGL work than the page's compositor gets through: the
+// frames on screen then come hundreds of milliseconds apart while anything moves.
+void keepDisplayTiming() {
+  int mode = 0;
+  int value = 0;
+  emscripten_get_main_loop_timing(&mode, &value);
+  if (mode != EM_TIMING_RAF || value != 1) {
+    emscripten_set_main_loop_timing(EM_TIMING_RAF, 1);
+  }
+}
+
 void frame(void* state) {
   auto* web = static_cast<WebGame*>(state);
   if (web->turn->frame(web->pacer) != app::FrameEnd::Continue) {
@@ -66,7 +81,9 @@ void frame(void* state) {
     // the page says the game has ended.
     emscripten_cancel_main_loop();
     merivane_stopped();
+    return;
   }
+  keepDisplayTiming();
 }
 
 WebGame* theGame = nullptr;
