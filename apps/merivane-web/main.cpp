@@ -91,9 +91,14 @@ WebGame* theGame = nullptr;
 }  // namespace
 
 extern "C" {
-// What the browser test reads: the game's own time and the scenes loaded, names joined by ','.
+// What the browser test reads: the game's own time, its frames and the scenes loaded, names
+// joined by ','.
 EMSCRIPTEN_KEEPALIVE double merivane_game_seconds() {
   return theGame != nullptr ? theGame->game.world().timeSeconds() : -1.0;
+}
+// The turns of the game's loop so far: one per display frame.
+EMSCRIPTEN_KEEPALIVE double merivane_game_frames() {
+  return theGame != nullptr ? static_cast<double>(theGame->game.world().frameCount()) : -1.0;
 }
 EMSCRIPTEN_KEEPALIVE const char* merivane_scenes() {
   static std::string names;

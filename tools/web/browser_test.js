@@ -3,8 +3,9 @@
 // free of errors; checks that sound starts only after the first touch; plays map 1's road
 // by touches at the points the native headless driver gives for the same screen, through to
 // map 2; reloads and continues from the saved game on map 2; takes the back gesture as the
-// back control; opens a second tab, which plays without saving; and measures what
-// build-web/bench.json records. Screenshots go to build-web/screenshots/.
+// back control; opens a second tab, which plays without saving; checks that the game's loop
+// turns once per display frame; and measures what build-web/bench.json records. Screenshots
+// go to build-web/screenshots/.
 // usage: node tools/web/browser_test.js ROOT OUT        (exit 1 at any failure)
 'use strict';
 const fs = require('fs');
@@ -193,7 +194,15 @@ const p99 = (xs) => {
     await page.reload({ waitUntil: 'domcontentloaded' });
     await firstFrame(page);
     await sleep(300);
+    // The game's loop turns once per display frame, never more often (a turn between frames
+    // draws a picture no one sees and holds up the next).
+    const turnsFrom = await quiet(page, 'Module._merivane_game_frames()');
+    const ticksFrom = await quiet(page, 'window.__frameTimes.length');
     bench.stillFrameP99Ms = p99(await frameTimes(page, 3000));
+    const turns = (await quiet(page, 'Module._merivane_game_frames()')) - turnsFrom;
+    const ticks = (await quiet(page, 'window.__frameTimes.length')) - ticksFrom;
+    check(turns > 0 && turns <= ticks + 2,
+          `the game's loop keeps to the display's frames (${turns} turns in ${ticks} frames)`);
     const audioBefore = await audioState(page);
     check(audioBefore !== 'running', `no sound before the first touch (${audioBefore})`);
 
