@@ -265,10 +265,16 @@ void Button::click() {
   }
 }
 
-bool screenPointToLocalPointInRectangle(const Transform& rect, Vec2 screenPoint,
-                                        const Camera* camera, Vec2& localPoint) {
-  Ray ray = camera ? camera->screenPointToRay(screenPoint)
-                   : Ray{{screenPoint.x, screenPoint.y, -1.0e6f}, {0.0f, 0.0f, 1.0f}};
+namespace {
+
+// The ray from the eye through a screen point: the camera's, or straight in for an overlay.
+Ray rayThrough(Vec2 screenPoint, const Camera* camera) {
+  return camera ? camera->screenPointToRay(screenPoint)
+                : Ray{{screenPoint.x, screenPoint.y, -1.0e6f}, {0.0f, 0.0f, 1.0f}};
+}
+
+// Where `ray` meets the rectangle's plane, in its local coordinates; false when it does not.
+bool rayToLocalPointInRectangle(const Transform& rect, const Ray& ray, Vec2& localPoint) {
   Mat4 toWorld = rect.localToWorld();
   Vec3 normal = normalized(toWorld.transformVector({0, 0, 1}));
   Vec3 origin = toWorld.translation();
@@ -283,6 +289,13 @@ bool screenPointToLocalPointInRectangle(const Transform& rect, Vec2 screenPoint,
   Vec3 local = toWorld.inverse().transformPoint(ray.at(t));
   localPoint = {local.x, local.y};
   return true;
+}
+
+}  // namespace
+
+bool screenPointToLocalPointInRectangle(const Transform& rect, Vec2 screenPoint,
+                                        const Camera* camera, Vec2& localPoint) {
+  return rayToLocalPointInRectangle(rect, rayThrough(screenPoint, camera), localPoint);
 }
 
 Canvas* rootCanvasOf(GameObject& object) {
@@ -329,8 +342,7 @@ namespace {
 
 // The last raycast target under the point in drawing order (depth first, children after
 // their parent, later siblings over earlier ones), leaving out nested layers below `layer`.
-void topmostIn(GameObject& object, const GameObject& layer, Vec2 point, const Camera* camera,
-               Graphic*& top) {
+void topmostIn(GameObject& object, const GameObject& layer, const Ray& ray, Graphic*& top) {
   if (!object.activeSelf() || object.isDestroyed() ||
       (&object != &layer && startsNestedLayer(object))) {
     return;
@@ -342,13 +354,13 @@ void topmostIn(GameObject& object, const GameObject& layer, Vec2 point, const Ca
       continue;
     }
     Vec2 local;
-    if (screenPointToLocalPointInRectangle(object.transform(), point, camera, local) &&
+    if (rayToLocalPointInRectangle(object.transform(), ray, local) &&
         object.transform().localRect().contains(local)) {
       top = graphic;
     }
   }
   for (GameObject* child : object.children()) {
-    topmostIn(*child, layer, point, camera, top);
+    topmostIn(*child, layer, ray, top);
   }
 }
 
@@ -365,7 +377,9 @@ Graphic* raycastUI(World& world, Vec2 screenPoint) {
       continue;
     }
     Graphic* top = nullptr;
-    topmostIn(canvas->gameObject(), canvas->gameObject(), screenPoint, layerCamera(*canvas), top);
+    // One ray for the whole layer: the same for every graphic under its camera.
+    topmostIn(canvas->gameObject(), canvas->gameObject(),
+              rayThrough(screenPoint, layerCamera(*canvas)), top);
     if (top != nullptr) {
       bestLayer = canvas;
       best = top;

@@ -43,7 +43,7 @@ void TapWatch::begin(PlaySession& session) {
   firstLine_ = session.lineCount();
   lastScene_ = lastSceneHandle(session);
   // What started before the tap (the state set up, the item chosen) is not the tap's.
-  session.world().animation().takeRecord();
+  session.world().animation().clearRecord();
   begun_ = true;
 }
 

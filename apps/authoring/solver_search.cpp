@@ -333,20 +333,18 @@ void Solver::playInertRows(const Replay& replay) {
   takeIn(std::move(expansion));
 }
 
-std::vector<Solver::Expansion> Solver::simulateAll(const std::vector<int>& ids) {
-  // Alone, the expansions need not go through their JSON form.
+void Solver::simulateAll(const std::vector<int>& ids,
+                         const std::function<void(Expansion)>& takeInOrder) {
   if (jobsFor(ids.size()) <= 1) {
-    std::vector<Expansion> out;
-    out.reserve(ids.size());
     for (int id : ids) {
-      out.push_back(simulate(id, nodes_[id].state));
+      takeInOrder(simulate(id, nodes_[id].state));
     }
-    return out;
+    return;
   }
   if (!workersStarted_) {
     startWorkers();
   }
-  return simulateInWorkers(ids);
+  simulateInWorkers(ids, takeInOrder);
 }
 
 std::optional<GameState> Solver::continueFrom(const std::string& text, std::size_t number) {
@@ -390,7 +388,7 @@ void Solver::explore(std::vector<int> level) {
       const std::vector<int> part(
           open.begin() + static_cast<std::ptrdiff_t>(at),
           open.begin() + static_cast<std::ptrdiff_t>(std::min(open.size(), at + batch)));
-      for (Expansion& expansion : simulateAll(part)) {
+      simulateAll(part, [&](Expansion expansion) {
         const int id = expansion.id;
         takeIn(std::move(expansion));
         for (int to : nodes_[id].next) {
@@ -398,7 +396,7 @@ void Solver::explore(std::vector<int> level) {
             next.push_back(to);
           }
         }
-      }
+      });
       std::vector<Replay> replays;
       replays.swap(replays_);
       for (const Replay& replay : replays) {

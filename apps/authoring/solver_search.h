@@ -422,9 +422,9 @@ class Solver {
                     const MoveResult& result);
   /// Takes an expansion's states and moves into the graph.
   void takeIn(Expansion expansion);
-  /// The expansions of `ids`, in their order: split among `options_.jobs` processes forked
-  /// from this one when there are enough of them.
-  std::vector<Expansion> simulateAll(const std::vector<int>& ids);
+  /// The expansions of `ids`, each given to `takeInOrder` in the order of `ids`: split among
+  /// `options_.jobs` processes forked from this one when there are enough of them.
+  void simulateAll(const std::vector<int>& ids, const std::function<void(Expansion)>& takeInOrder);
   /// After a tap on an inert event left the state's key as it was: taps it on while it shows
   /// rows not yet played (their messages, script entries and faults are met once).
   /// The row of event `eventNo` current in `state`, or -1.
@@ -497,14 +497,16 @@ class Solver {
   /// (a store's text and its number each).
   enum class Job : std::uint8_t { Simulate, Continue };
   /// Items 0 to `count - 1` of `job`, each written by `put`, played by the workers a few at a
-  /// time; each answer read by `take` (the item's number and the answer). Which items were
-  /// answered: the caller plays the others itself.
-  std::vector<bool> inWorkers(
-      Job job, std::size_t count,
-      const std::function<void(std::size_t, cereal::BinaryOutputArchive&)>& put,
-      const std::function<void(std::size_t, cereal::BinaryInputArchive&)>& take);
-  /// The expansions of `ids` played by the workers, in order.
-  std::vector<Expansion> simulateInWorkers(const std::vector<int>& ids);
+  /// time; each answer read by `take` (the item's number and the answer), in the items' order,
+  /// while the workers play on. An item no worker answered is given to `local` in its turn.
+  void inWorkers(Job job, std::size_t count,
+                 const std::function<void(std::size_t, cereal::BinaryOutputArchive&)>& put,
+                 const std::function<void(std::size_t, cereal::BinaryInputArchive&)>& take,
+                 const std::function<void(std::size_t)>& local);
+  /// The expansions of `ids` played by the workers, each given to `takeInOrder` in the order of
+  /// `ids`.
+  void simulateInWorkers(const std::vector<int>& ids,
+                         const std::function<void(Expansion)>& takeInOrder);
   /// The states the stores from `saves_[from]` on come to rest in when continued (see
   /// `continueFrom`), in order; in the workers when there are enough of them.
   std::vector<std::optional<GameState>> continueAll(std::size_t from);

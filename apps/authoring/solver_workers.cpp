@@ -325,18 +325,20 @@ void Solver::truncatePools(const PoolSizes& sizes) {
   forget(canonicalItemsOf_, sizes.items);
 }
 
-std::vector<bool> Solver::inWorkers(
-    Job job, std::size_t count,
-    const std::function<void(std::size_t, cereal::BinaryOutputArchive&)>& put,
-    const std::function<void(std::size_t, cereal::BinaryInputArchive&)>& take) {
-  std::vector<bool> answered(count, false);
+void Solver::inWorkers(Job job, std::size_t count,
+                       const std::function<void(std::size_t, cereal::BinaryOutputArchive&)>& put,
+                       const std::function<void(std::size_t, cereal::BinaryInputArchive&)>& take,
+                       const std::function<void(std::size_t)>& local) {
   std::size_t next = 0;
-  auto lose = [this](Worker& worker) {
+  // The items of lost workers, by their first item: played here in their turn.
+  std::map<std::size_t, std::size_t> lost;
+  auto lose = [&](Worker& worker) {
     if (workersLost_++ == 0) {
       std::fprintf(stderr,
                    "merivane: solver: a worker process stopped answering; the solver plays its "
                    "states itself\n");
     }
+    lost.emplace(worker.begin, worker.end);
     ::close(worker.socket);
     worker.socket = -1;
     int status = 0;
@@ -356,18 +358,19 @@ std::vector<bool> Solver::inWorkers(
         put(i, out);
       }
     }
+    next = worker.end;
     if (!sendMessage(worker.socket, request.str())) {
       lose(worker);
       return false;
     }
-    next = worker.end;
     return true;
   };
   // A worker's answer: its findings, taken at once, then one answer for each item it was
-  // given, read in the items' order (the states they hold are numbered in the solver's pools
-  // in the order read: the same whatever the workers' pace). An answer that comes before
-  // those of earlier items waits for them; one that does not read has its items played by
-  // the caller.
+  // given. Every item is taken in the items' order, as soon as those before it are, so the
+  // solver takes in what one process would have met in the same order (the states are
+  // numbered in its pools as they are read) while the workers play on. An answer that comes
+  // before those of earlier items waits for them; the items of a worker lost, or of an
+  // answer that does not read, are played here in their turn.
   struct Answer {
     std::size_t end;
     std::string bytes;
@@ -375,27 +378,36 @@ std::vector<bool> Solver::inWorkers(
   };
   std::map<std::size_t, Answer> early;
   std::size_t readTo = 0;
-  auto readAnswer = [&](std::size_t begin, Answer& answer) {
-    std::size_t i = begin;
+  auto readAnswer = [&](Answer& answer) {
     try {
       MessageBuffer buffer(answer.bytes, answer.items);
       std::istream stream(&buffer);
       cereal::BinaryInputArchive in(stream);
-      for (; i < answer.end; ++i) {
-        take(i, in);
-        answered[i] = true;
+      for (; readTo < answer.end; ++readTo) {
+        take(readTo, in);
       }
     } catch (const cereal::Exception&) {
-      // The rest of this answer is played by the caller.
+      for (; readTo < answer.end; ++readTo) {
+        local(readTo);
+      }
     }
   };
-  // Reads the answers that now follow on from what was read, and with `all` every one left.
+  // Takes the items that now follow on from those taken; with `all`, every item left.
   auto readOn = [&](bool all) {
-    while (!early.empty() && (all || early.begin()->first == readTo)) {
-      auto first = early.begin();
-      readAnswer(first->first, first->second);
-      readTo = first->second.end;
-      early.erase(first);
+    for (;;) {
+      if (auto answer = early.find(readTo); answer != early.end()) {
+        readAnswer(answer->second);
+        early.erase(answer);
+      } else if (auto failed = lost.find(readTo); failed != lost.end()) {
+        for (; readTo < failed->second; ++readTo) {
+          local(readTo);
+        }
+        lost.erase(failed);
+      } else if (all && readTo < count) {
+        local(readTo++);
+      } else {
+        return;
+      }
     }
   };
   auto takeAnswer = [&](Worker& worker, std::string bytes) {
@@ -411,7 +423,6 @@ std::vector<bool> Solver::inWorkers(
       }
       const std::size_t at = buffer.read();
       early.emplace(worker.begin, Answer{worker.end, std::move(bytes), at});
-      readOn(false);
       return true;
     } catch (const cereal::Exception&) {
       return false;
@@ -445,47 +456,50 @@ std::vector<bool> Solver::inWorkers(
       std::optional<std::string> found = receiveMessage(worker.socket);
       if (!found || !takeAnswer(worker, std::move(*found))) {
         lose(worker);
-        continue;  // its items are played by the caller
+        continue;
       }
+      // The worker gets its next items before the answers are taken in.
       if (give(worker)) {
         still.push_back(&worker);
       }
     }
     busy.swap(still);
+    readOn(false);
+  }
+  // Any worker still busy when poll failed is lost with its items.
+  for (Worker* worker : busy) {
+    lose(*worker);
   }
   readOn(true);
-  return answered;
 }
 
-std::vector<Solver::Expansion> Solver::simulateInWorkers(const std::vector<int>& ids) {
-  std::vector<Expansion> out(ids.size());
-  const std::vector<bool> answered = inWorkers(
+void Solver::simulateInWorkers(const std::vector<int>& ids,
+                               const std::function<void(Expansion)>& takeInOrder) {
+  inWorkers(
       Job::Simulate, ids.size(),
       [&](std::size_t i, cereal::BinaryOutputArchive& archive) {
         archive(static_cast<std::int32_t>(ids[i]));
         putState(archive, nodes_[ids[i]].state);
       },
-      [&](std::size_t i, cereal::BinaryInputArchive& archive) { out[i] = takeExpansion(archive); });
-  // What a failed worker had, and what no worker took, is played here; a failed worker stops.
-  for (std::size_t i = 0; i < ids.size(); ++i) {
-    if (!answered[i]) {
-      out[i] = simulate(ids[i], nodes_[ids[i]].state);
-    }
-  }
-  return out;
+      [&](std::size_t, cereal::BinaryInputArchive& archive) {
+        takeInOrder(takeExpansion(archive));
+      },
+      [&](std::size_t i) { takeInOrder(simulate(ids[i], nodes_[ids[i]].state)); });
 }
 
 std::vector<std::optional<GameState>> Solver::continueAll(std::size_t from) {
   const std::size_t count = saves_.size() - from;
   std::vector<std::optional<GameState>> out(count);
-  std::vector<bool> answered(count, false);
+  auto here = [&](std::size_t i) {
+    out[i] = continueFrom(storeText(saves_[from + i]), from + i + 1);
+  };
   // A continue starts a session of its own, slower than any state's moves: the workers take
   // even a few.
   if (options_.jobs > 1 && count > 1) {
     if (!workersStarted_) {
       startWorkers();
     }
-    answered = inWorkers(
+    inWorkers(
         Job::Continue, count,
         [&](std::size_t i, cereal::BinaryOutputArchive& archive) {
           archive(storeText(saves_[from + i]), static_cast<std::uint64_t>(from + i + 1));
@@ -494,11 +508,11 @@ std::vector<std::optional<GameState>> Solver::continueAll(std::size_t from) {
           bool rested = false;
           archive(rested);
           out[i] = rested ? std::optional<GameState>(takeState(archive)) : std::nullopt;
-        });
-  }
-  for (std::size_t i = 0; i < count; ++i) {
-    if (!answered[i]) {
-      out[i] = continueFrom(storeText(saves_[from + i]), from + i + 1);
+        },
+        here);
+  } else {
+    for (std::size_t i = 0; i < count; ++i) {
+      here(i);
     }
   }
   return out;

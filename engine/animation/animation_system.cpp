@@ -149,10 +149,14 @@ nlohmann::json AnimationSystem::takeRecord() {
   if (omitted_ > 0) {
     record["omitted"] = omitted_;
   }
+  clearRecord();
+  return record;
+}
+
+void AnimationSystem::clearRecord() {
   started_.clear();
   triggers_.clear();
   omitted_ = 0;
-  return record;
 }
 
 }  // namespace engine

@@ -61,6 +61,8 @@ class AnimationSystem {
   /// "trigger"}...]} since the last call, oldest first, plus "omitted": the number left out
   /// beyond `kMaxRecorded` when there were any. Clears the record.
   nlohmann::json takeRecord();
+  /// Forgets what was recorded so far, as `takeRecord` does, without describing it.
+  void clearRecord();
 
  private:
   struct Started {

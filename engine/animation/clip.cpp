@@ -213,6 +213,10 @@ std::optional<AnimationLoadError> parseCurve(const json& entry, double duration,
     if (!readValue(curve.property, key["v"], curve.keys[k], error)) {
       return fail(at + ", field v", error + ", got " + jsonForMessage(key["v"]));
     }
+    if (curve.property == CurveProperty::Rotation) {
+      const float* v = curve.keys[k].v;
+      curve.keys[k].rotation = Quat::fromEuler({v[0], v[1], v[2]});
+    }
   }
   return std::nullopt;
 }
@@ -310,24 +314,25 @@ std::string AnimationLoadError::describe() const {
   return text + ": " + message;
 }
 
-void ClipCurve::sample(double t, float out[4]) const {
+const ClipKey* ClipCurve::sample(double t, float out[4]) const {
   // The first key later than t; the value comes from the key before it.
   auto after = std::upper_bound(keys.begin(), keys.end(), t,
                                 [](double time, const ClipKey& key) { return time < key.t; });
   if (after == keys.begin()) {
     std::copy(std::begin(keys.front().v), std::end(keys.front().v), out);
-    return;
+    return &keys.front();
   }
   const ClipKey& from = *(after - 1);
   if (after == keys.end() || interpolation == Interpolation::Step) {
     std::copy(std::begin(from.v), std::end(from.v), out);
-    return;
+    return &from;
   }
   const ClipKey& to = *after;
   float s = static_cast<float>((t - from.t) / (to.t - from.t));
   for (int i = 0; i < 4; ++i) {
     out[i] = from.v[i] + (to.v[i] - from.v[i]) * s;
   }
+  return nullptr;
 }
 
 void Clip::apply(GameObject& animated, double t) const {
@@ -337,14 +342,15 @@ void Clip::apply(GameObject& animated, double t) const {
       continue;
     }
     float v[4];
-    curve.sample(t, v);
+    const ClipKey* key = curve.sample(t, v);
     Transform& transform = target->transform();
     switch (curve.property) {
       case CurveProperty::Position:
         transform.setLocalPosition({v[0], v[1], v[2]});
         break;
       case CurveProperty::Rotation:
-        transform.setLocalRotation(Quat::fromEuler({v[0], v[1], v[2]}));
+        transform.setLocalRotation(key != nullptr ? key->rotation
+                                                  : Quat::fromEuler({v[0], v[1], v[2]}));
         break;
       case CurveProperty::Scale:
         transform.setLocalScale({v[0], v[1], v[2]});

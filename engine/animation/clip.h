@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/handlers.h"
+#include "engine/math.h"
 #include "engine/text_position.h"
 
 namespace engine {
@@ -37,6 +38,9 @@ enum class Interpolation { Linear, Step };
 struct ClipKey {
   double t = 0.0;
   float v[4] = {0, 0, 0, 0};
+  /// For a rotation key, `v` as a quaternion, worked out once: a clip held on a key (before
+  /// its first, after its last, or between step keys) sets it every frame.
+  Quat rotation;
 };
 
 /// A property of the animated object or one of its descendants over time.
@@ -50,8 +54,8 @@ struct ClipCurve {
   std::vector<ClipKey> keys;
 
   /// The value at `t` seconds into `out` (before the first key: the first value; after the
-  /// last: the last value).
-  void sample(double t, float out[4]) const;
+  /// last: the last value). The key whose value it is, or none where it lies between two.
+  const ClipKey* sample(double t, float out[4]) const;
 };
 
 /// A call by name at a time of the clip, on the components of the animated object.

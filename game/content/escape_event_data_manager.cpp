@@ -63,6 +63,7 @@ void EscapeEventDataManager::initList() {
 }
 
 void EscapeEventDataManager::createList() {
+  indexed_.reset();
   table_text::readTable(resources_, diagnostics_, kResourcePath, kColumns,
                         [this](const table_text::TableRow& f) {
                           auto row = std::make_shared<EscapeEventData>();
@@ -105,9 +106,24 @@ EscapeEventDataPtr EscapeEventDataManager::getEventDataCount(int event_no, int e
   return nullptr;
 }
 
+const std::vector<EscapeEventDataPtr>& EscapeEventDataManager::rowsOf(int event_no) const {
+  if (indexed_ != event_list.size()) {
+    rowsByEvent_.clear();
+    for (const EscapeEventDataPtr& row : event_list) {
+      if (row) {
+        rowsByEvent_[row->eventNo].push_back(row);
+      }
+    }
+    indexed_ = event_list.size();
+  }
+  static const std::vector<EscapeEventDataPtr> kNone;
+  auto found = rowsByEvent_.find(event_no);
+  return found == rowsByEvent_.end() ? kNone : found->second;
+}
+
 EscapeEventDataPtr EscapeEventDataManager::getEventDataSaveFlag(int event_no) const {
-  for (const EscapeEventDataPtr& row : event_list) {
-    if (row && row->eventNo == event_no && row->saveFlag) {
+  for (const EscapeEventDataPtr& row : rowsOf(event_no)) {
+    if (row->eventNo == event_no && row->saveFlag) {
       return row;
     }
   }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/diagnostics.h"
@@ -32,7 +34,8 @@ class EscapeEventDataManager {
 
   /// The row of event `event_no` in state `event_count`, or null.
   EscapeEventDataPtr getEventDataCount(int event_no, int event_count) const;
-  /// The current row of event `event_no`, or null.
+  /// The current row of event `event_no`, or null: the first of its rows in table order that
+  /// is current.
   EscapeEventDataPtr getEventDataSaveFlag(int event_no) const;
   /// Makes `e_data`'s state the current state of its event; other events are untouched.
   void setEventDataSaveFlag(const EscapeEventData& e_data);
@@ -48,9 +51,13 @@ class EscapeEventDataManager {
   /// `loadList` does for a whole record; an index beyond the table is ignored.
   void setCurrentRows(std::span<const std::uint32_t> rows);
 
- private:
+  /// Each event's rows, in table order: made again after the list is loaded anew or grows.
+  const std::vector<EscapeEventDataPtr>& rowsOf(int event_no) const;
   const engine::Resources& resources_;
   engine::Diagnostics& diagnostics_;
+  mutable std::unordered_map<int, std::vector<EscapeEventDataPtr>> rowsByEvent_;
+  /// How many rows `rowsByEvent_` holds; none while it is to be made.
+  mutable std::optional<std::size_t> indexed_;
 };
 
 }  // namespace game
