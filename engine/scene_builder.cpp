@@ -109,7 +109,7 @@ class Build {
   }
 
   std::optional<SceneLoadError> run(const json& doc, std::vector<GameObject*>& created) {
-    if (!take(doc) || !checkObjects() || !checkParents()) {
+    if (!check(doc)) {
       return error_;
     }
     return construct(created);
@@ -121,7 +121,7 @@ class Build {
     if (!parseJsonText(text, plan.doc, error_.message)) {
       return error_;
     }
-    if (!take(plan.doc) || !checkObjects() || !checkParents()) {
+    if (!check(plan.doc)) {
       return error_;
     }
     plan.objects = plans_;
@@ -137,6 +137,9 @@ class Build {
   }
 
  private:
+  // Everything of the file that holds whatever world it is built in.
+  bool check(const json& doc) { return take(doc) && checkObjects() && checkParents(); }
+
   // The types are looked up in this world's registry, which a plan does not carry.
   std::optional<SceneLoadError> construct(std::vector<GameObject*>& created) {
     if (!checkComponentTypes()) {

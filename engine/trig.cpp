@@ -56,10 +56,10 @@ double reduce(double x, int& quadrant) {
   return (x - k * kPiOver2Hi) - k * kPiOver2Lo;
 }
 
-double sinDouble(double x) {
-  int q = 0;
-  const double r = reduce(x, q);
-  switch (q) {
+// The sine of r + q·π/2, for r reduced to within π/4 of 0: each quarter turn moves the sine
+// on to the cosine and the signs round.
+double onQuadrant(double r, int q) {
+  switch (q & 3) {
     case 0:
       return sinSeries(r);
     case 1:
@@ -70,19 +70,16 @@ double sinDouble(double x) {
       return -cosSeries(r);
   }
 }
+
+double sinDouble(double x) {
+  int q = 0;
+  const double r = reduce(x, q);
+  return onQuadrant(r, q);
+}
 double cosDouble(double x) {
   int q = 0;
   const double r = reduce(x, q);
-  switch (q) {
-    case 0:
-      return cosSeries(r);
-    case 1:
-      return -sinSeries(r);
-    case 2:
-      return -cosSeries(r);
-    default:
-      return sinSeries(r);
-  }
+  return onQuadrant(r, q + 1);
 }
 
 // atan for x >= 0: halve the angle twice (atan x = 2 atan(x / (1 + √(1 + x²)))) after taking
